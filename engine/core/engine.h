@@ -1,0 +1,238 @@
+#pragma once
+// The engine: scenes and their objects, the frame loop, and the services components reach
+// through GetEngine() (clock, random numbers, log, preferences, resources, trace).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/clock.h"
+#include "engine/core/component.h"
+#include "engine/core/delayed_calls.h"
+#include "engine/core/log.h"
+#include "engine/core/preferences.h"
+#include "engine/core/random.h"
+#include "engine/core/resources.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/trace.h"
+
+namespace engine {
+
+struct EngineDef {
+  std::string assetsDir;        // the game's assets folder; empty finds the default
+  std::string dataDir;          // the preference store's folder; empty keeps it in memory
+  std::uint64_t seed = 1;       // random numbers
+  bool development = false;     // a development build (the debug screen shows)
+  bool headless = true;         // no window: fixed frame time, nothing drawn or played
+  bool echoLog = true;          // write log entries to standard error
+  int screenWidth = 1242;       // pixels, until a window says otherwise
+  int screenHeight = 2208;
+  ClockDef clock;
+};
+
+// Orders of the systems that run after the frame hooks (LateFrame), in the frame's order:
+// watches, then the core's delayed calls, then tweens, then animation.
+inline constexpr int kWatchOrder = 100;
+inline constexpr int kPhysicsOrder = 150;  // physics steps after the step stream (kWatchOrder)
+inline constexpr int kDelayedCallsOrder = 200;
+inline constexpr int kTweenOrder = 300;
+inline constexpr int kAnimationOrder = 400;
+
+// Engine parts outside core (physics, reactive, tween, animation, rendering, input) hook into
+// the frame through this. Within each phase systems run by ascending Order().
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual int Order() const { return 0; }
+  virtual void BeginFrame() {}            // input for the frame
+  virtual void PhysicsStep(float /*dt*/) {}  // after every component's physics-step hook
+  virtual void LateFrame(float /*dt*/) {}    // after every component's frame hook
+  virtual void EndFrame() {}              // drawing
+  virtual void SceneUnloaded() {}         // the old scene's objects are gone
+};
+
+// Called once, after the first scene has loaded (the sound manager's start-up, for example).
+class StartupHooks {
+ public:
+  static StartupHooks& Instance();
+  void Add(std::string name, std::function<void(class Engine&)> hook);
+  const std::vector<std::pair<std::string, std::function<void(Engine&)>>>& All() const {
+    return hooks;
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::function<void(Engine&)>>> hooks;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineDef def = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine the game's process-wide objects talk to (stage loading, settings, the log): the
+  // most recently made one that still exists.
+  static Engine* Current();
+
+  const EngineDef& Def() const { return def; }
+  Log& GetLog() { return log; }
+  Clock& GetClock() { return clock; }
+  Random& GetRandom() { return random; }
+  Preferences& GetPreferences() { return *preferences; }
+  Resources& GetResources() { return resources; }
+  Trace& GetTrace() { return trace; }
+  DelayedCalls& GetDelayedCalls() { return delayedCalls; }
+  bool IsDevelopment() const { return def.development; }
+  bool IsHeadless() const { return def.headless; }
+
+  // ---- objects ----
+  // A new object below `parent` (in its scene), or a root of `scene` (the active one when null).
+  SceneObject& CreateObject(const std::string& name, Transform* parent = nullptr,
+                            Scene* scene = nullptr);
+  // Destruction happens at the end of the frame; until then the object is still there but its
+  // components are skipped by lookups.
+  void Destroy(SceneObject& object);
+  void Destroy(Component& component);
+  // Moves the object's root, with everything below it, into the scene that survives loads.
+  void MarkPersistent(SceneObject& object);
+
+  // While a creation batch is open, created components wait for OnCreated until it closes, so a
+  // whole scene or template exists (and its references are set) before any of it runs.
+  void BeginCreationBatch();
+  void EndCreationBatch();
+
+  // ---- scenes ----
+  void SetSceneSource(std::unique_ptr<SceneSource> source);
+  SceneSource* GetSceneSource() const { return sceneSource.get(); }
+  int SceneCount() const;
+  // Carried out at the start of the next frame; the caller's remaining steps run first.
+  void LoadScene(int buildIndex);
+  bool IsLoadPending() const { return pendingLoad >= 0; }
+  Scene& ActiveScene() { return *activeScene; }
+  Scene& PersistentScene() { return *persistentScene; }
+  std::vector<Scene*> LoadedScenes();
+  float TimeSinceSceneLoad() const;
+  // Notified after each load, once the new scene's components exist and before their first
+  // frame. The listener ends with its owner.
+  void AddSceneLoadedListener(Component& owner, std::function<void(Scene&)> listener);
+
+  // Every component of type T in the loaded scenes, in hierarchy order.
+  template <class T>
+  std::vector<T*> FindComponents(bool includeInactive = false) {
+    std::vector<T*> out;
+    for (Scene* scene : LoadedScenes()) {
+      for (SceneObject* root : scene->Roots()) {
+        for (T* c : root->GetComponentsInChildren<T>()) {
+          if (includeInactive || c->Object().ActiveInHierarchy()) out.push_back(c);
+        }
+      }
+    }
+    return out;
+  }
+  SceneObject* FindObject(const std::string& path);
+
+  // ---- layers ----
+  // Layer names by number, 0 to 31; "Default" is 0. Unknown names give -1.
+  int LayerFromName(const std::string& name) const;
+  std::string LayerName(int layer) const;
+  void SetLayerName(int layer, const std::string& name);
+
+  // ---- frame ----
+  // Runs one frame of `elapsedSeconds` (see engine.cpp for the order of its steps).
+  void Frame(float elapsedSeconds);
+  void Pause();
+  void Resume();
+  void RequestQuit(const std::string& reason);
+  bool QuitRequested() const { return !quitReason.empty(); }
+  const std::string& QuitReason() const { return quitReason; }
+
+  int ScreenWidth() const { return screenWidth; }
+  int ScreenHeight() const { return screenHeight; }
+  void SetScreenSize(int width, int height);
+  int targetFrameRate = -1;
+  int vSyncCount = 1;
+
+  // ---- systems ----
+  template <class T>
+  T& GetSystem() {
+    for (auto& s : systems) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+    }
+    auto owned = std::make_unique<T>(*this);
+    T& ref = *owned;
+    AddSystem(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* FindSystem() {
+    for (auto& s : systems) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+  void AddSystem(std::unique_ptr<EngineSystem> system);
+
+  // Runs a hook of a component; an exception it throws is logged and the frame goes on.
+  template <class F>
+  void CallHook(Component& component, F&& hook) {
+    try {
+      hook();
+    } catch (const std::exception& e) {
+      ReportException(component, e.what());
+    }
+  }
+  void ReportException(Component& component, const std::string& what);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void Register(Component& component);
+  void ActivationChanged(SceneObject& root);
+  void RunCreated(Component& component);
+  void DoPendingLoad();
+  void DestroyNow(SceneObject& object);
+  void FlushDestroyed();
+  void RunStartupHooks();
+
+  EngineDef def;
+  Log log;
+  Clock clock;
+  Random random;
+  std::unique_ptr<Preferences> preferences;
+  Resources resources;
+  Trace trace;
+  DelayedCalls delayedCalls;
+  std::unique_ptr<SceneSource> sceneSource;
+  std::vector<std::unique_ptr<EngineSystem>> systems;
+
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  std::vector<Component*> live;  // creation order
+  std::vector<Component*> awaitingCreated;
+  int creationBatchDepth = 0;
+  bool destroyPending = false;
+
+  std::unique_ptr<Scene> activeScene;
+  std::unique_ptr<Scene> persistentScene;
+  int pendingLoad = -1;
+  double sceneLoadTime = 0;
+  bool startupHooksRun = false;
+  struct SceneLoadedListener {
+    Ref<Component> owner;
+    std::function<void(Scene&)> listener;
+  };
+  std::vector<SceneLoadedListener> sceneLoadedListeners;
+
+  std::string layerNames[32];
+  int screenWidth;
+  int screenHeight;
+  bool paused = false;
+  std::string quitReason;
+  Engine* previousCurrent = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// The engine's vector types. The world is y-up; a turn by a positive angle about +y takes +x
+// towards -z, as the game's kick and camera code expect.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
+using Vector4 = glm::vec4;
+using Quaternion = glm::quat;
+using Matrix4 = glm::mat4;
+
+struct Color {
+  float r = 1.0f;
+  float g = 1.0f;
+  float b = 1.0f;
+  float a = 1.0f;
+  bool operator==(const Color&) const = default;
+};
+
+inline constexpr float kPi = 3.1415927f;
+inline constexpr float kDegToRad = 0.017453292f;
+inline constexpr float kRadToDeg = 57.29578f;
+
+// Euler angles in degrees, applied z first, then x, then y (roll, pitch, yaw).
+Quaternion QuaternionFromEuler(const Vector3& degrees);
+Vector3 EulerFromQuaternion(const Quaternion& rotation);
+Quaternion AngleAxis(float degrees, const Vector3& axis);
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/core/preferences.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+Preferences::Preferences(Log& log, std::string folder) : log(log) {
+  if (folder.empty()) return;
+  filePath = (fs::path(folder) / kFileName).string();
+  Load();
+}
+
+static std::string FreeAsideName(const std::string& path) {
+  for (int n = 1;; ++n) {
+    const std::string candidate = path + ".unreadable-" + std::to_string(n);
+    std::error_code ec;
+    if (!fs::exists(candidate, ec)) return candidate;
+  }
+}
+
+void Preferences::Load() {
+  std::error_code ec;
+  if (!fs::exists(filePath, ec)) return;
+  std::ifstream in(filePath, std::ios::binary);
+  std::stringstream text;
+  bool readable = static_cast<bool>(in);
+  if (readable) {
+    text << in.rdbuf();
+    readable = !in.bad();
+  }
+  nlohmann::json parsed;
+  std::string problem;
+  if (!readable) {
+    problem = "cannot be read";
+  } else {
+    parsed = nlohmann::json::parse(text.str(), nullptr, false);
+    if (parsed.is_discarded()) {
+      problem = "is not valid JSON";
+    } else if (!parsed.is_object()) {
+      problem = "does not hold a JSON object";
+    }
+  }
+  if (problem.empty()) {
+    values = std::move(parsed);
+    return;
+  }
+  // Keep the bad file for a person to look at; start from an empty store.
+  const std::string aside = FreeAsideName(filePath);
+  fs::rename(filePath, aside, ec);
+  if (ec) {
+    log.Warning(filePath + ": " + problem + " and could not be kept aside (" + ec.message() +
+                "); starting with an empty store");
+  } else {
+    log.Warning(filePath + ": " + problem + "; kept it as " + aside +
+                " and starting with an empty store");
+  }
+}
+
+bool Preferences::HasKey(const std::string& key) const { return values.contains(key); }
+
+std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
+  auto it = values.find(key);
+  return it != values.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+int Preferences::GetInt(const std::string& key, int fallback) const {
+  auto it = values.find(key);
+  return it != values.end() && it->is_number_integer() ? it->get<int>() : fallback;
+}
+
+float Preferences::GetFloat(const std::string& key, float fallback) const {
+  auto it = values.find(key);
+  return it != values.end() && it->is_number() ? it->get<float>() : fallback;
+}
+
+void Preferences::SetString(const std::string& key, const std::string& value) { values[key] = value; }
+void Preferences::SetInt(const std::string& key, int value) { values[key] = value; }
+void Preferences::SetFloat(const std::string& key, float value) { values[key] = value; }
+void Preferences::DeleteKey(const std::string& key) { values.erase(key); }
+void Preferences::DeleteAll() { values = nlohmann::json::object(); }
+
+bool Preferences::Save() {
+  if (filePath.empty()) return true;
+  std::error_code ec;
+  const fs::path folder = fs::path(filePath).parent_path();
+  fs::create_directories(folder, ec);
+  const std::string temporary = filePath + ".tmp";
+  const std::string text = values.dump(2) + "\n";
+  auto fail = [&](const std::string& what) {
+    log.Error(filePath + ": could not save preferences (" + what + "); keeping them in memory");
+    std::remove(temporary.c_str());
+    return false;
+  };
+  std::FILE* f = std::fopen(temporary.c_str(), "wb");
+  if (!f) return fail(std::strerror(errno));
+  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  const int writeErrno = errno;
+  const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+  const int flushErrno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (!written) return fail(std::strerror(writeErrno));
+  if (!flushed || !closed) return fail(std::strerror(flushErrno));
+  fs::rename(temporary, filePath, ec);
+  if (ec) return fail(ec.message());
+  return true;
+}
+
+}  // namespace engine

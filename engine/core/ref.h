@@ -1,0 +1,68 @@
+#pragma once
+// Engine objects (scene objects, components, assets) can be destroyed while others still point at
+// them. A Ref reads as empty from the moment its target is destroyed, so "is it set and not
+// destroyed" is one test, and nothing dangles.
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+using LifeToken = std::weak_ptr<const bool>;
+
+class Destroyable {
+ public:
+  Destroyable() = default;
+  Destroyable(const Destroyable&) = delete;
+  Destroyable& operator=(const Destroyable&) = delete;
+  virtual ~Destroyable() = default;
+
+  LifeToken Token() const { return life; }
+  bool IsDestroyed() const { return life == nullptr; }
+
+ protected:
+  // Called once by the owner at the moment of destruction; every Ref to this object empties.
+  void EndLife() { life.reset(); }
+
+ private:
+  std::shared_ptr<const bool> life = std::make_shared<const bool>(true);
+};
+
+class Transform;
+LifeToken TokenOfTransform(const Transform& transform);
+
+template <class T>
+LifeToken TokenOf(const T* target) {
+  if (target == nullptr) return {};
+  if constexpr (std::is_base_of_v<Destroyable, T>) {
+    return target->Token();
+  } else if constexpr (std::is_same_v<std::remove_cv_t<T>, Transform>) {
+    return TokenOfTransform(*target);
+  } else {
+    // An interface implemented by a component: its life is the component's.
+    const auto* owner = dynamic_cast<const Destroyable*>(target);
+    return owner ? owner->Token() : LifeToken{};
+  }
+}
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) : target(target), token(TokenOf(target)) {}
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+  T* Get() const { return token.expired() ? nullptr : target; }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  bool operator==(const Ref& other) const { return Get() == other.Get(); }
+  bool operator==(const T* other) const { return Get() == other; }
+
+ private:
+  T* target = nullptr;
+  LifeToken token;
+};
+
+}  // namespace engine

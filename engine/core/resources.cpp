@@ -1,0 +1,147 @@
+#include "engine/core/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/type_table.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+AssetLoaders& AssetLoaders::Instance() {
+  static AssetLoaders instance;
+  return instance;
+}
+
+const AssetLoader* AssetLoaders::Find(std::type_index type) const {
+  auto it = loaders.find(type);
+  return it == loaders.end() ? nullptr : &it->second;
+}
+
+bool ReadFileText(const std::string& file, std::string& text) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  text = s.str();
+  return !in.bad();
+}
+
+Resources::~Resources() { Clear(); }
+
+void Resources::Clear() {
+  for (auto& [key, asset] : cache) asset->EndLife();
+  cache.clear();
+}
+
+bool Resources::IsSafePath(const std::string& path) {
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+  for (const auto& part : fs::path(path)) {
+    if (part == "..") return false;
+  }
+  return true;
+}
+
+std::string Resources::FindFile(const std::string& path,
+                                std::initializer_list<const char*> extensions) const {
+  if (!IsSafePath(path)) return {};
+  std::error_code ec;
+  const fs::path base = fs::path(assetsDir) / path;
+  if (fs::is_regular_file(base, ec)) return base.string();
+  for (const char* ext : extensions) {
+    fs::path candidate = base;
+    candidate += ext;
+    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+  }
+  return {};
+}
+
+namespace {
+
+// Settings records may point at other assets (a sound's clip) but not at scene objects.
+class AssetOnlyResolver : public ReferenceResolver {
+ public:
+  AssetOnlyResolver(Resources& resources, std::string& firstError)
+      : resources(resources), firstError(firstError) {}
+  void Defer(const std::string& path, std::function<std::string(SceneObject&)>) override {
+    if (firstError.empty()) firstError = "a settings record cannot refer to the object " + path;
+  }
+  Asset* LoadAsset(const std::type_index& type, const std::string& path,
+                   std::string& error) override {
+    return resources.Load(type, path, error);
+  }
+
+ private:
+  Resources& resources;
+  std::string& firstError;
+};
+
+std::unique_ptr<Asset> LoadRecordAsset(Resources& resources, const ComponentType& type,
+                                       const std::string& path, std::string& error) {
+  const std::string file = resources.FindFile(path, {".json"});
+  if (file.empty()) {
+    error = path + " not found";
+    return nullptr;
+  }
+  std::string text;
+  if (!ReadFileText(file, text)) {
+    error = file + ": cannot be read";
+    return nullptr;
+  }
+  const Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) {
+    error = file + ": not valid JSON";
+    return nullptr;
+  }
+  auto asset = type.createAsset();
+  std::string refError;
+  AssetOnlyResolver resolver(resources, refError);
+  std::string fieldError = ReadRecordFields(type, type.self(*asset), json, resolver);
+  if (fieldError.empty()) fieldError = refError;
+  if (!fieldError.empty()) {
+    error = file + ": " + type.name + "." + fieldError;
+    return nullptr;
+  }
+  return asset;
+}
+
+}  // namespace
+
+Asset* Resources::Load(std::type_index type, const std::string& path, std::string& error) {
+  const auto key = std::make_pair(type, path);
+  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+  std::unique_ptr<Asset> asset;
+  if (const AssetLoader* loader = AssetLoaders::Instance().Find(type)) {
+    asset = (*loader)(*this, path, error);
+  } else if (const ComponentType* record = TypeTable::Instance().Find(type);
+             record && record->createAsset) {
+    asset = LoadRecordAsset(*this, *record, path, error);
+  } else {
+    error = path + ": no loader for this kind of asset";
+  }
+  if (!asset) return nullptr;
+  asset->resourcePath = path;
+  asset->OnLoaded();
+  Asset* raw = asset.get();
+  cache[key] = std::move(asset);
+  return raw;
+}
+
+// Text assets: the file as it stands, with or without an extension in the path.
+static const bool kTextAssetLoader = [] {
+  AssetLoaders::Instance().Add(
+      typeid(TextAsset), [](Resources& resources, const std::string& path, std::string& error) {
+        const std::string file = resources.FindFile(path, {".txt", ".json"});
+        auto asset = std::make_unique<TextAsset>();
+        if (file.empty() || !ReadFileText(file, asset->text)) {
+          error = path + " not found";
+          return std::unique_ptr<Asset>();
+        }
+        return std::unique_ptr<Asset>(std::move(asset));
+      });
+  return true;
+}();
+
+}  // namespace engine

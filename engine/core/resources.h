@@ -1,0 +1,63 @@
+#pragma once
+// Assets by path under the game's assets folder. Each asset type has a loader; settings records
+// (registered types made as assets) load from "<path>.json" through their registered fields.
+// Loaded assets are cached for the engine's life.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+
+#include "engine/core/asset.h"
+
+namespace engine {
+
+class Resources;
+
+// Makes an asset of one type from the file at a resource path; returns null with `error` set.
+using AssetLoader = std::function<std::unique_ptr<Asset>(Resources& resources,
+                                                        const std::string& path,
+                                                        std::string& error)>;
+
+class AssetLoaders {
+ public:
+  static AssetLoaders& Instance();  // filled by static registrations before main
+  void Add(std::type_index type, AssetLoader loader) { loaders[type] = std::move(loader); }
+  const AssetLoader* Find(std::type_index type) const;
+
+ private:
+  std::map<std::type_index, AssetLoader> loaders;
+};
+
+class Resources {
+ public:
+  explicit Resources(std::string assetsDir) : assetsDir(std::move(assetsDir)) {}
+  ~Resources();
+
+  const std::string& AssetsDir() const { return assetsDir; }
+
+  template <class T>
+  T* Load(const std::string& path) {
+    std::string error;
+    return static_cast<T*>(Load(std::type_index(typeid(T)), path, error));
+  }
+  // Null when nothing of that type is at the path; `error` then says why.
+  Asset* Load(std::type_index type, const std::string& path, std::string& error);
+
+  // The file for a resource path with one of the given extensions, or empty when none exists or
+  // the path would leave the assets folder.
+  std::string FindFile(const std::string& path, std::initializer_list<const char*> extensions) const;
+  static bool IsSafePath(const std::string& path);
+
+  // Drops every cached asset (their Refs empty).
+  void Clear();
+
+ private:
+  std::string assetsDir;
+  std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache;
+};
+
+bool ReadFileText(const std::string& file, std::string& text);
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+#pragma once
+// A scene object: a named node of a scene's hierarchy with a tag, a layer, an active flag, a
+// transform and components.
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Component;
+class Engine;
+class Scene;
+
+class SceneObject : public Destroyable {
+ public:
+  SceneObject(Engine& engine, Scene& scene, std::string name);
+  ~SceneObject() override;
+
+  Engine& GetEngine() const { return engine; }
+  Scene& GetScene() const { return *scene; }
+  Transform& GetTransform() { return transform; }
+  const Transform& GetTransform() const { return transform; }
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+
+  bool ActiveSelf() const { return activeSelf; }
+  bool ActiveInHierarchy() const { return activeInHierarchy; }
+  void SetActive(bool active);
+  bool CompareTag(const std::string& other) const { return tag == other; }
+
+  // "/Root/Child/Leaf" within its scene.
+  std::string Path() const;
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    Attach(std::move(owned), typeid(T));
+    return ref;
+  }
+  // Adds a component made elsewhere (the type table's factory); returns it.
+  Component& AddComponent(std::unique_ptr<Component> component);
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+    }
+    return out;
+  }
+  // This object and everything below it, parent before children, siblings in order; inactive
+  // objects included.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren() {
+    std::vector<T*> out;
+    CollectInChildren<T>(transform, out);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent() {
+    for (Transform* t = &transform; t; t = t->Parent()) {
+      if (auto* c = t->Object().GetComponent<T>()) return c;
+    }
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+  bool IsPersistent() const;
+
+ private:
+  friend class Engine;
+  friend class Transform;
+  friend class Scene;
+
+  void Attach(std::unique_ptr<Component> component, const std::type_info& type);
+  void MoveToScene(Scene& target);  // this object and everything below it
+  static bool IsGone(const Component& c);
+  void RefreshActiveInHierarchy();
+  template <class T>
+  static void CollectInChildren(Transform& t, std::vector<T*>& out) {
+    for (auto* c : t.Object().GetComponents<T>()) out.push_back(c);
+    for (Transform* child : t.Children()) CollectInChildren<T>(*child, out);
+  }
+
+  Engine& engine;
+  Scene* scene;
+  Transform transform{*this};
+  std::vector<std::unique_ptr<Component>> components;
+  bool activeSelf = true;
+  bool activeInHierarchy = true;
+  bool pendingDestroy = false;
+};
+
+}  // namespace engine

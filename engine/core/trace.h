@@ -1,0 +1,43 @@
+#pragma once
+// The event trace: one JSON line per event with the game time, the frame number and the event's
+// own keys. Events are written where they happen; listeners (the runner's stop conditions, tests)
+// see each event as it is written.
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Clock;
+
+class Trace {
+ public:
+  using Listener = std::function<void(const std::string& ev, const nlohmann::ordered_json& line)>;
+
+  explicit Trace(const Clock& clock) : clock(clock) {}
+  ~Trace();
+
+  // "-" writes to standard output; an empty path writes nowhere. Returns false when the file
+  // cannot be opened.
+  bool Open(const std::string& path);
+  void Write(const std::string& ev, const nlohmann::ordered_json& keys = nlohmann::ordered_json::object());
+  void Flush();
+  void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
+
+  // Every line written so far, kept only when asked (tests).
+  void KeepLines(bool keep) { keepLines = keep; }
+  const std::vector<std::string>& Lines() const { return lines; }
+
+ private:
+  const Clock& clock;
+  std::FILE* out = nullptr;
+  bool ownsFile = false;
+  bool keepLines = false;
+  std::vector<std::string> lines;
+  std::vector<Listener> listeners;
+};
+
+}  // namespace engine

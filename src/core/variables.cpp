@@ -1,0 +1,34 @@
+#include "src/core/variables.h"
+
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "src/core/stage_trans_manager.h"
+
+namespace {
+
+// A stage's end is traced where the screen state turns to it, with the seconds it took.
+void TraceStageResult(engine::Engine& engine, ScreenState now) {
+  if (now != ScreenState::Clear && now != ScreenState::Failed) return;
+  const double seconds = std::round(engine.TimeSinceSceneLoad() * 1000.0) / 1000.0;
+  engine.GetTrace().Write("stage_result", {{"stage", StageTransManager::i().currentStageNum},
+                                           {"result", engine::NameOf(now)},
+                                           {"seconds", seconds}});
+}
+
+}  // namespace
+
+template <>
+void TracedState<ScreenState>::Changed(ScreenState) {
+  if (engine::Engine* engine = engine::Engine::Current()) {
+    engine->GetTrace().Write(traceEvent, {{"value", engine::NameOf(value)}});
+    TraceStageResult(*engine, value);
+  }
+}
+
+template <>
+void TracedState<GameState>::Changed(GameState) {
+  if (engine::Engine* engine = engine::Engine::Current()) {
+    engine->GetTrace().Write(traceEvent, {{"value", engine::NameOf(value)}});
+  }
+}
