@@ -7,7 +7,7 @@
 namespace engine {
 
 SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
-    : engine(engine), scene(&scene), name(std::move(name)) {}
+    : name(std::move(name)), engine(engine), scene(&scene) {}
 
 SceneObject::~SceneObject() = default;
 

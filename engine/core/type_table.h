@@ -212,12 +212,14 @@ struct FieldCodec<Ref<T>> {
 };
 
 // A plain record nested in a field (an array entry of a settings record, say): a JSON object
-// whose members are the record's registered fields.
+// whose members are the record's registered fields. Such a record is a registered type that says
+// `static constexpr bool isFieldRecord = true;`.
 std::string ReadRecordFields(const ComponentType& type, void* self, const Json& v,
                              ReferenceResolver& refs);
 
 template <class R>
-struct FieldCodec<R, std::enable_if_t<std::is_class_v<R> && !std::is_base_of_v<Destroyable, R>>> {
+  requires(R::isFieldRecord)
+struct FieldCodec<R, void> {
   static std::string Read(R& out, const Json& v, ReferenceResolver& refs) {
     const ComponentType* type = TypeTable::Instance().Find(std::type_index(typeid(R)));
     if (!type) return "record type not registered";

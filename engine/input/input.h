@@ -1,0 +1,51 @@
+#pragma once
+// The pointer (mouse or one touch) and keys, per frame. Events come from a window backend or a
+// replayed input script through Push(); at the start of each frame (BeginFrame) the events due
+// are applied, so every component of the frame sees the same pointer state.
+#include <deque>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct InputEvent {
+  enum class Kind { Down, Move, Up, Key };
+  Kind kind = Kind::Move;
+  double time = 0;      // game seconds at which it is due; 0 = the next frame
+  Vector2 position{};   // screen pixels, origin bottom left, y up
+  std::string key;      // for Key: "R", "Escape", ...
+};
+
+class InputSystem : public EngineSystem {
+ public:
+  explicit InputSystem(Engine& engine) : engine(engine) {}
+  int Order() const override { return 0; }
+  void BeginFrame() override;
+
+  void Push(const InputEvent& event) { queue.push_back(event); }
+  bool HasPending() const { return !queue.empty(); }
+
+  Vector2 PointerPosition() const { return pointer; }
+  bool PointerDown() const { return downThisFrame; }  // went down this frame
+  bool PointerHeld() const { return held; }
+  bool PointerUp() const { return upThisFrame; }      // went up this frame
+  bool KeyDown(const std::string& key) const { return keysDown.count(key) > 0; }
+  // Every event applied this frame, in order (a fast tap can go down and up in one frame).
+  const std::vector<InputEvent>& FrameEvents() const { return frameEvents; }
+
+ private:
+  Engine& engine;
+  std::deque<InputEvent> queue;
+  std::vector<InputEvent> frameEvents;
+  Vector2 pointer{};
+  bool held = false;
+  bool downThisFrame = false;
+  bool upThisFrame = false;
+  std::set<std::string> keysDown;
+};
+
+}  // namespace engine

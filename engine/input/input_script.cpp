@@ -1,0 +1,72 @@
+#include "engine/input/input_script.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+bool ReadInputScript(const std::string& file, int screenWidth, int screenHeight,
+                     std::vector<InputEvent>& events, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  double lastTime = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    const std::string where = file + ":" + std::to_string(number) + ": ";
+    const auto json = nlohmann::json::parse(line, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+      error = where + "not a JSON object";
+      return false;
+    }
+    if (!json.contains("t") || !json["t"].is_number() || json["t"].get<double>() < 0) {
+      error = where + "\"t\" must be a number of seconds, 0 or more";
+      return false;
+    }
+    InputEvent e;
+    e.time = json["t"].get<double>();
+    if (e.time < lastTime) {
+      error = where + "events must be in time order";
+      return false;
+    }
+    lastTime = e.time;
+    const std::string ev = json.value("ev", "");
+    if (ev == "down") {
+      e.kind = InputEvent::Kind::Down;
+    } else if (ev == "move") {
+      e.kind = InputEvent::Kind::Move;
+    } else if (ev == "up") {
+      e.kind = InputEvent::Kind::Up;
+    } else if (ev == "key") {
+      e.kind = InputEvent::Kind::Key;
+      if (!json.contains("key") || !json["key"].is_string() || json["key"].get<std::string>().empty()) {
+        error = where + "a key event needs \"key\"";
+        return false;
+      }
+      e.key = json["key"].get<std::string>();
+    } else {
+      error = where + "\"ev\" must be down, move, up or key";
+      return false;
+    }
+    if (e.kind != InputEvent::Kind::Key) {
+      for (const char* axis : {"x", "y"}) {
+        if (!json.contains(axis) || !json[axis].is_number()) {
+          error = where + "\"" + axis + "\" must be a number (a fraction of the screen)";
+          return false;
+        }
+      }
+      e.position = {static_cast<float>(json["x"].get<double>() * screenWidth),
+                    static_cast<float>(json["y"].get<double>() * screenHeight)};
+    }
+    events.push_back(e);
+  }
+  return true;
+}
+
+}  // namespace engine

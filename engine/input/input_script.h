@@ -1,0 +1,16 @@
+#pragma once
+// Input scripts: JSON Lines of pointer and key events,
+//   {"t": 1.25, "ev": "down" | "move" | "up" | "key", "x": 0.5, "y": 0.3, "key": "R"}
+// with x and y as fractions of the screen, origin bottom left, y up.
+#include <string>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace engine {
+
+// Reads a script; on a bad line returns false with `error` naming the file and the line.
+bool ReadInputScript(const std::string& file, int screenWidth, int screenHeight,
+                     std::vector<InputEvent>& events, std::string& error);
+
+}  // namespace engine

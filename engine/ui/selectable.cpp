@@ -1,0 +1,60 @@
+#include "engine/ui/selectable.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/type_table.h"
+#include "engine/ui/canvas.h"
+
+namespace engine {
+
+void OperationBinding::Call() const {
+  Component* c = target.Get();
+  if (!c || !c->Type()) return;
+  if (const OperationInfo* op = c->Type()->FindOperation(operation)) {
+    c->GetEngine().CallHook(*c, [&] { op->call(c->Type()->self(*c)); });
+  }
+}
+
+void UiEvent::Invoke() const {
+  // A listener may load a scene or change the listeners; walk a copy.
+  const auto copy = listeners;
+  for (const auto& listener : copy) listener();
+  for (const auto& binding : bindings) binding.Call();
+}
+
+bool Selectable::IsInteractable() const {
+  if (!interactable) return false;
+  for (Transform* t = &GetTransform(); t; t = t->Parent()) {
+    for (CanvasGroup* group : t->Object().GetComponents<CanvasGroup>()) {
+      if (group->Enabled() && !group->interactable) return false;
+    }
+  }
+  return true;
+}
+
+void Button::Click() {
+  Engine& engine = GetEngine();
+  try {
+    onClick.Invoke();
+  } catch (const std::exception& e) {
+    engine.ReportException(*this, e.what());
+  }
+}
+
+void Toggle::SetIsOn(bool value) {
+  if (isOn == value) return;
+  isOn = value;
+  const auto copy = onValueChanged;
+  for (const auto& listener : copy) listener(isOn);
+}
+
+void Dropdown::SetValue(int index) {
+  value = options.empty() ? 0 : std::clamp(index, 0, static_cast<int>(options.size()) - 1);
+}
+
+void Dropdown::Click() {
+  if (!options.empty()) value = (value + 1) % static_cast<int>(options.size());
+}
+
+}  // namespace engine

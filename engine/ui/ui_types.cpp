@@ -1,0 +1,115 @@
+// Scene-file names and fields of the interface types.
+#include "engine/core/type_table.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace engine {
+
+inline std::span<const EnumName<Text::Alignment>> EnumNames(Text::Alignment) {
+  static constexpr EnumName<Text::Alignment> names[] = {{"Left", Text::Alignment::Left},
+                                                        {"Center", Text::Alignment::Center},
+                                                        {"Right", Text::Alignment::Right}};
+  return names;
+}
+
+// An interface event in a scene file: a list of {"target": path, "operation": name}.
+template <>
+struct FieldCodec<UiEvent> {
+  static std::string Read(UiEvent& out, const Json& v, ReferenceResolver& refs) {
+    if (!v.is_array()) return "expected an array of {\"target\", \"operation\"}";
+    out.bindings.clear();
+    out.bindings.resize(v.size());
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Json& b = v[i];
+      const std::string where = "[" + std::to_string(i) + "]: ";
+      if (!b.is_object() || !b.contains("target") || !b["target"].is_string() ||
+          !b.contains("operation") || !b["operation"].is_string()) {
+        return where + "expected {\"target\": path, \"operation\": name}";
+      }
+      OperationBinding& binding = out.bindings[i];
+      binding.operation = b["operation"].get<std::string>();
+      const std::string path = b["target"].get<std::string>();
+      refs.Defer(path, [&binding, path](SceneObject& target) -> std::string {
+        for (const auto& c : target.Components()) {
+          if (c->Type() && c->Type()->FindOperation(binding.operation)) {
+            binding.target = c.get();
+            return {};
+          }
+        }
+        return path + " has no component with the operation " + binding.operation;
+      });
+    }
+    return {};
+  }
+};
+
+static const TypeRegistration<RectTransform> rectTransform{"RectTransform", [](auto& t) {
+  t.Field("anchorMin", &RectTransform::anchorMin);
+  t.Field("anchorMax", &RectTransform::anchorMax);
+  t.Field("pivot", &RectTransform::pivot);
+  t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+  t.Field("sizeDelta", &RectTransform::sizeDelta);
+  t.Field("localScale", &RectTransform::localScale);
+}};
+
+static const TypeRegistration<Canvas> canvas{"Canvas", [](auto& t) {
+  t.Field("sortingOrder", &Canvas::sortingOrder);
+  t.Field("referenceResolution", &Canvas::referenceResolution);
+  t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}};
+
+static const TypeRegistration<CanvasGroup> canvasGroup{"CanvasGroup", [](auto& t) {
+  t.Field("alpha", &CanvasGroup::alpha);
+  t.Field("interactable", &CanvasGroup::interactable);
+  t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+}};
+
+static const TypeRegistration<Graphic> graphic{"Graphic", [](auto& t) {
+  t.Field("color", &Graphic::color);
+  t.Field("raycastTarget", &Graphic::raycastTarget);
+}};
+
+static const TypeRegistration<Image> image{"Image", [](auto& t) {
+  t.template Base<Graphic>();
+  t.Field("sprite", &Image::sprite);
+  t.Field("cornerRadius", &Image::cornerRadius);
+  t.Field("gradientTop", &Image::gradientTop);
+  t.Field("circle", &Image::circle);
+}};
+
+static const TypeRegistration<Text> text{"Text", [](auto& t) {
+  t.template Base<Graphic>();
+  t.Field("text", &Text::text);
+  t.Field("fontSize", &Text::fontSize);
+  t.Field("bold", &Text::bold);
+  t.Field("alignment", &Text::alignment);
+  t.Field("outlineColor", &Text::outlineColor);
+}};
+
+static const TypeRegistration<Selectable> selectable{"Selectable", [](auto& t) {
+  t.Field("interactable", &Selectable::interactable);
+}};
+
+static const TypeRegistration<Button> button{"Button", [](auto& t) {
+  t.template Base<Selectable>();
+  t.Field("onClick", &Button::onClick);
+  t.Operation("Click", &Button::Click);
+}};
+
+static const TypeRegistration<Toggle> toggle{"Toggle", [](auto& t) {
+  t.template Base<Selectable>();
+  t.Field("isOn", &Toggle::isOn);
+}};
+
+static const TypeRegistration<Dropdown> dropdown{"Dropdown", [](auto& t) {
+  t.template Base<Selectable>();
+  t.Field("options", &Dropdown::options);
+  t.Field("value", &Dropdown::value);
+}};
+
+static const TypeRegistration<EventSystem> eventSystem{"EventSystem", [](auto&) {}};
+
+}  // namespace engine
