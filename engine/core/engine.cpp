@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
 #include "engine/core/type_table.h"
 
@@ -115,6 +116,30 @@ void Engine::EndCreationBatch() {
       ActivationChanged(c->Object());
     }
   }
+}
+
+void Engine::Discard(const std::vector<SceneObject*>& made) {
+  std::set<const Component*> gone;
+  for (SceneObject* o : made) {
+    for (auto& c : o->components) {
+      gone.insert(c.get());
+      c->EndLife();
+    }
+  }
+  std::erase_if(live, [&](Component* c) { return gone.count(c) > 0; });
+  std::erase_if(awaitingCreated, [&](Component* c) { return gone.count(c) > 0; });
+  // Unlink from the bottom up, then drop.
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    SceneObject& o = **it;
+    if (Transform* p = o.transform.parent) {
+      std::erase(p->children, &o.transform);
+    } else {
+      o.scene->RemoveRoot(o);
+    }
+    o.transform.children.clear();
+    o.EndLife();
+  }
+  std::erase_if(objects, [](const auto& o) { return o->IsDestroyed(); });
 }
 
 void Engine::RunCreated(Component& c) {

@@ -104,6 +104,9 @@ class Engine {
   // whole scene or template exists (and its references are set) before any of it runs.
   void BeginCreationBatch();
   void EndCreationBatch();
+  // Removes objects made in the open batch without any of their hooks running: what a refused
+  // scene or template had built.
+  void Discard(const std::vector<SceneObject*>& made);
 
   // ---- scenes ----
   void SetSceneSource(std::unique_ptr<SceneSource> source);

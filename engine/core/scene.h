@@ -1,8 +1,11 @@
 #pragma once
 // A loaded scene: its name and build index and its root objects in hierarchy order. The engine
 // owns the objects; a scene only orders them.
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/asset.h"
 
 namespace engine {
 
@@ -19,6 +22,8 @@ class Scene {
   const std::vector<SceneObject*>& Roots() const { return roots; }
   // "/A/B" from a root; null when nothing is there.
   SceneObject* Find(const std::string& path) const;
+  // Assets that belong to this scene (templates made from its own objects); they go with it.
+  void KeepAsset(std::unique_ptr<Asset> asset) { assets.push_back(std::move(asset)); }
 
  private:
   friend class Engine;
@@ -31,6 +36,7 @@ class Scene {
   int buildIndex;
   std::string path;
   std::vector<SceneObject*> roots;
+  std::vector<std::unique_ptr<Asset>> assets;
 };
 
 // Where scenes come from: the build list. The engine asks it to build a scene by index into a

@@ -1,0 +1,288 @@
+#include "engine/io/object_builder.h"
+
+#include <set>
+
+#include "engine/core/engine.h"
+#include "engine/core/type_table.h"
+#include "engine/io/object_template.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+const std::set<std::string> kObjectKeys = {"name",     "tag",        "layer",    "active",
+                                           "position", "rotation",   "scale",    "components",
+                                           "children", "persistent", "template", "comment"};
+
+class Builder : public ReferenceResolver {
+ public:
+  Builder(Engine& engine, Scene& scene, std::string file)
+      : engine(engine), scene(scene), file(std::move(file)) {}
+
+  bool Build(const Json& objects, Transform* parent, BuildResult& result) {
+    if (!objects.is_array()) return Fail("", "expected an array of objects");
+    for (size_t i = 0; i < objects.size(); ++i) {
+      SceneObject* made = BuildObject(objects[i], parent, parent ? parent->Object().Path() : "",
+                                      static_cast<int>(i));
+      if (!made) return false;
+      result.roots.push_back(made);
+    }
+    // Every object exists now: settle the references.
+    for (auto& pending : deferred) {
+      SceneObject* target = FindTarget(pending.path, pending.from);
+      if (!target) return Fail(pending.where, "no object at " + pending.path);
+      const std::string error = pending.assign(*target);
+      if (!error.empty()) return Fail(pending.where, error);
+    }
+    return true;
+  }
+
+  const std::string& Error() const { return error; }
+  const std::vector<SceneObject*>& Made() const { return made; }
+
+  // ReferenceResolver
+  void Defer(const std::string& path, std::function<std::string(SceneObject&)> assign) override {
+    deferred.push_back({path, currentObject, currentWhere, std::move(assign)});
+  }
+  Asset* LoadAsset(const std::type_index& type, const std::string& path,
+                   std::string& assetError) override {
+    // A template may be an object of this scene, copied at run time.
+    if (type == std::type_index(typeid(ObjectTemplate)) && !path.empty() && path[0] == '/') {
+      if (const Json* description = FindDescription(path)) {
+        templates.push_back(std::make_unique<ObjectTemplate>());
+        templates.back()->description = *description;
+        templates.back()->source = file + ":" + path;
+        return templates.back().get();
+      }
+      assetError = "no object at " + path;
+      return nullptr;
+    }
+    return engine.GetResources().Load(type, path, assetError);
+  }
+
+  std::vector<std::unique_ptr<ObjectTemplate>> TakeTemplates() { return std::move(templates); }
+
+ private:
+  struct Deferred {
+    std::string path;
+    SceneObject* from;
+    std::string where;
+    std::function<std::string(SceneObject&)> assign;
+  };
+
+  bool Fail(const std::string& where, const std::string& what) {
+    if (error.empty()) error = file + ": " + (where.empty() ? "" : where + ": ") + what;
+    return false;
+  }
+
+  SceneObject* BuildObject(const Json& d, Transform* parent, const std::string& parentPath, int index) {
+    const std::string fallbackPath = parentPath + "/[" + std::to_string(index) + "]";
+    if (!d.is_object()) {
+      Fail(fallbackPath, "expected an object description");
+      return nullptr;
+    }
+    if (!d.contains("name") || !d["name"].is_string() || d["name"].get<std::string>().empty()) {
+      Fail(fallbackPath, "name: expected a non-empty string");
+      return nullptr;
+    }
+    const std::string name = d["name"].get<std::string>();
+    const std::string path = parentPath + "/" + name;
+    for (auto it = d.begin(); it != d.end(); ++it) {
+      if (!kObjectKeys.count(it.key())) {
+        Fail(path, it.key() + ": not a key of an object (expected one of name, tag, layer, active, "
+                              "position, rotation, scale, components, children)");
+        return nullptr;
+      }
+    }
+    SceneObject& object = engine.CreateObject(name, parent, &scene);
+    made.push_back(&object);
+    std::string problem;
+    ReferenceResolver& none = *this;
+    if (d.contains("tag") && (problem = FieldCodec<std::string>::Read(object.tag, d["tag"], none)).size()) {
+      Fail(path, "tag: " + problem);
+      return nullptr;
+    }
+    if (d.contains("layer")) {
+      const Json& l = d["layer"];
+      if (l.is_string()) {
+        object.layer = engine.LayerFromName(l.get<std::string>());
+        if (object.layer < 0) {
+          Fail(path, "layer: no layer named \"" + l.get<std::string>() + "\"");
+          return nullptr;
+        }
+      } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
+        object.layer = l.get<int>();
+      } else {
+        Fail(path, "layer: expected a layer name or a number from 0 to 31");
+        return nullptr;
+      }
+    }
+    Transform& t = object.GetTransform();
+    Vector3 euler{0, 0, 0};
+    for (auto [key, target] : {std::pair<const char*, Vector3*>{"position", &t.localPosition},
+                               {"rotation", &euler},
+                               {"scale", &t.localScale}}) {
+      if (!d.contains(key)) continue;
+      if ((problem = FieldCodec<Vector3>::Read(*target, d[key], none)).size()) {
+        Fail(path, std::string(key) + ": " + problem);
+        return nullptr;
+      }
+    }
+    t.localRotation = QuaternionFromEuler(euler);
+
+    if (d.contains("components")) {
+      const Json& list = d["components"];
+      if (!list.is_array()) {
+        Fail(path, "components: expected an array");
+        return nullptr;
+      }
+      for (const Json& c : list) {
+        if (!BuildComponent(c, object, path)) return nullptr;
+      }
+    }
+    if (d.contains("children")) {
+      const Json& children = d["children"];
+      if (!children.is_array()) {
+        Fail(path, "children: expected an array");
+        return nullptr;
+      }
+      for (size_t i = 0; i < children.size(); ++i) {
+        if (!BuildObject(children[i], &t, path, static_cast<int>(i))) return nullptr;
+      }
+    }
+    // Set last, so children are built under an inactive parent as the file says.
+    if (d.contains("active")) {
+      if (!d["active"].is_boolean()) {
+        Fail(path, "active: expected true or false");
+        return nullptr;
+      }
+      object.SetActive(d["active"].get<bool>());
+    }
+    if (d.value("persistent", false)) persistentRoots.push_back(&object);
+    return &object;
+  }
+
+  bool BuildComponent(const Json& c, SceneObject& object, const std::string& path) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      return Fail(path, "components: each entry needs \"type\"");
+    }
+    const std::string typeName = c["type"].get<std::string>();
+    const ComponentType* type = TypeTable::Instance().Find(typeName);
+    if (!type) return Fail(path, typeName + ": unknown component type");
+    if (!type->createComponent) return Fail(path, typeName + ": not a component type that can be placed");
+    std::unique_ptr<Component> component = type->createComponent();
+    Component& added = object.AddComponent(std::move(component));
+    void* self = type->self(added);
+    currentObject = &object;
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      if (it.key() == "type" || it.key() == "comment") continue;
+      if (it.key() == "enabled") {
+        if (!it.value().is_boolean()) return Fail(path, typeName + ".enabled: expected true or false");
+        added.SetEnabled(it.value().get<bool>());
+        continue;
+      }
+      const FieldInfo* field = type->FindField(it.key());
+      currentWhere = path + ": " + typeName + "." + it.key();
+      if (!field) return Fail(path, typeName + "." + it.key() + ": no such field");
+      const std::string problem = field->read(self, it.value(), *this);
+      if (!problem.empty()) return Fail(path, typeName + "." + it.key() + ": " + problem);
+    }
+    return true;
+  }
+
+  SceneObject* FindTarget(const std::string& ref, SceneObject* from) {
+    if (ref.empty()) return nullptr;
+    if (ref[0] == '/') {
+      if (SceneObject* o = scene.Find(ref)) return o;
+      return engine.FindObject(ref);
+    }
+    if (!from || ref[0] != '.') return nullptr;
+    // "." , "./A/B", "../A", "../../A"
+    Transform* at = &from->GetTransform();
+    std::string rest = ref;
+    while (true) {
+      if (rest == ".") return &at->Object();
+      if (rest.rfind("./", 0) == 0) {
+        rest = rest.substr(2);
+        break;
+      }
+      if (rest == "..") return at->Parent() ? &at->Parent()->Object() : nullptr;
+      if (rest.rfind("../", 0) == 0) {
+        at = at->Parent();
+        if (!at) return nullptr;
+        rest = rest.substr(3);
+        if (rest.empty()) return &at->Object();
+        if (rest[0] != '.') break;
+        rest = "./" + rest.substr(rest[0] == '.' && rest.size() > 1 && rest[1] == '/' ? 2 : 0);
+        continue;
+      }
+      return nullptr;
+    }
+    Transform* found = at->Find(rest);
+    return found ? &found->Object() : nullptr;
+  }
+
+  const Json* FindDescription(const std::string& path) const;
+
+ public:
+  const Json* sceneObjects = nullptr;  // the scene file's objects, for in-scene templates
+  std::vector<SceneObject*> persistentRoots;
+
+ private:
+  Engine& engine;
+  Scene& scene;
+  std::string file;
+  std::string error;
+  std::vector<SceneObject*> made;
+  std::vector<Deferred> deferred;
+  SceneObject* currentObject = nullptr;
+  std::string currentWhere;
+  std::vector<std::unique_ptr<ObjectTemplate>> templates;
+};
+
+const Json* Builder::FindDescription(const std::string& path) const {
+  if (!sceneObjects) return nullptr;
+  const Json* level = sceneObjects;
+  const Json* found = nullptr;
+  size_t start = 1;
+  while (start <= path.size()) {
+    const size_t end = path.find('/', start);
+    const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    found = nullptr;
+    if (!level || !level->is_array()) return nullptr;
+    for (const Json& d : *level) {
+      if (d.is_object() && d.value("name", "") == part) {
+        found = &d;
+        break;
+      }
+    }
+    if (!found) return nullptr;
+    if (end == std::string::npos) break;
+    level = found->contains("children") ? &(*found)["children"] : nullptr;
+    start = end + 1;
+  }
+  return found;
+}
+
+}  // namespace
+
+BuildResult BuildObjects(Engine& engine, const Json& objects, Scene& scene, Transform* parent,
+                         const std::string& file) {
+  Builder builder(engine, scene, file);
+  builder.sceneObjects = &objects;
+  BuildResult result;
+  if (!builder.Build(objects, parent, result)) {
+    result.error = builder.Error();
+    result.roots.clear();
+    engine.Discard(builder.Made());
+    return result;
+  }
+  for (SceneObject* root : builder.persistentRoots) engine.MarkPersistent(*root);
+  // Templates taken from the scene's own objects live as long as the scene.
+  for (auto& t : builder.TakeTemplates()) scene.KeepAsset(std::move(t));
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "engine/io/object_template.h"
+
+#include "engine/core/engine.h"
+#include "engine/io/object_builder.h"
+
+namespace engine {
+
+SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate, Transform* parent) {
+  engine.BeginCreationBatch();
+  const BuildResult result =
+      BuildObjects(engine, nlohmann::json::array({objectTemplate.description}),
+                   parent ? parent->Object().GetScene() : engine.ActiveScene(), parent,
+                   objectTemplate.source);
+  SceneObject* made = result.error.empty() ? result.roots.front() : nullptr;
+  engine.EndCreationBatch();
+  if (!made) engine.GetLog().Error(result.error);
+  return made;
+}
+
+SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate,
+                         const Vector3& position, const Quaternion& rotation, Transform* parent) {
+  engine.BeginCreationBatch();
+  const BuildResult result =
+      BuildObjects(engine, nlohmann::json::array({objectTemplate.description}),
+                   parent ? parent->Object().GetScene() : engine.ActiveScene(), parent,
+                   objectTemplate.source);
+  SceneObject* made = result.error.empty() ? result.roots.front() : nullptr;
+  // Placed before any of its components is created, so they see their real position.
+  if (made) {
+    made->GetTransform().SetPosition(position);
+    made->GetTransform().SetRotation(rotation);
+  }
+  engine.EndCreationBatch();
+  if (!made) engine.GetLog().Error(result.error);
+  return made;
+}
+
+// Templates under the assets: one object description per file.
+static const bool kTemplateLoader = [] {
+  AssetLoaders::Instance().Add(
+      typeid(ObjectTemplate), [](Resources& resources, const std::string& path, std::string& error) {
+        const std::string file = resources.FindFile(path, {".json"});
+        std::string text;
+        if (file.empty() || !ReadFileText(file, text)) {
+          error = path + " not found";
+          return std::unique_ptr<Asset>();
+        }
+        auto t = std::make_unique<ObjectTemplate>();
+        t->description = nlohmann::json::parse(text, nullptr, false);
+        t->source = file;
+        if (t->description.is_discarded() || !t->description.is_object()) {
+          error = file + ": not a JSON object description";
+          return std::unique_ptr<Asset>();
+        }
+        return std::unique_ptr<Asset>(std::move(t));
+      });
+  return true;
+}();
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include "engine/io/scene_files.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/io/object_builder.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+bool SceneFiles::Open(const std::string& scenesDir, const std::string& listFile, std::string& error) {
+  dir = scenesDir;
+  files.clear();
+  const std::string path = (fs::path(scenesDir) / listFile).string();
+  std::string text;
+  if (!ReadFileText(path, text)) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  const Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) {
+    error = path + ": not valid JSON";
+    return false;
+  }
+  if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array() || json["scenes"].empty()) {
+    error = path + ": scenes: expected a non-empty array of scene file names";
+    return false;
+  }
+  for (size_t i = 0; i < json["scenes"].size(); ++i) {
+    const Json& entry = json["scenes"][i];
+    if (!entry.is_string() || !Resources::IsSafePath(entry.get<std::string>())) {
+      error = path + ": scenes[" + std::to_string(i) + "]: expected a file name under the scenes folder";
+      return false;
+    }
+    files.push_back(entry.get<std::string>());
+  }
+  return true;
+}
+
+std::string SceneFiles::FileName(int index) const {
+  if (index < 0 || index >= Count()) return {};
+  return fs::path(files[index]).filename().string();
+}
+
+std::string SceneFiles::Name(int index) const {
+  if (index < 0 || index >= Count()) return {};
+  return fs::path(files[index]).stem().string();
+}
+
+bool SceneFiles::Build(int index, Engine& engine, Scene& scene, std::string& error) {
+  const std::string path = (fs::path(dir) / files.at(index)).string();
+  std::string text;
+  if (!ReadFileText(path, text)) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  Json json;
+  try {
+    json = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    error = path + ": not valid JSON (" + e.what() + ")";
+    return false;
+  }
+  if (!json.is_object() || !json.contains("objects")) {
+    error = path + ": expected {\"objects\": [...]}";
+    return false;
+  }
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    if (it.key() != "objects" && it.key() != "comment") {
+      error = path + ": " + it.key() + ": not a key of a scene file";
+      return false;
+    }
+  }
+  const BuildResult result = BuildObjects(engine, json["objects"], scene, nullptr, path);
+  if (!result.error.empty()) {
+    error = result.error;
+    return false;
+  }
+  return true;
+}
+
+bool LoadProjectSettings(Engine& engine, std::string& error) {
+  const std::string path = (fs::path(engine.GetResources().AssetsDir()) / "project.json").string();
+  std::string text;
+  if (!ReadFileText(path, text)) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  const Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded() || !json.is_object()) {
+    error = path + ": not a JSON object";
+    return false;
+  }
+  if (json.contains("layers")) {
+    const Json& layers = json["layers"];
+    if (!layers.is_object()) {
+      error = path + ": layers: expected an object of number to name";
+      return false;
+    }
+    for (auto it = layers.begin(); it != layers.end(); ++it) {
+      int number = -1;
+      try {
+        number = std::stoi(it.key());
+      } catch (const std::exception&) {
+      }
+      if (number < 0 || number > 31 || !it.value().is_string()) {
+        error = path + ": layers: " + it.key() + ": expected a number from 0 to 31 with a name";
+        return false;
+      }
+      engine.SetLayerName(number, it.value().get<std::string>());
+    }
+  }
+  return true;
+}
+
+bool InstallSceneFiles(Engine& engine, const std::string& listFile) {
+  std::string error;
+  if (!LoadProjectSettings(engine, error)) {
+    engine.GetLog().Error(error);
+    return false;
+  }
+  auto files = std::make_unique<SceneFiles>();
+  if (!files->Open((fs::path(engine.GetResources().AssetsDir()) / "scenes").string(), listFile, error)) {
+    engine.GetLog().Error(error);
+    return false;
+  }
+  engine.SetSceneSource(std::move(files));
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// The build list of scene files: assets/scenes/list.json names the scenes in build order (index 0
+// the start-up scene), each an assets/scenes/NN_name.json of the form {"objects": [...]} (see
+// object_builder.h). assets/project.json names the layers.
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+class SceneFiles : public SceneSource {
+ public:
+  // Reads the list; returns false with `error` set when it is missing or malformed.
+  bool Open(const std::string& scenesDir, const std::string& listFile, std::string& error);
+
+  int Count() const override { return static_cast<int>(files.size()); }
+  std::string Name(int index) const override;
+  std::string FileName(int index) const override;
+  bool Build(int index, Engine& engine, Scene& scene, std::string& error) override;
+
+ private:
+  std::string dir;
+  std::vector<std::string> files;
+};
+
+// Reads the layer names of assets/project.json into the engine:
+//   {"layers": {"0": "Default", "5": "UI", "8": "Confetti"}}
+bool LoadProjectSettings(Engine& engine, std::string& error);
+
+// Opens the game's own scene list under the engine's assets and installs it; logs and returns
+// false when it cannot.
+bool InstallSceneFiles(Engine& engine, const std::string& listFile = "list.json");
+
+}  // namespace engine
