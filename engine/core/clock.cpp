@@ -13,11 +13,13 @@ FrameSteps Clock::Advance(float elapsedSeconds) {
   accumulator += steps.frameTime;
   // A small tolerance keeps a 1/60 s frame from drifting a step late through rounding.
   constexpr double kEpsilon = 1e-7;
-  while (accumulator + kEpsilon >= def.physicsStep && steps.physicsSteps < def.maxPhysicsStepsPerFrame) {
+  while (accumulator + kEpsilon >= def.physicsStep &&
+         steps.physicsSteps < def.maxPhysicsStepsPerFrame) {
     accumulator -= def.physicsStep;
     ++steps.physicsSteps;
   }
-  if (steps.physicsSteps == def.maxPhysicsStepsPerFrame) accumulator = std::min<double>(accumulator, def.physicsStep);
+  if (steps.physicsSteps == def.maxPhysicsStepsPerFrame)
+    accumulator = std::min<double>(accumulator, def.physicsStep);
   return steps;
 }
 

@@ -10,8 +10,8 @@ struct FrameSteps {
 };
 
 struct ClockDef {
-  float physicsStep = 0.02f;       // seconds per physics step
-  float maxFrameTime = 1.0f / 3;   // a longer frame (a stall) is clamped to this, in seconds
+  float physicsStep = 0.02f;        // seconds per physics step
+  float maxFrameTime = 1.0f / 3;    // a longer frame (a stall) is clamped to this, in seconds
   int maxPhysicsStepsPerFrame = 8;  // a stalled frame catches up at most this many steps
 };
 

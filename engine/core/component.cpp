@@ -5,15 +5,19 @@
 
 namespace engine {
 
-Log& Component::GetLog() const { return GetEngine().GetLog(); }
+Log& Component::GetLog() const {
+  return GetEngine().GetLog();
+}
 
 std::string Component::TypeName() const {
-  if (type) return type->name;
+  if (type)
+    return type->name;
   return typeid(*this).name();
 }
 
 void Component::SetEnabled(bool value) {
-  if (enabled == value) return;
+  if (enabled == value)
+    return;
   enabled = value;
   GetEngine().ActivationChanged(*object);
 }
@@ -22,6 +26,8 @@ void Component::Invoke(const std::string& operation, float seconds) {
   GetEngine().GetDelayedCalls().Add(*this, operation, seconds);
 }
 
-void Component::CancelInvoke() { GetEngine().GetDelayedCalls().Cancel(*this); }
+void Component::CancelInvoke() {
+  GetEngine().GetDelayedCalls().Cancel(*this);
+}
 
 }  // namespace engine

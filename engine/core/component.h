@@ -28,6 +28,8 @@ class Component : public Destroyable {
   bool Enabled() const { return enabled; }
   void SetEnabled(bool value);
   bool IsActiveAndEnabled() const { return enabled && object->ActiveInHierarchy(); }
+  // True from Engine::Destroy until the component is gone at the end of the frame.
+  bool IsBeingDestroyed() const { return pendingDestroy || IsDestroyed(); }
 
   // The registered type (name, fields, operations), or null for a type that was never
   // registered.

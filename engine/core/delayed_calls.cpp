@@ -40,7 +40,8 @@ void DelayedCalls::RunDue(double now) {
   });
   for (auto& call : due) {
     Component* c = call.component.Get();
-    if (!c) continue;
+    if (!c)
+      continue;
     const OperationInfo* op = c->Type()->FindOperation(call.operation);
     engine.CallHook(*c, [&] { op->call(c->Type()->self(*c)); });
   }

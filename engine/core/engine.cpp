@@ -17,8 +17,10 @@ std::string DefaultAssetsDir() {
   // Next to the executable first (an installed game), then the source tree's.
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (const fs::path& candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"}) {
-      if (fs::is_directory(candidate / "scenes", ec)) return candidate.string();
+    for (const fs::path& candidate :
+         {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"}) {
+      if (fs::is_directory(candidate / "scenes", ec))
+        return candidate.string();
     }
   }
   return STADIUM_SOURCE_ASSETS_DIR;
@@ -59,15 +61,19 @@ Engine::Engine(EngineDef d)
 Engine::~Engine() {
   // Components see their destruction while the engine is whole.
   for (auto& object : objects) {
-    if (!object->IsDestroyed() && !object->GetTransform().Parent()) DestroyNow(*object);
+    if (!object->IsDestroyed() && !object->GetTransform().Parent())
+      DestroyNow(*object);
   }
   objects.clear();
   systems.clear();
   resources.Clear();
-  if (currentEngine == this) currentEngine = previousCurrent;
+  if (currentEngine == this)
+    currentEngine = previousCurrent;
 }
 
-Engine* Engine::Current() { return currentEngine; }
+Engine* Engine::Current() {
+  return currentEngine;
+}
 
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
   systems.push_back(std::move(system));
@@ -104,10 +110,13 @@ void Engine::Register(Component& component) {
   }
 }
 
-void Engine::BeginCreationBatch() { ++creationBatchDepth; }
+void Engine::BeginCreationBatch() {
+  ++creationBatchDepth;
+}
 
 void Engine::EndCreationBatch() {
-  if (--creationBatchDepth > 0) return;
+  if (--creationBatchDepth > 0)
+    return;
   auto batch = std::move(awaitingCreated);
   awaitingCreated.clear();
   for (Component* c : batch) {
@@ -148,14 +157,18 @@ void Engine::RunCreated(Component& c) {
 }
 
 void Engine::ActivationChanged(SceneObject& object) {
-  if (creationBatchDepth > 0) return;
+  if (creationBatchDepth > 0)
+    return;
   // Index loop: a hook may add components to this object.
   for (size_t i = 0; i < object.components.size(); ++i) {
     Component& c = *object.components[i];
-    if (c.pendingDestroy || c.IsDestroyed()) continue;
+    if (c.pendingDestroy || c.IsDestroyed())
+      continue;
     const bool active = c.enabled && object.activeInHierarchy && !object.pendingDestroy;
-    if (active && !c.created) RunCreated(c);
-    if (!c.created || active == c.wasActive) continue;
+    if (active && !c.created)
+      RunCreated(c);
+    if (!c.created || active == c.wasActive)
+      continue;
     c.wasActive = active;
     if (active) {
       CallHook(c, [&] { c.OnActivated(); });
@@ -166,10 +179,13 @@ void Engine::ActivationChanged(SceneObject& object) {
 }
 
 void Engine::Destroy(SceneObject& object) {
-  if (object.pendingDestroy) return;
+  if (object.pendingDestroy)
+    return;
   object.pendingDestroy = true;
-  for (auto& c : object.components) c->pendingDestroy = true;
-  for (Transform* child : object.transform.Children()) Destroy(child->Object());
+  for (auto& c : object.components)
+    c->pendingDestroy = true;
+  for (Transform* child : object.transform.Children())
+    Destroy(child->Object());
   destroyPending = true;
 }
 
@@ -179,18 +195,21 @@ void Engine::Destroy(Component& component) {
 }
 
 void Engine::DestroyNow(SceneObject& object) {
-  if (object.IsDestroyed()) return;
+  if (object.IsDestroyed())
+    return;
   // Children first, as their components may still look at their parents while they go.
   for (Transform* child : std::vector<Transform*>(object.transform.Children())) {
     DestroyNow(child->Object());
   }
   for (auto& c : object.components) {
-    if (c->IsDestroyed()) continue;
+    if (c->IsDestroyed())
+      continue;
     if (c->created && c->wasActive) {
       c->wasActive = false;
       CallHook(*c, [&] { c->OnDeactivated(); });
     }
-    if (c->created) CallHook(*c, [&] { c->OnDestroyed(); });
+    if (c->created)
+      CallHook(*c, [&] { c->OnDestroyed(); });
     delayedCalls.Cancel(*c);
     c->EndLife();
   }
@@ -204,19 +223,24 @@ void Engine::DestroyNow(SceneObject& object) {
 }
 
 void Engine::FlushDestroyed() {
-  if (!destroyPending) return;
+  if (!destroyPending)
+    return;
   destroyPending = false;
   for (size_t i = 0; i < objects.size(); ++i) {
     SceneObject& o = *objects[i];
-    if (o.IsDestroyed()) continue;
+    if (o.IsDestroyed())
+      continue;
     if (o.pendingDestroy) {
       DestroyNow(o);
       continue;
     }
     for (auto& c : o.components) {
-      if (!c->pendingDestroy || c->IsDestroyed()) continue;
-      if (c->created && c->wasActive) CallHook(*c, [&] { c->OnDeactivated(); });
-      if (c->created) CallHook(*c, [&] { c->OnDestroyed(); });
+      if (!c->pendingDestroy || c->IsDestroyed())
+        continue;
+      if (c->created && c->wasActive)
+        CallHook(*c, [&] { c->OnDeactivated(); });
+      if (c->created)
+        CallHook(*c, [&] { c->OnDestroyed(); });
       delayedCalls.Cancel(*c);
       c->EndLife();
     }
@@ -232,8 +256,10 @@ void Engine::FlushDestroyed() {
 
 void Engine::MarkPersistent(SceneObject& object) {
   SceneObject* root = &object;
-  while (root->transform.Parent()) root = &root->transform.Parent()->Object();
-  if (root->scene == persistentScene.get()) return;
+  while (root->transform.Parent())
+    root = &root->transform.Parent()->Object();
+  if (root->scene == persistentScene.get())
+    return;
   root->scene->RemoveRoot(*root);
   root->MoveToScene(*persistentScene);
   persistentScene->AddRoot(*root);
@@ -241,20 +267,29 @@ void Engine::MarkPersistent(SceneObject& object) {
 
 SceneObject* Engine::FindObject(const std::string& path) {
   for (Scene* scene : LoadedScenes()) {
-    if (SceneObject* o = scene->Find(path)) return o;
+    if (SceneObject* o = scene->Find(path))
+      return o;
   }
   return nullptr;
 }
 
 // ---- scenes -----------------------------------------------------------------------------
 
-void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) { sceneSource = std::move(source); }
+void Engine::SetSceneSource(std::unique_ptr<SceneSource> source) {
+  sceneSource = std::move(source);
+}
 
-int Engine::SceneCount() const { return sceneSource ? sceneSource->Count() : 0; }
+int Engine::SceneCount() const {
+  return sceneSource ? sceneSource->Count() : 0;
+}
 
-void Engine::LoadScene(int buildIndex) { pendingLoad = buildIndex; }
+void Engine::LoadScene(int buildIndex) {
+  pendingLoad = buildIndex;
+}
 
-std::vector<Scene*> Engine::LoadedScenes() { return {activeScene.get(), persistentScene.get()}; }
+std::vector<Scene*> Engine::LoadedScenes() {
+  return {activeScene.get(), persistentScene.get()};
+}
 
 float Engine::TimeSinceSceneLoad() const {
   return static_cast<float>(clock.PreciseTime() - sceneLoadTime);
@@ -273,7 +308,8 @@ void Engine::DoPendingLoad() {
     return;
   }
   // Build into a scene of its own first; a refused scene leaves the current one as it was.
-  auto fresh = std::make_unique<Scene>(sceneSource->Name(index), index, sceneSource->FileName(index));
+  auto fresh =
+      std::make_unique<Scene>(sceneSource->Name(index), index, sceneSource->FileName(index));
   std::string error;
   BeginCreationBatch();
   if (!sceneSource->Build(index, *this, *fresh, error)) {
@@ -284,18 +320,22 @@ void Engine::DoPendingLoad() {
   // The old scene goes before the new one's components are created.
   std::unique_ptr<Scene> old = std::move(activeScene);
   activeScene = std::move(fresh);
-  for (SceneObject* root : std::vector<SceneObject*>(old->Roots())) Destroy(*root);
+  for (SceneObject* root : std::vector<SceneObject*>(old->Roots()))
+    Destroy(*root);
   FlushDestroyed();
-  for (auto& s : systems) s->SceneUnloaded();
+  for (auto& s : systems)
+    s->SceneUnloaded();
   EndCreationBatch();
   sceneLoadTime = clock.PreciseTime();
   trace.Write("scene_loaded", {{"index", index}, {"name", activeScene->Name()}});
   auto listeners = sceneLoadedListeners;
   for (auto& l : listeners) {
-    if (Component* owner = l.owner.Get()) CallHook(*owner, [&] { l.listener(*activeScene); });
+    if (Component* owner = l.owner.Get())
+      CallHook(*owner, [&] { l.listener(*activeScene); });
   }
   std::erase_if(sceneLoadedListeners, [](const SceneLoadedListener& l) { return !l.owner; });
-  if (!startupHooksRun) RunStartupHooks();
+  if (!startupHooksRun)
+    RunStartupHooks();
 }
 
 void Engine::RunStartupHooks() {
@@ -313,7 +353,8 @@ void Engine::RunStartupHooks() {
 
 int Engine::LayerFromName(const std::string& name) const {
   for (int i = 0; i < 32; ++i) {
-    if (layerNames[i] == name) return i;
+    if (layerNames[i] == name)
+      return i;
   }
   return -1;
 }
@@ -323,7 +364,8 @@ std::string Engine::LayerName(int layer) const {
 }
 
 void Engine::SetLayerName(int layer, const std::string& name) {
-  if (layer >= 0 && layer < 32) layerNames[layer] = name;
+  if (layer >= 0 && layer < 32)
+    layerNames[layer] = name;
 }
 
 void Engine::SetScreenSize(int width, int height) {
@@ -337,16 +379,19 @@ void Engine::Frame(float elapsedSeconds) {
   const FrameSteps steps = clock.Advance(paused ? 0.0f : elapsedSeconds);
 
   // 1. A requested scene load, before anything of the frame sees the old scene again.
-  if (pendingLoad >= 0) DoPendingLoad();
+  if (pendingLoad >= 0)
+    DoPendingLoad();
 
   // 2. Input, so every later step sees this frame's pointer.
-  for (auto& s : systems) s->BeginFrame();
+  for (auto& s : systems)
+    s->BeginFrame();
 
   // 3. First-frame hooks. Index loops throughout: hooks may create components, which join at
   // the end of the list and get their turn in this same pass or the next frame.
   for (size_t i = 0; i < live.size(); ++i) {
     Component& c = *live[i];
-    if (c.started || !c.created || c.pendingDestroy || !c.IsActiveAndEnabled()) continue;
+    if (c.started || !c.created || c.pendingDestroy || !c.IsActiveAndEnabled())
+      continue;
     c.started = true;
     CallHook(c, [&] { c.OnFirstFrame(); });
   }
@@ -358,10 +403,12 @@ void Engine::Frame(float elapsedSeconds) {
     const size_t count = live.size();
     for (size_t i = 0; i < count; ++i) {
       Component& c = *live[i];
-      if (!c.started || c.pendingDestroy || !c.IsActiveAndEnabled()) continue;
+      if (!c.started || c.pendingDestroy || !c.IsActiveAndEnabled())
+        continue;
       CallHook(c, [&] { c.OnPhysicsStep(); });
     }
-    for (auto& s : systems) s->PhysicsStep(clock.PhysicsStep());
+    for (auto& s : systems)
+      s->PhysicsStep(clock.PhysicsStep());
     clock.EndPhysicsStep();
   }
 
@@ -371,7 +418,8 @@ void Engine::Frame(float elapsedSeconds) {
     const size_t count = live.size();
     for (size_t i = 0; i < count; ++i) {
       Component& c = *live[i];
-      if (!c.started || c.pendingDestroy || !c.IsActiveAndEnabled()) continue;
+      if (!c.started || c.pendingDestroy || !c.IsActiveAndEnabled())
+        continue;
       CallHook(c, [&] { c.OnFrame(); });
     }
   }
@@ -383,36 +431,43 @@ void Engine::Frame(float elapsedSeconds) {
     }
     s->LateFrame(steps.frameTime);
   }
-  if (!delayedRun) delayedCalls.RunDue(clock.PreciseTime());
+  if (!delayedRun)
+    delayedCalls.RunDue(clock.PreciseTime());
 
   // Objects destroyed during the frame go now, at the one safe point.
   FlushDestroyed();
 
   // 7. Drawing, then the trace is flushed so a reader sees whole frames.
-  for (auto& s : systems) s->EndFrame();
+  for (auto& s : systems)
+    s->EndFrame();
   trace.Flush();
 }
 
 void Engine::Pause() {
-  if (paused) return;
+  if (paused)
+    return;
   paused = true;
   for (size_t i = 0; i < live.size(); ++i) {
     Component& c = *live[i];
-    if (c.created && !c.pendingDestroy) CallHook(c, [&] { c.OnPaused(); });
+    if (c.created && !c.pendingDestroy)
+      CallHook(c, [&] { c.OnPaused(); });
   }
 }
 
 void Engine::Resume() {
-  if (!paused) return;
+  if (!paused)
+    return;
   paused = false;
   for (size_t i = 0; i < live.size(); ++i) {
     Component& c = *live[i];
-    if (c.created && !c.pendingDestroy) CallHook(c, [&] { c.OnResumed(); });
+    if (c.created && !c.pendingDestroy)
+      CallHook(c, [&] { c.OnResumed(); });
   }
 }
 
 void Engine::RequestQuit(const std::string& reason) {
-  if (quitReason.empty()) quitReason = reason;
+  if (quitReason.empty())
+    quitReason = reason;
 }
 
 }  // namespace engine

@@ -22,13 +22,13 @@
 namespace engine {
 
 struct EngineDef {
-  std::string assetsDir;        // the game's assets folder; empty finds the default
-  std::string dataDir;          // the preference store's folder; empty keeps it in memory
-  std::uint64_t seed = 1;       // random numbers
-  bool development = false;     // a development build (the debug screen shows)
-  bool headless = true;         // no window: fixed frame time, nothing drawn or played
-  bool echoLog = true;          // write log entries to standard error
-  int screenWidth = 1242;       // pixels, until a window says otherwise
+  std::string assetsDir;     // the game's assets folder; empty finds the default
+  std::string dataDir;       // the preference store's folder; empty keeps it in memory
+  std::uint64_t seed = 1;    // random numbers
+  bool development = false;  // a development build (the debug screen shows)
+  bool headless = true;      // no window: fixed frame time, nothing drawn or played
+  bool echoLog = true;       // write log entries to standard error
+  int screenWidth = 1242;    // pixels, until a window says otherwise
   int screenHeight = 2208;
   ClockDef clock;
 };
@@ -47,11 +47,11 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual int Order() const { return 0; }
-  virtual void BeginFrame() {}            // input for the frame
+  virtual void BeginFrame() {}               // input for the frame
   virtual void PhysicsStep(float /*dt*/) {}  // after every component's physics-step hook
   virtual void LateFrame(float /*dt*/) {}    // after every component's frame hook
-  virtual void EndFrame() {}              // drawing
-  virtual void SceneUnloaded() {}         // the old scene's objects are gone
+  virtual void EndFrame() {}                 // drawing
+  virtual void SceneUnloaded() {}            // the old scene's objects are gone
 };
 
 // Called once, after the first scene has loaded (the sound manager's start-up, for example).
@@ -130,7 +130,8 @@ class Engine {
     for (Scene* scene : LoadedScenes()) {
       for (SceneObject* root : scene->Roots()) {
         for (T* c : root->GetComponentsInChildren<T>()) {
-          if (includeInactive || c->Object().ActiveInHierarchy()) out.push_back(c);
+          if (includeInactive || c->Object().ActiveInHierarchy())
+            out.push_back(c);
         }
       }
     }
@@ -163,7 +164,8 @@ class Engine {
   template <class T>
   T& GetSystem() {
     for (auto& s : systems) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return *t;
+      if (auto* t = dynamic_cast<T*>(s.get()))
+        return *t;
     }
     auto owned = std::make_unique<T>(*this);
     T& ref = *owned;
@@ -173,7 +175,8 @@ class Engine {
   template <class T>
   T* FindSystem() {
     for (auto& s : systems) {
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+      if (auto* t = dynamic_cast<T*>(s.get()))
+        return t;
     }
     return nullptr;
   }

@@ -18,7 +18,8 @@ struct EnumName {
 template <class E>
 std::optional<E> EnumFromName(const std::string& name) {
   for (const auto& entry : EnumNames(E{})) {
-    if (name == entry.name) return entry.value;
+    if (name == entry.name)
+      return entry.value;
   }
   return std::nullopt;
 }
@@ -26,7 +27,8 @@ std::optional<E> EnumFromName(const std::string& name) {
 template <class E>
 std::string NameOf(E value) {
   for (const auto& entry : EnumNames(E{})) {
-    if (entry.value == value) return entry.name;
+    if (entry.value == value)
+      return entry.name;
   }
   return std::to_string(static_cast<long long>(value));
 }
@@ -35,7 +37,8 @@ template <class E>
 std::string EnumNameList() {
   std::string out;
   for (const auto& entry : EnumNames(E{})) {
-    if (!out.empty()) out += ", ";
+    if (!out.empty())
+      out += ", ";
     out += entry.name;
   }
   return out;

@@ -26,10 +26,13 @@ void Log::Write(LogLevel level, std::string_view text) {
   // A sink may remove itself while it runs, so walk a copy of the ids.
   std::vector<int> ids;
   ids.reserve(sinks.size());
-  for (const auto& s : sinks) ids.push_back(s.id);
+  for (const auto& s : sinks)
+    ids.push_back(s.id);
   for (int id : ids) {
-    auto it = std::find_if(sinks.begin(), sinks.end(), [id](const SinkEntry& s) { return s.id == id; });
-    if (it != sinks.end()) it->sink(entry);
+    auto it =
+        std::find_if(sinks.begin(), sinks.end(), [id](const SinkEntry& s) { return s.id == id; });
+    if (it != sinks.end())
+      it->sink(entry);
   }
 }
 
@@ -47,12 +50,15 @@ LogCapture::LogCapture(Log& log) : log(log) {
   sinkId = log.AddSink([this](const LogEntry& e) { entries.push_back(e); });
 }
 
-LogCapture::~LogCapture() { log.RemoveSink(sinkId); }
+LogCapture::~LogCapture() {
+  log.RemoveSink(sinkId);
+}
 
 std::vector<std::string> LogCapture::Texts(LogLevel level) const {
   std::vector<std::string> out;
   for (const auto& e : entries) {
-    if (e.level == level) out.push_back(e.text);
+    if (e.level == level)
+      out.push_back(e.text);
   }
   return out;
 }

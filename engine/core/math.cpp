@@ -15,7 +15,8 @@ Quaternion QuaternionFromEuler(const Vector3& degrees) {
 
 static float Wrap360(float degrees) {
   float d = std::fmod(degrees, 360.0f);
-  if (d < 0) d += 360.0f;
+  if (d < 0)
+    d += 360.0f;
   return d;
 }
 

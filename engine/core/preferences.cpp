@@ -16,7 +16,8 @@ namespace engine {
 namespace fs = std::filesystem;
 
 Preferences::Preferences(Log& log, std::string folder) : log(log) {
-  if (folder.empty()) return;
+  if (folder.empty())
+    return;
   filePath = (fs::path(folder) / kFileName).string();
   Load();
 }
@@ -25,13 +26,15 @@ static std::string FreeAsideName(const std::string& path) {
   for (int n = 1;; ++n) {
     const std::string candidate = path + ".unreadable-" + std::to_string(n);
     std::error_code ec;
-    if (!fs::exists(candidate, ec)) return candidate;
+    if (!fs::exists(candidate, ec))
+      return candidate;
   }
 }
 
 void Preferences::Load() {
   std::error_code ec;
-  if (!fs::exists(filePath, ec)) return;
+  if (!fs::exists(filePath, ec))
+    return;
   std::ifstream in(filePath, std::ios::binary);
   std::stringstream text;
   bool readable = static_cast<bool>(in);
@@ -67,7 +70,9 @@ void Preferences::Load() {
   }
 }
 
-bool Preferences::HasKey(const std::string& key) const { return values.contains(key); }
+bool Preferences::HasKey(const std::string& key) const {
+  return values.contains(key);
+}
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
   auto it = values.find(key);
@@ -84,14 +89,25 @@ float Preferences::GetFloat(const std::string& key, float fallback) const {
   return it != values.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
-void Preferences::SetString(const std::string& key, const std::string& value) { values[key] = value; }
-void Preferences::SetInt(const std::string& key, int value) { values[key] = value; }
-void Preferences::SetFloat(const std::string& key, float value) { values[key] = value; }
-void Preferences::DeleteKey(const std::string& key) { values.erase(key); }
-void Preferences::DeleteAll() { values = nlohmann::json::object(); }
+void Preferences::SetString(const std::string& key, const std::string& value) {
+  values[key] = value;
+}
+void Preferences::SetInt(const std::string& key, int value) {
+  values[key] = value;
+}
+void Preferences::SetFloat(const std::string& key, float value) {
+  values[key] = value;
+}
+void Preferences::DeleteKey(const std::string& key) {
+  values.erase(key);
+}
+void Preferences::DeleteAll() {
+  values = nlohmann::json::object();
+}
 
 bool Preferences::Save() {
-  if (filePath.empty()) return true;
+  if (filePath.empty())
+    return true;
   std::error_code ec;
   const fs::path folder = fs::path(filePath).parent_path();
   fs::create_directories(folder, ec);
@@ -103,16 +119,20 @@ bool Preferences::Save() {
     return false;
   };
   std::FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f) return fail(std::strerror(errno));
+  if (!f)
+    return fail(std::strerror(errno));
   const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
   const int writeErrno = errno;
   const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
   const int flushErrno = errno;
   const bool closed = std::fclose(f) == 0;
-  if (!written) return fail(std::strerror(writeErrno));
-  if (!flushed || !closed) return fail(std::strerror(flushErrno));
+  if (!written)
+    return fail(std::strerror(writeErrno));
+  if (!flushed || !closed)
+    return fail(std::strerror(flushErrno));
   fs::rename(temporary, filePath, ec);
-  if (ec) return fail(ec.message());
+  if (ec)
+    return fail(ec.message());
   return true;
 }
 

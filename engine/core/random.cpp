@@ -10,10 +10,13 @@ static std::uint64_t SplitMix(std::uint64_t& x) {
 }
 
 void Random::Seed(std::uint64_t seed) {
-  for (auto& s : state) s = SplitMix(seed);
+  for (auto& s : state)
+    s = SplitMix(seed);
 }
 
-static std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+static std::uint64_t Rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 std::uint64_t Random::Next() {  // xoshiro256**
   const std::uint64_t result = Rotl(state[1] * 5, 7) * 9;
@@ -32,10 +35,13 @@ float Random::Value() {
   return static_cast<float>(Next() >> 40) / static_cast<float>((1u << 24) - 1);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 int Random::Range(int min, int max) {
-  if (max <= min) return min;
+  if (max <= min)
+    return min;
   const auto span = static_cast<std::uint64_t>(static_cast<std::int64_t>(max) - min);
   return static_cast<int>(min + static_cast<std::int64_t>(Next() % span));
 }

@@ -32,7 +32,8 @@ LifeToken TokenOfTransform(const Transform& transform);
 
 template <class T>
 LifeToken TokenOf(const T* target) {
-  if (target == nullptr) return {};
+  if (target == nullptr)
+    return {};
   if constexpr (std::is_base_of_v<Destroyable, T>) {
     return target->Token();
   } else if constexpr (std::is_same_v<std::remove_cv_t<T>, Transform>) {

@@ -22,38 +22,47 @@ const AssetLoader* AssetLoaders::Find(std::type_index type) const {
 
 bool ReadFileText(const std::string& file, std::string& text) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
+  if (!in)
+    return false;
   std::stringstream s;
   s << in.rdbuf();
   text = s.str();
   return !in.bad();
 }
 
-Resources::~Resources() { Clear(); }
+Resources::~Resources() {
+  Clear();
+}
 
 void Resources::Clear() {
-  for (auto& [key, asset] : cache) asset->EndLife();
+  for (auto& [key, asset] : cache)
+    asset->EndLife();
   cache.clear();
 }
 
 bool Resources::IsSafePath(const std::string& path) {
-  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos) return false;
+  if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos)
+    return false;
   for (const auto& part : fs::path(path)) {
-    if (part == "..") return false;
+    if (part == "..")
+      return false;
   }
   return true;
 }
 
 std::string Resources::FindFile(const std::string& path,
                                 std::initializer_list<const char*> extensions) const {
-  if (!IsSafePath(path)) return {};
+  if (!IsSafePath(path))
+    return {};
   std::error_code ec;
   const fs::path base = fs::path(assetsDir) / path;
-  if (fs::is_regular_file(base, ec)) return base.string();
+  if (fs::is_regular_file(base, ec))
+    return base.string();
   for (const char* ext : extensions) {
     fs::path candidate = base;
     candidate += ext;
-    if (fs::is_regular_file(candidate, ec)) return candidate.string();
+    if (fs::is_regular_file(candidate, ec))
+      return candidate.string();
   }
   return {};
 }
@@ -66,7 +75,8 @@ class AssetOnlyResolver : public ReferenceResolver {
   AssetOnlyResolver(Resources& resources, std::string& firstError)
       : resources(resources), firstError(firstError) {}
   void Defer(const std::string& path, std::function<std::string(SceneObject&)>) override {
-    if (firstError.empty()) firstError = "a settings record cannot refer to the object " + path;
+    if (firstError.empty())
+      firstError = "a settings record cannot refer to the object " + path;
   }
   Asset* LoadAsset(const std::type_index& type, const std::string& path,
                    std::string& error) override {
@@ -99,7 +109,8 @@ std::unique_ptr<Asset> LoadRecordAsset(Resources& resources, const ComponentType
   std::string refError;
   AssetOnlyResolver resolver(resources, refError);
   std::string fieldError = ReadRecordFields(type, type.self(*asset), json, resolver);
-  if (fieldError.empty()) fieldError = refError;
+  if (fieldError.empty())
+    fieldError = refError;
   if (!fieldError.empty()) {
     error = file + ": " + type.name + "." + fieldError;
     return nullptr;
@@ -111,7 +122,8 @@ std::unique_ptr<Asset> LoadRecordAsset(Resources& resources, const ComponentType
 
 Asset* Resources::Load(std::type_index type, const std::string& path, std::string& error) {
   const auto key = std::make_pair(type, path);
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+  if (auto it = cache.find(key); it != cache.end())
+    return it->second.get();
   std::unique_ptr<Asset> asset;
   if (const AssetLoader* loader = AssetLoaders::Instance().Find(type)) {
     asset = (*loader)(*this, path, error);
@@ -121,7 +133,8 @@ Asset* Resources::Load(std::type_index type, const std::string& path, std::strin
   } else {
     error = path + ": no loader for this kind of asset";
   }
-  if (!asset) return nullptr;
+  if (!asset)
+    return nullptr;
   asset->resourcePath = path;
   asset->OnLoaded();
   Asset* raw = asset.get();

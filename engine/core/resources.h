@@ -16,9 +16,8 @@ namespace engine {
 class Resources;
 
 // Makes an asset of one type from the file at a resource path; returns null with `error` set.
-using AssetLoader = std::function<std::unique_ptr<Asset>(Resources& resources,
-                                                        const std::string& path,
-                                                        std::string& error)>;
+using AssetLoader = std::function<std::unique_ptr<Asset>(
+    Resources& resources, const std::string& path, std::string& error)>;
 
 class AssetLoaders {
  public:
@@ -47,7 +46,8 @@ class Resources {
 
   // The file for a resource path with one of the given extensions, or empty when none exists or
   // the path would leave the assets folder.
-  std::string FindFile(const std::string& path, std::initializer_list<const char*> extensions) const;
+  std::string FindFile(const std::string& path,
+                       std::initializer_list<const char*> extensions) const;
   static bool IsSafePath(const std::string& path);
 
   // Drops every cached asset (their Refs empty).

@@ -7,13 +7,18 @@
 namespace engine {
 
 SceneObject* Scene::Find(const std::string& path) const {
-  if (path.empty() || path[0] != '/') return nullptr;
+  if (path.empty() || path[0] != '/')
+    return nullptr;
   const size_t end = path.find('/', 1);
-  const std::string rootName = path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
+  const std::string rootName =
+      path.substr(1, end == std::string::npos ? std::string::npos : end - 1);
   for (SceneObject* root : roots) {
-    if (root->name != rootName || root->IsDestroyed()) continue;
-    if (end == std::string::npos) return root;
-    if (Transform* t = root->GetTransform().Find(path.substr(end + 1))) return &t->Object();
+    if (root->name != rootName || root->IsDestroyed())
+      continue;
+    if (end == std::string::npos)
+      return root;
+    if (Transform* t = root->GetTransform().Find(path.substr(end + 1)))
+      return &t->Object();
   }
   return nullptr;
 }
@@ -26,6 +31,8 @@ void Scene::AddRoot(SceneObject& object, int index) {
   }
 }
 
-void Scene::RemoveRoot(SceneObject& object) { std::erase(roots, &object); }
+void Scene::RemoveRoot(SceneObject& object) {
+  std::erase(roots, &object);
+}
 
 }  // namespace engine

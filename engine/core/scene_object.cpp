@@ -11,17 +11,22 @@ SceneObject::SceneObject(Engine& engine, Scene& scene, std::string name)
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::IsGone(const Component& c) { return c.pendingDestroy || c.IsDestroyed(); }
+bool SceneObject::IsGone(const Component& c) {
+  return c.pendingDestroy || c.IsDestroyed();
+}
 
 std::string SceneObject::Path() const {
   const Transform* p = transform.Parent();
   return (p ? p->Object().Path() : std::string()) + "/" + name;
 }
 
-bool SceneObject::IsPersistent() const { return scene == &engine.PersistentScene(); }
+bool SceneObject::IsPersistent() const {
+  return scene == &engine.PersistentScene();
+}
 
 void SceneObject::SetActive(bool active) {
-  if (activeSelf == active) return;
+  if (activeSelf == active)
+    return;
   activeSelf = active;
   RefreshActiveInHierarchy();
 }
@@ -32,13 +37,16 @@ void SceneObject::RefreshActiveInHierarchy() {
   const bool changed = now != activeInHierarchy;
   activeInHierarchy = now;
   // Parents hear of it before their children.
-  if (changed) engine.ActivationChanged(*this);
-  for (Transform* child : transform.Children()) child->Object().RefreshActiveInHierarchy();
+  if (changed)
+    engine.ActivationChanged(*this);
+  for (Transform* child : transform.Children())
+    child->Object().RefreshActiveInHierarchy();
 }
 
 void SceneObject::MoveToScene(Scene& target) {
   scene = &target;
-  for (Transform* child : transform.Children()) child->Object().MoveToScene(target);
+  for (Transform* child : transform.Children())
+    child->Object().MoveToScene(target);
 }
 
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
@@ -51,7 +59,8 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
 void SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
   Component& c = *component;
   c.object = this;
-  if (!c.type) c.type = TypeTable::Instance().Find(std::type_index(type));
+  if (!c.type)
+    c.type = TypeTable::Instance().Find(std::type_index(type));
   components.push_back(std::move(component));
   engine.Register(c);
 }

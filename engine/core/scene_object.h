@@ -50,7 +50,8 @@ class SceneObject : public Destroyable {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) return t;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c))
+        return t;
     }
     return nullptr;
   }
@@ -58,7 +59,8 @@ class SceneObject : public Destroyable {
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c)) out.push_back(t);
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(*c))
+        out.push_back(t);
     }
     return out;
   }
@@ -73,7 +75,8 @@ class SceneObject : public Destroyable {
   template <class T>
   T* GetComponentInParent() {
     for (Transform* t = &transform; t; t = t->Parent()) {
-      if (auto* c = t->Object().GetComponent<T>()) return c;
+      if (auto* c = t->Object().GetComponent<T>())
+        return c;
     }
     return nullptr;
   }
@@ -92,8 +95,10 @@ class SceneObject : public Destroyable {
   void RefreshActiveInHierarchy();
   template <class T>
   static void CollectInChildren(Transform& t, std::vector<T*>& out) {
-    for (auto* c : t.Object().GetComponents<T>()) out.push_back(c);
-    for (Transform* child : t.Children()) CollectInChildren<T>(*child, out);
+    for (auto* c : t.Object().GetComponents<T>())
+      out.push_back(c);
+    for (Transform* child : t.Children())
+      CollectInChildren<T>(*child, out);
   }
 
   Engine& engine;

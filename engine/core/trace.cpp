@@ -8,14 +8,17 @@ namespace engine {
 
 Trace::~Trace() {
   Flush();
-  if (ownsFile && out) std::fclose(out);
+  if (ownsFile && out)
+    std::fclose(out);
 }
 
 bool Trace::Open(const std::string& path) {
-  if (ownsFile && out) std::fclose(out);
+  if (ownsFile && out)
+    std::fclose(out);
   out = nullptr;
   ownsFile = false;
-  if (path.empty()) return true;
+  if (path.empty())
+    return true;
   if (path == "-") {
     out = stdout;
     return true;
@@ -26,24 +29,29 @@ bool Trace::Open(const std::string& path) {
 }
 
 void Trace::Write(const std::string& ev, const nlohmann::ordered_json& keys) {
-  if (!out && !keepLines && listeners.empty()) return;
+  if (!out && !keepLines && listeners.empty())
+    return;
   nlohmann::ordered_json line;
   // Milliseconds are enough to read a run and keep the text identical across runs.
   line["t"] = std::round(static_cast<double>(clock.Time()) * 1000.0) / 1000.0;
   line["frame"] = clock.FrameCount();
   line["ev"] = ev;
-  for (auto it = keys.begin(); it != keys.end(); ++it) line[it.key()] = it.value();
+  for (auto it = keys.begin(); it != keys.end(); ++it)
+    line[it.key()] = it.value();
   const std::string text = line.dump();
   if (out) {
     std::fputs(text.c_str(), out);
     std::fputc('\n', out);
   }
-  if (keepLines) lines.push_back(text);
-  for (const auto& listener : listeners) listener(ev, line);
+  if (keepLines)
+    lines.push_back(text);
+  for (const auto& listener : listeners)
+    listener(ev, line);
 }
 
 void Trace::Flush() {
-  if (out) std::fflush(out);
+  if (out)
+    std::fflush(out);
 }
 
 }  // namespace engine

@@ -23,7 +23,8 @@ class Trace {
   // "-" writes to standard output; an empty path writes nowhere. Returns false when the file
   // cannot be opened.
   bool Open(const std::string& path);
-  void Write(const std::string& ev, const nlohmann::ordered_json& keys = nlohmann::ordered_json::object());
+  void Write(const std::string& ev,
+             const nlohmann::ordered_json& keys = nlohmann::ordered_json::object());
   void Flush();
   void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
 

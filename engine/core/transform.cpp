@@ -9,7 +9,9 @@
 
 namespace engine {
 
-LifeToken TokenOfTransform(const Transform& transform) { return transform.Object().Token(); }
+LifeToken TokenOfTransform(const Transform& transform) {
+  return transform.Object().Token();
+}
 
 Vector3 Transform::Position() const {
   return parent ? Vector3(parent->LocalToWorld() * Vector4(localPosition, 1)) : localPosition;
@@ -31,14 +33,28 @@ Vector3 Transform::LossyScale() const {
   return parent ? parent->LossyScale() * localScale : localScale;
 }
 
-Vector3 Transform::LocalEulerAngles() const { return EulerFromQuaternion(localRotation); }
-void Transform::SetLocalEulerAngles(const Vector3& d) { localRotation = QuaternionFromEuler(d); }
-Vector3 Transform::EulerAngles() const { return EulerFromQuaternion(Rotation()); }
-void Transform::SetEulerAngles(const Vector3& d) { SetRotation(QuaternionFromEuler(d)); }
+Vector3 Transform::LocalEulerAngles() const {
+  return EulerFromQuaternion(localRotation);
+}
+void Transform::SetLocalEulerAngles(const Vector3& d) {
+  localRotation = QuaternionFromEuler(d);
+}
+Vector3 Transform::EulerAngles() const {
+  return EulerFromQuaternion(Rotation());
+}
+void Transform::SetEulerAngles(const Vector3& d) {
+  SetRotation(QuaternionFromEuler(d));
+}
 
-Vector3 Transform::Forward() const { return Rotation() * Vector3(0, 0, 1); }
-Vector3 Transform::Up() const { return Rotation() * Vector3(0, 1, 0); }
-Vector3 Transform::Right() const { return Rotation() * Vector3(1, 0, 0); }
+Vector3 Transform::Forward() const {
+  return Rotation() * Vector3(0, 0, 1);
+}
+Vector3 Transform::Up() const {
+  return Rotation() * Vector3(0, 1, 0);
+}
+Vector3 Transform::Right() const {
+  return Rotation() * Vector3(1, 0, 0);
+}
 
 Matrix4 Transform::LocalMatrix() const {
   Matrix4 m = glm::translate(Matrix4(1), localPosition);
@@ -64,7 +80,8 @@ void Transform::Rotate(const Vector3& eulerDegrees) {
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
   const Vector3 dir = target - Position();
-  if (glm::length(dir) < 1e-6f) return;
+  if (glm::length(dir) < 1e-6f)
+    return;
   // quatLookAt looks down -z; the engine's forward is +z.
   SetRotation(glm::quatLookAtRH(-glm::normalize(dir), up));
 }
@@ -80,30 +97,35 @@ int Transform::SiblingIndex() const {
 }
 
 Transform* Transform::Find(const std::string& relativePath) const {
-  if (relativePath.empty()) return const_cast<Transform*>(this);
+  if (relativePath.empty())
+    return const_cast<Transform*>(this);
   const size_t slash = relativePath.find('/');
   const std::string head = relativePath.substr(0, slash);
   for (Transform* child : children) {
-    if (child->object.name != head || child->object.IsDestroyed()) continue;
-    if (slash == std::string::npos) return child;
-    if (Transform* found = child->Find(relativePath.substr(slash + 1))) return found;
+    if (child->object.name != head || child->object.IsDestroyed())
+      continue;
+    if (slash == std::string::npos)
+      return child;
+    if (Transform* found = child->Find(relativePath.substr(slash + 1)))
+      return found;
   }
   return nullptr;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
   for (const Transform* t = this; t; t = t->parent) {
-    if (t == &ancestor) return true;
+    if (t == &ancestor)
+      return true;
   }
   return false;
 }
 
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
-  if (newParent == parent) return;
+  if (newParent == parent)
+    return;
   if (newParent && newParent->IsChildOf(*this)) {
     object.GetEngine().GetLog().Error("Cannot make " + object.Path() +
-                                      " a child of its own descendant " +
-                                      newParent->object.Path());
+                                      " a child of its own descendant " + newParent->object.Path());
     return;
   }
   const Vector3 worldPos = Position();
@@ -126,7 +148,8 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     SetRotation(worldRot);
     Vector3 parentScale = parent ? parent->LossyScale() : Vector3(1);
     for (int i = 0; i < 3; ++i) {
-      if (parentScale[i] == 0) parentScale[i] = 1;
+      if (parentScale[i] == 0)
+        parentScale[i] = 1;
     }
     localScale = worldScale / parentScale;
   }

@@ -50,7 +50,7 @@ class Transform {
   Transform* Child(int index) const { return children.at(index); }
   int SiblingIndex() const;
   Transform* Find(const std::string& relativePath) const;  // "A/B" below this one
-  bool IsChildOf(const Transform& ancestor) const;        // true for itself too
+  bool IsChildOf(const Transform& ancestor) const;         // true for itself too
 
   // Re-parents this transform; with keepWorld the world pose stays where it was. A null parent
   // makes the object a root of its scene.

@@ -7,7 +7,8 @@ namespace engine {
 const FieldInfo* ComponentType::FindField(const std::string& fieldName) const {
   // A subclass may register a field again to change it; the last entry wins.
   for (auto it = fields.rbegin(); it != fields.rend(); ++it) {
-    if (it->name == fieldName) return &*it;
+    if (it->name == fieldName)
+      return &*it;
   }
   return nullptr;
 }
@@ -43,24 +44,30 @@ const ComponentType* TypeTable::Find(const std::type_index& type) const {
 
 std::vector<std::string> TypeTable::Names() const {
   std::vector<std::string> out;
-  for (const auto& [name, type] : byName) out.push_back(name);
+  for (const auto& [name, type] : byName)
+    out.push_back(name);
   return out;
 }
 
 std::string ReadFloats(float* out, int count, const Json& v) {
   const std::string expected = "expected an array of " + std::to_string(count) + " numbers";
-  if (!v.is_array() || static_cast<int>(v.size()) != count) return expected;
+  if (!v.is_array() || static_cast<int>(v.size()) != count)
+    return expected;
   for (int i = 0; i < count; ++i) {
-    if (!v[i].is_number()) return expected;
+    if (!v[i].is_number())
+      return expected;
     out[i] = v[i].get<float>();
   }
   return {};
 }
 
 static int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
   return -1;
 }
 
@@ -68,21 +75,25 @@ std::string FieldCodec<Color>::Read(Color& out, const Json& v, ReferenceResolver
   const std::string expected = "expected [r, g, b], [r, g, b, a] or \"#rrggbb\"";
   if (v.is_string()) {
     const std::string s = v.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return expected;
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
+      return expected;
     float c[4] = {1, 1, 1, 1};
     for (size_t i = 0; i + 1 < s.size(); i += 2) {
       const int hi = HexDigit(s[i + 1]);
       const int lo = HexDigit(s[i + 2]);
-      if (hi < 0 || lo < 0) return expected;
+      if (hi < 0 || lo < 0)
+        return expected;
       c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
     }
     out = {c[0], c[1], c[2], c[3]};
     return {};
   }
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4)) return expected;
+  if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+    return expected;
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return expected;
+    if (!v[i].is_number())
+      return expected;
     c[i] = v[i].get<float>();
   }
   out = {c[0], c[1], c[2], c[3]};
@@ -91,12 +102,15 @@ std::string FieldCodec<Color>::Read(Color& out, const Json& v, ReferenceResolver
 
 std::string ReadRecordFields(const ComponentType& type, void* self, const Json& v,
                              ReferenceResolver& refs) {
-  if (!v.is_object()) return "expected an object with the fields of " + type.name;
+  if (!v.is_object())
+    return "expected an object with the fields of " + type.name;
   for (auto it = v.begin(); it != v.end(); ++it) {
     const FieldInfo* field = type.FindField(it.key());
-    if (!field) return it.key() + ": no such field";
+    if (!field)
+      return it.key() + ": no such field";
     std::string error = field->read(self, it.value(), refs);
-    if (!error.empty()) return it.key() + ": " + error;
+    if (!error.empty())
+      return it.key() + ": " + error;
   }
   return {};
 }

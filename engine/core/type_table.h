@@ -61,8 +61,8 @@ struct ComponentType {
   std::function<std::unique_ptr<Asset>()> createAsset;          // settings records
   // The registered type inside a component or asset of it, for the field and operation calls.
   std::function<void*(Destroyable&)> self;
-  std::vector<FieldInfo> fields;                                 // base fields first
-  std::map<std::string, OperationInfo> operations;               // own and inherited
+  std::vector<FieldInfo> fields;                    // base fields first
+  std::map<std::string, OperationInfo> operations;  // own and inherited
 
   const FieldInfo* FindField(const std::string& fieldName) const;
   const OperationInfo* FindOperation(const std::string& operationName) const;
@@ -91,7 +91,8 @@ struct FieldCodec;
 template <>
 struct FieldCodec<bool> {
   static std::string Read(bool& out, const Json& v, ReferenceResolver&) {
-    if (!v.is_boolean()) return "expected true or false";
+    if (!v.is_boolean())
+      return "expected true or false";
     out = v.get<bool>();
     return {};
   }
@@ -100,7 +101,8 @@ struct FieldCodec<bool> {
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
   static std::string Read(I& out, const Json& v, ReferenceResolver&) {
-    if (!v.is_number_integer()) return "expected an integer";
+    if (!v.is_number_integer())
+      return "expected an integer";
     out = v.get<I>();
     return {};
   }
@@ -109,7 +111,8 @@ struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static std::string Read(F& out, const Json& v, ReferenceResolver&) {
-    if (!v.is_number()) return "expected a number";
+    if (!v.is_number())
+      return "expected a number";
     out = v.get<F>();
     return {};
   }
@@ -118,7 +121,8 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
 template <>
 struct FieldCodec<std::string> {
   static std::string Read(std::string& out, const Json& v, ReferenceResolver&) {
-    if (!v.is_string()) return "expected a string";
+    if (!v.is_string())
+      return "expected a string";
     out = v.get<std::string>();
     return {};
   }
@@ -166,13 +170,15 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 template <class V>
 struct FieldCodec<std::vector<V>> {
   static std::string Read(std::vector<V>& out, const Json& v, ReferenceResolver& refs) {
-    if (!v.is_array()) return "expected an array";
+    if (!v.is_array())
+      return "expected an array";
     // References into the elements are settled later, so the storage must not move after this.
     out.clear();
     out.resize(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
       std::string error = FieldCodec<V>::Read(out[i], v[i], refs);
-      if (!error.empty()) return "[" + std::to_string(i) + "]: " + error;
+      if (!error.empty())
+        return "[" + std::to_string(i) + "]: " + error;
     }
     return {};
   }
@@ -185,12 +191,14 @@ struct FieldCodec<Ref<T>> {
       out = nullptr;
       return {};
     }
-    if (!v.is_string()) return "expected a path";
+    if (!v.is_string())
+      return "expected a path";
     const std::string path = v.get<std::string>();
     if constexpr (std::is_base_of_v<Asset, T>) {
       std::string error;
       Asset* asset = refs.LoadAsset(std::type_index(typeid(T)), path, error);
-      if (!asset) return error;
+      if (!asset)
+        return error;
       out = static_cast<T*>(asset);
       return {};
     } else {
@@ -201,7 +209,8 @@ struct FieldCodec<Ref<T>> {
           out = &target.GetTransform();
         } else {
           T* found = target.GetComponent<T>();
-          if (!found) return path + " has no component of the expected type";
+          if (!found)
+            return path + " has no component of the expected type";
           out = found;
         }
         return {};
@@ -218,11 +227,11 @@ std::string ReadRecordFields(const ComponentType& type, void* self, const Json& 
                              ReferenceResolver& refs);
 
 template <class R>
-  requires(R::isFieldRecord)
-struct FieldCodec<R, void> {
+requires(R::isFieldRecord) struct FieldCodec<R, void> {
   static std::string Read(R& out, const Json& v, ReferenceResolver& refs) {
     const ComponentType* type = TypeTable::Instance().Find(std::type_index(typeid(R)));
-    if (!type) return "record type not registered";
+    if (!type)
+      return "record type not registered";
     return ReadRecordFields(*type, &out, v, refs);
   }
 };
@@ -242,15 +251,14 @@ class TypeBuilder {
     if (base) {
       // The base's calls expect a B*; adjust from T* on the way in.
       for (const auto& f : base->fields) {
-        type.fields.push_back({f.name, [read = f.read](void* self, const Json& v,
-                                                       ReferenceResolver& refs) {
-                                 return read(static_cast<B*>(static_cast<T*>(self)), v, refs);
-                               }});
+        type.fields.push_back(
+            {f.name, [read = f.read](void* self, const Json& v, ReferenceResolver& refs) {
+               return read(static_cast<B*>(static_cast<T*>(self)), v, refs);
+             }});
       }
       for (const auto& [name, op] : base->operations) {
-        type.operations[name] = {name, [call = op.call](void* self) {
-                                   call(static_cast<B*>(static_cast<T*>(self)));
-                                 }};
+        type.operations[name] = {
+            name, [call = op.call](void* self) { call(static_cast<B*>(static_cast<T*>(self))); }};
       }
     }
     return *this;
@@ -258,10 +266,9 @@ class TypeBuilder {
 
   template <class V, class C>
   TypeBuilder& Field(const std::string& name, V C::*member) {
-    type.fields.push_back(
-        {name, [member](void* self, const Json& v, ReferenceResolver& refs) {
-           return FieldCodec<V>::Read(static_cast<T*>(self)->*member, v, refs);
-         }});
+    type.fields.push_back({name, [member](void* self, const Json& v, ReferenceResolver& refs) {
+                             return FieldCodec<V>::Read(static_cast<T*>(self)->*member, v, refs);
+                           }});
     return *this;
   }
 

@@ -15,9 +15,9 @@ namespace engine {
 struct InputEvent {
   enum class Kind { Down, Move, Up, Key };
   Kind kind = Kind::Move;
-  double time = 0;      // game seconds at which it is due; 0 = the next frame
-  Vector2 position{};   // screen pixels, origin bottom left, y up
-  std::string key;      // for Key: "R", "Escape", ...
+  double time = 0;     // game seconds at which it is due; 0 = the next frame
+  Vector2 position{};  // screen pixels, origin bottom left, y up
+  std::string key;     // for Key: "R", "Escape", ...
 };
 
 class InputSystem : public EngineSystem {
@@ -32,7 +32,7 @@ class InputSystem : public EngineSystem {
   Vector2 PointerPosition() const { return pointer; }
   bool PointerDown() const { return downThisFrame; }  // went down this frame
   bool PointerHeld() const { return held; }
-  bool PointerUp() const { return upThisFrame; }      // went up this frame
+  bool PointerUp() const { return upThisFrame; }  // went up this frame
   bool KeyDown(const std::string& key) const { return keysDown.count(key) > 0; }
   // Every event applied this frame, in order (a fast tap can go down and up in one frame).
   const std::vector<InputEvent>& FrameEvents() const { return frameEvents; }

@@ -18,7 +18,8 @@ bool ReadInputScript(const std::string& file, int screenWidth, int screenHeight,
   double lastTime = 0;
   while (std::getline(in, line)) {
     ++number;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (line.find_first_not_of(" \t\r") == std::string::npos)
+      continue;
     const std::string where = file + ":" + std::to_string(number) + ": ";
     const auto json = nlohmann::json::parse(line, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
@@ -45,7 +46,8 @@ bool ReadInputScript(const std::string& file, int screenWidth, int screenHeight,
       e.kind = InputEvent::Kind::Up;
     } else if (ev == "key") {
       e.kind = InputEvent::Kind::Key;
-      if (!json.contains("key") || !json["key"].is_string() || json["key"].get<std::string>().empty()) {
+      if (!json.contains("key") || !json["key"].is_string() ||
+          json["key"].get<std::string>().empty()) {
         error = where + "a key event needs \"key\"";
         return false;
       }

@@ -22,19 +22,23 @@ class Builder : public ReferenceResolver {
       : engine(engine), scene(scene), file(std::move(file)) {}
 
   bool Build(const Json& objects, Transform* parent, BuildResult& result) {
-    if (!objects.is_array()) return Fail("", "expected an array of objects");
+    if (!objects.is_array())
+      return Fail("", "expected an array of objects");
     for (size_t i = 0; i < objects.size(); ++i) {
       SceneObject* made = BuildObject(objects[i], parent, parent ? parent->Object().Path() : "",
                                       static_cast<int>(i));
-      if (!made) return false;
+      if (!made)
+        return false;
       result.roots.push_back(made);
     }
     // Every object exists now: settle the references.
     for (auto& pending : deferred) {
       SceneObject* target = FindTarget(pending.path, pending.from);
-      if (!target) return Fail(pending.where, "no object at " + pending.path);
+      if (!target)
+        return Fail(pending.where, "no object at " + pending.path);
       const std::string error = pending.assign(*target);
-      if (!error.empty()) return Fail(pending.where, error);
+      if (!error.empty())
+        return Fail(pending.where, error);
     }
     return true;
   }
@@ -73,11 +77,13 @@ class Builder : public ReferenceResolver {
   };
 
   bool Fail(const std::string& where, const std::string& what) {
-    if (error.empty()) error = file + ": " + (where.empty() ? "" : where + ": ") + what;
+    if (error.empty())
+      error = file + ": " + (where.empty() ? "" : where + ": ") + what;
     return false;
   }
 
-  SceneObject* BuildObject(const Json& d, Transform* parent, const std::string& parentPath, int index) {
+  SceneObject* BuildObject(const Json& d, Transform* parent, const std::string& parentPath,
+                           int index) {
     const std::string fallbackPath = parentPath + "/[" + std::to_string(index) + "]";
     if (!d.is_object()) {
       Fail(fallbackPath, "expected an object description");
@@ -91,8 +97,9 @@ class Builder : public ReferenceResolver {
     const std::string path = parentPath + "/" + name;
     for (auto it = d.begin(); it != d.end(); ++it) {
       if (!kObjectKeys.count(it.key())) {
-        Fail(path, it.key() + ": not a key of an object (expected one of name, tag, layer, active, "
-                              "position, rotation, scale, components, children)");
+        Fail(path, it.key() +
+                       ": not a key of an object (expected one of name, tag, layer, active, "
+                       "position, rotation, scale, components, children)");
         return nullptr;
       }
     }
@@ -100,7 +107,8 @@ class Builder : public ReferenceResolver {
     made.push_back(&object);
     std::string problem;
     ReferenceResolver& none = *this;
-    if (d.contains("tag") && (problem = FieldCodec<std::string>::Read(object.tag, d["tag"], none)).size()) {
+    if (d.contains("tag") &&
+        (problem = FieldCodec<std::string>::Read(object.tag, d["tag"], none)).size()) {
       Fail(path, "tag: " + problem);
       return nullptr;
     }
@@ -124,7 +132,8 @@ class Builder : public ReferenceResolver {
     for (auto [key, target] : {std::pair<const char*, Vector3*>{"position", &t.localPosition},
                                {"rotation", &euler},
                                {"scale", &t.localScale}}) {
-      if (!d.contains(key)) continue;
+      if (!d.contains(key))
+        continue;
       if ((problem = FieldCodec<Vector3>::Read(*target, d[key], none)).size()) {
         Fail(path, std::string(key) + ": " + problem);
         return nullptr;
@@ -139,7 +148,8 @@ class Builder : public ReferenceResolver {
         return nullptr;
       }
       for (const Json& c : list) {
-        if (!BuildComponent(c, object, path)) return nullptr;
+        if (!BuildComponent(c, object, path))
+          return nullptr;
       }
     }
     if (d.contains("children")) {
@@ -149,7 +159,8 @@ class Builder : public ReferenceResolver {
         return nullptr;
       }
       for (size_t i = 0; i < children.size(); ++i) {
-        if (!BuildObject(children[i], &t, path, static_cast<int>(i))) return nullptr;
+        if (!BuildObject(children[i], &t, path, static_cast<int>(i)))
+          return nullptr;
       }
     }
     // Set last, so children are built under an inactive parent as the file says.
@@ -160,7 +171,8 @@ class Builder : public ReferenceResolver {
       }
       object.SetActive(d["active"].get<bool>());
     }
-    if (d.value("persistent", false)) persistentRoots.push_back(&object);
+    if (d.value("persistent", false))
+      persistentRoots.push_back(&object);
     return &object;
   }
 
@@ -170,51 +182,65 @@ class Builder : public ReferenceResolver {
     }
     const std::string typeName = c["type"].get<std::string>();
     const ComponentType* type = TypeTable::Instance().Find(typeName);
-    if (!type) return Fail(path, typeName + ": unknown component type");
-    if (!type->createComponent) return Fail(path, typeName + ": not a component type that can be placed");
+    if (!type)
+      return Fail(path, typeName + ": unknown component type");
+    if (!type->createComponent)
+      return Fail(path, typeName + ": not a component type that can be placed");
     std::unique_ptr<Component> component = type->createComponent();
     Component& added = object.AddComponent(std::move(component));
     void* self = type->self(added);
     currentObject = &object;
     for (auto it = c.begin(); it != c.end(); ++it) {
-      if (it.key() == "type" || it.key() == "comment") continue;
+      if (it.key() == "type" || it.key() == "comment")
+        continue;
       if (it.key() == "enabled") {
-        if (!it.value().is_boolean()) return Fail(path, typeName + ".enabled: expected true or false");
+        if (!it.value().is_boolean())
+          return Fail(path, typeName + ".enabled: expected true or false");
         added.SetEnabled(it.value().get<bool>());
         continue;
       }
       const FieldInfo* field = type->FindField(it.key());
       currentWhere = path + ": " + typeName + "." + it.key();
-      if (!field) return Fail(path, typeName + "." + it.key() + ": no such field");
+      if (!field)
+        return Fail(path, typeName + "." + it.key() + ": no such field");
       const std::string problem = field->read(self, it.value(), *this);
-      if (!problem.empty()) return Fail(path, typeName + "." + it.key() + ": " + problem);
+      if (!problem.empty())
+        return Fail(path, typeName + "." + it.key() + ": " + problem);
     }
     return true;
   }
 
   SceneObject* FindTarget(const std::string& ref, SceneObject* from) {
-    if (ref.empty()) return nullptr;
+    if (ref.empty())
+      return nullptr;
     if (ref[0] == '/') {
-      if (SceneObject* o = scene.Find(ref)) return o;
+      if (SceneObject* o = scene.Find(ref))
+        return o;
       return engine.FindObject(ref);
     }
-    if (!from || ref[0] != '.') return nullptr;
+    if (!from || ref[0] != '.')
+      return nullptr;
     // "." , "./A/B", "../A", "../../A"
     Transform* at = &from->GetTransform();
     std::string rest = ref;
     while (true) {
-      if (rest == ".") return &at->Object();
+      if (rest == ".")
+        return &at->Object();
       if (rest.rfind("./", 0) == 0) {
         rest = rest.substr(2);
         break;
       }
-      if (rest == "..") return at->Parent() ? &at->Parent()->Object() : nullptr;
+      if (rest == "..")
+        return at->Parent() ? &at->Parent()->Object() : nullptr;
       if (rest.rfind("../", 0) == 0) {
         at = at->Parent();
-        if (!at) return nullptr;
+        if (!at)
+          return nullptr;
         rest = rest.substr(3);
-        if (rest.empty()) return &at->Object();
-        if (rest[0] != '.') break;
+        if (rest.empty())
+          return &at->Object();
+        if (rest[0] != '.')
+          break;
         rest = "./" + rest.substr(rest[0] == '.' && rest.size() > 1 && rest[1] == '/' ? 2 : 0);
         continue;
       }
@@ -243,23 +269,28 @@ class Builder : public ReferenceResolver {
 };
 
 const Json* Builder::FindDescription(const std::string& path) const {
-  if (!sceneObjects) return nullptr;
+  if (!sceneObjects)
+    return nullptr;
   const Json* level = sceneObjects;
   const Json* found = nullptr;
   size_t start = 1;
   while (start <= path.size()) {
     const size_t end = path.find('/', start);
-    const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string part =
+        path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     found = nullptr;
-    if (!level || !level->is_array()) return nullptr;
+    if (!level || !level->is_array())
+      return nullptr;
     for (const Json& d : *level) {
       if (d.is_object() && d.value("name", "") == part) {
         found = &d;
         break;
       }
     }
-    if (!found) return nullptr;
-    if (end == std::string::npos) break;
+    if (!found)
+      return nullptr;
+    if (end == std::string::npos)
+      break;
     level = found->contains("children") ? &(*found)["children"] : nullptr;
     start = end + 1;
   }
@@ -279,9 +310,11 @@ BuildResult BuildObjects(Engine& engine, const Json& objects, Scene& scene, Tran
     engine.Discard(builder.Made());
     return result;
   }
-  for (SceneObject* root : builder.persistentRoots) engine.MarkPersistent(*root);
+  for (SceneObject* root : builder.persistentRoots)
+    engine.MarkPersistent(*root);
   // Templates taken from the scene's own objects live as long as the scene.
-  for (auto& t : builder.TakeTemplates()) scene.KeepAsset(std::move(t));
+  for (auto& t : builder.TakeTemplates())
+    scene.KeepAsset(std::move(t));
   return result;
 }
 

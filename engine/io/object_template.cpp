@@ -7,23 +7,22 @@ namespace engine {
 
 SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate, Transform* parent) {
   engine.BeginCreationBatch();
-  const BuildResult result =
-      BuildObjects(engine, nlohmann::json::array({objectTemplate.description}),
-                   parent ? parent->Object().GetScene() : engine.ActiveScene(), parent,
-                   objectTemplate.source);
+  const BuildResult result = BuildObjects(
+      engine, nlohmann::json::array({objectTemplate.description}),
+      parent ? parent->Object().GetScene() : engine.ActiveScene(), parent, objectTemplate.source);
   SceneObject* made = result.error.empty() ? result.roots.front() : nullptr;
   engine.EndCreationBatch();
-  if (!made) engine.GetLog().Error(result.error);
+  if (!made)
+    engine.GetLog().Error(result.error);
   return made;
 }
 
 SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate,
                          const Vector3& position, const Quaternion& rotation, Transform* parent) {
   engine.BeginCreationBatch();
-  const BuildResult result =
-      BuildObjects(engine, nlohmann::json::array({objectTemplate.description}),
-                   parent ? parent->Object().GetScene() : engine.ActiveScene(), parent,
-                   objectTemplate.source);
+  const BuildResult result = BuildObjects(
+      engine, nlohmann::json::array({objectTemplate.description}),
+      parent ? parent->Object().GetScene() : engine.ActiveScene(), parent, objectTemplate.source);
   SceneObject* made = result.error.empty() ? result.roots.front() : nullptr;
   // Placed before any of its components is created, so they see their real position.
   if (made) {
@@ -31,14 +30,16 @@ SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate,
     made->GetTransform().SetRotation(rotation);
   }
   engine.EndCreationBatch();
-  if (!made) engine.GetLog().Error(result.error);
+  if (!made)
+    engine.GetLog().Error(result.error);
   return made;
 }
 
 // Templates under the assets: one object description per file.
 static const bool kTemplateLoader = [] {
   AssetLoaders::Instance().Add(
-      typeid(ObjectTemplate), [](Resources& resources, const std::string& path, std::string& error) {
+      typeid(ObjectTemplate),
+      [](Resources& resources, const std::string& path, std::string& error) {
         const std::string file = resources.FindFile(path, {".json"});
         std::string text;
         if (file.empty() || !ReadFileText(file, text)) {

@@ -12,7 +12,8 @@ namespace engine {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-bool SceneFiles::Open(const std::string& scenesDir, const std::string& listFile, std::string& error) {
+bool SceneFiles::Open(const std::string& scenesDir, const std::string& listFile,
+                      std::string& error) {
   dir = scenesDir;
   files.clear();
   const std::string path = (fs::path(scenesDir) / listFile).string();
@@ -26,14 +27,16 @@ bool SceneFiles::Open(const std::string& scenesDir, const std::string& listFile,
     error = path + ": not valid JSON";
     return false;
   }
-  if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array() || json["scenes"].empty()) {
+  if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array() ||
+      json["scenes"].empty()) {
     error = path + ": scenes: expected a non-empty array of scene file names";
     return false;
   }
   for (size_t i = 0; i < json["scenes"].size(); ++i) {
     const Json& entry = json["scenes"][i];
     if (!entry.is_string() || !Resources::IsSafePath(entry.get<std::string>())) {
-      error = path + ": scenes[" + std::to_string(i) + "]: expected a file name under the scenes folder";
+      error = path + ": scenes[" + std::to_string(i) +
+              "]: expected a file name under the scenes folder";
       return false;
     }
     files.push_back(entry.get<std::string>());
@@ -42,12 +45,14 @@ bool SceneFiles::Open(const std::string& scenesDir, const std::string& listFile,
 }
 
 std::string SceneFiles::FileName(int index) const {
-  if (index < 0 || index >= Count()) return {};
+  if (index < 0 || index >= Count())
+    return {};
   return fs::path(files[index]).filename().string();
 }
 
 std::string SceneFiles::Name(int index) const {
-  if (index < 0 || index >= Count()) return {};
+  if (index < 0 || index >= Count())
+    return {};
   return fs::path(files[index]).stem().string();
 }
 
@@ -124,7 +129,8 @@ bool InstallSceneFiles(Engine& engine, const std::string& listFile) {
     return false;
   }
   auto files = std::make_unique<SceneFiles>();
-  if (!files->Open((fs::path(engine.GetResources().AssetsDir()) / "scenes").string(), listFile, error)) {
+  if (!files->Open((fs::path(engine.GetResources().AssetsDir()) / "scenes").string(), listFile,
+                   error)) {
     engine.GetLog().Error(error);
     return false;
   }

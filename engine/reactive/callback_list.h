@@ -40,7 +40,8 @@ class Callback {
            std::memcmp(operationKey, other.operationKey, sizeof(operationKey)) == 0;
   }
   void operator()(Args... args) const {
-    if (call) call(args...);
+    if (call)
+      call(args...);
   }
   const void* Object() const { return object; }
 
@@ -56,12 +57,14 @@ class CallbackList {
   void Add(const Callback<Args...>& callback) { callbacks.push_back(callback); }
   void Remove(const Callback<Args...>& callback) {
     auto it = std::find(callbacks.rbegin(), callbacks.rend(), callback);
-    if (it != callbacks.rend()) callbacks.erase(std::next(it).base());
+    if (it != callbacks.rend())
+      callbacks.erase(std::next(it).base());
   }
   // Runs the callbacks present when the call starts, even if one of them changes the list.
   void Call(Args... args) const {
     const auto copy = callbacks;
-    for (const auto& c : copy) c(args...);
+    for (const auto& c : copy)
+      c(args...);
   }
   void Clear() { callbacks.clear(); }
   bool Empty() const { return callbacks.empty(); }

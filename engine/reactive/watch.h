@@ -18,7 +18,8 @@ class Subscription {
   Subscription() = default;
   explicit Subscription(std::shared_ptr<bool> alive) : alive(std::move(alive)) {}
   void Dispose() {
-    if (alive) *alive = false;
+    if (alive)
+      *alive = false;
   }
   bool IsActive() const { return alive && *alive; }
 

@@ -18,7 +18,8 @@ constexpr float kDragThreshold = 10.0f;  // screen pixels before a press becomes
 bool BlocksRaycasts(const Graphic& g) {
   for (Transform* t = &g.GetTransform(); t; t = t->Parent()) {
     for (CanvasGroup* group : t->Object().GetComponents<CanvasGroup>()) {
-      if (group->Enabled() && !group->blocksRaycasts) return false;
+      if (group->Enabled() && !group->blocksRaycasts)
+        return false;
     }
   }
   return true;
@@ -29,7 +30,8 @@ template <class H>
 Component* FindHandler(SceneObject* object) {
   for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent()) {
     for (const auto& c : t->Object().Components()) {
-      if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled()) return c.get();
+      if (dynamic_cast<H*>(c.get()) && c->IsActiveAndEnabled())
+        return c.get();
     }
   }
   return nullptr;
@@ -44,16 +46,19 @@ Graphic* EventSystem::Raycast(const Vector2& position) {
                    [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   Graphic* hit = nullptr;
   for (Canvas* canvas : canvases) {
-    if (!canvas->IsActiveAndEnabled()) continue;
+    if (!canvas->IsActiveAndEnabled())
+      continue;
     // Nested canvases are drawn with their root canvas.
     if (Transform* p = canvas->GetTransform().Parent();
         p && p->Object().GetComponentInParent<Canvas>()) {
       continue;
     }
     for (Graphic* g : canvas->Object().GetComponentsInChildren<Graphic>()) {
-      if (!g->IsActiveAndEnabled() || !g->raycastTarget) continue;
+      if (!g->IsActiveAndEnabled() || !g->raycastTarget)
+        continue;
       RectTransform* rect = g->Rect();
-      if (!rect || !rect->Rect().Contains(position) || !BlocksRaycasts(*g)) continue;
+      if (!rect || !rect->Rect().Contains(position) || !BlocksRaycasts(*g))
+        continue;
       hit = g;
     }
   }
@@ -64,12 +69,14 @@ void EventSystem::OnFrame() {
   // Only the first active event system serves the pointer.
   for (EventSystem* other : GetEngine().FindComponents<EventSystem>()) {
     if (other->IsActiveAndEnabled()) {
-      if (other != this) return;
+      if (other != this)
+        return;
       break;
     }
   }
   auto* input = GetEngine().FindSystem<InputSystem>();
-  if (!input) return;
+  if (!input)
+    return;
   for (const InputEvent& e : input->FrameEvents()) {
     data.delta = e.position - data.position;
     data.position = e.position;
@@ -81,17 +88,21 @@ void EventSystem::OnFrame() {
         Graphic* hit = Raycast(e.position);
         SceneObject* target = hit ? &hit->Object() : nullptr;
         if (Component* h = FindHandler<PointerDownHandler>(target)) {
-          GetEngine().CallHook(*h, [&] { dynamic_cast<PointerDownHandler*>(h)->OnPointerDown(data); });
+          GetEngine().CallHook(*h,
+                               [&] { dynamic_cast<PointerDownHandler*>(h)->OnPointerDown(data); });
         }
         pressed = FindHandler<PointerClickHandler>(target);
-        if (!pressed) pressed = FindHandler<PointerUpHandler>(target);
+        if (!pressed)
+          pressed = FindHandler<PointerUpHandler>(target);
         dragging = FindHandler<DragHandler>(target);
-        if (!dragging) dragging = FindHandler<BeginDragHandler>(target);
+        if (!dragging)
+          dragging = FindHandler<BeginDragHandler>(target);
         break;
       }
       case InputEvent::Kind::Move: {
         Component* d = dragging.Get();
-        if (!d || !input->PointerHeld()) break;
+        if (!d || !input->PointerHeld())
+          break;
         if (!dragStarted && glm::length(e.position - data.pressPosition) >= kDragThreshold) {
           dragStarted = true;
           if (auto* h = dynamic_cast<BeginDragHandler*>(d)) {
@@ -121,7 +132,8 @@ void EventSystem::OnFrame() {
         Graphic* hit = Raycast(e.position);
         Component* releasedOver = FindHandler<PointerClickHandler>(hit ? &hit->Object() : nullptr);
         if (p && releasedOver == p && !dragStarted) {
-          GetEngine().CallHook(*p, [&] { dynamic_cast<PointerClickHandler*>(p)->OnPointerClick(data); });
+          GetEngine().CallHook(
+              *p, [&] { dynamic_cast<PointerClickHandler*>(p)->OnPointerClick(data); });
         }
         pressed = nullptr;
         dragging = nullptr;

@@ -18,7 +18,7 @@ class EventSystem : public Component {
   Graphic* Raycast(const Vector2& position);
 
  private:
-  Ref<Component> pressed;   // the element the pointer went down on
+  Ref<Component> pressed;  // the element the pointer went down on
   Ref<Component> dragging;
   PointerEventData data;
   bool dragStarted = false;

@@ -5,13 +5,16 @@
 
 namespace engine {
 
-RectTransform* Graphic::Rect() const { return Object().GetComponent<RectTransform>(); }
+RectTransform* Graphic::Rect() const {
+  return Object().GetComponent<RectTransform>();
+}
 
 float Graphic::EffectiveAlpha() const {
   float alpha = color.a;
   for (Transform* t = &GetTransform(); t; t = t->Parent()) {
     for (CanvasGroup* group : t->Object().GetComponents<CanvasGroup>()) {
-      if (group->Enabled()) alpha *= group->alpha;
+      if (group->Enabled())
+        alpha *= group->alpha;
     }
   }
   return alpha;

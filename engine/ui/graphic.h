@@ -22,10 +22,10 @@ class Graphic : public Component {
 
 class Image : public Graphic {
  public:
-  std::string sprite;         // a picture under assets/ ("ui/title.png"), or empty for a shape
-  float cornerRadius = 0;     // reference pixels; rounds a plain shape
+  std::string sprite;             // a picture under assets/ ("ui/title.png"), or empty for a shape
+  float cornerRadius = 0;         // reference pixels; rounds a plain shape
   Color gradientTop{1, 1, 1, 1};  // multiplies the colour at the top edge; white keeps it flat
-  bool circle = false;        // an ellipse in the rectangle instead of a box
+  bool circle = false;            // an ellipse in the rectangle instead of a box
 };
 
 class Text : public Graphic {
@@ -33,7 +33,7 @@ class Text : public Graphic {
   Text() { raycastTarget = false; }
   enum class Alignment { Left, Center, Right };
   std::string text;
-  float fontSize = 64;        // reference pixels
+  float fontSize = 64;  // reference pixels
   bool bold = false;
   Alignment alignment = Alignment::Center;
   Color outlineColor{0, 0, 0, 0};  // transparent: no outline

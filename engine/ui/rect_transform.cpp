@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Canvas* RectTransform::GetCanvas() const { return Object().GetComponentInParent<Canvas>(); }
+Canvas* RectTransform::GetCanvas() const {
+  return Object().GetComponentInParent<Canvas>();
+}
 
 float RectTransform::ScaleFactor() const {
   const Canvas* canvas = GetCanvas();
@@ -16,12 +18,14 @@ ScreenRect RectTransform::Rect() const {
   Engine& engine = GetEngine();
   // A canvas covers the whole screen.
   if (Object().GetComponent<Canvas>()) {
-    return {0, 0, static_cast<float>(engine.ScreenWidth()), static_cast<float>(engine.ScreenHeight())};
+    return {0, 0, static_cast<float>(engine.ScreenWidth()),
+            static_cast<float>(engine.ScreenHeight())};
   }
   ScreenRect parentRect{0, 0, static_cast<float>(engine.ScreenWidth()),
                         static_cast<float>(engine.ScreenHeight())};
   if (Transform* p = GetTransform().Parent()) {
-    if (auto* parent = p->Object().GetComponent<RectTransform>()) parentRect = parent->Rect();
+    if (auto* parent = p->Object().GetComponent<RectTransform>())
+      parentRect = parent->Rect();
   }
   const float scale = ScaleFactor();
   const Vector2 parentMin{parentRect.x, parentRect.y};

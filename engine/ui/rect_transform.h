@@ -19,12 +19,12 @@ class Canvas;
 
 class RectTransform : public Component {
  public:
-  Vector2 anchorMin{0.5f, 0.5f};         // fraction of the parent rectangle
+  Vector2 anchorMin{0.5f, 0.5f};  // fraction of the parent rectangle
   Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};             // fraction of this rectangle
-  Vector2 anchoredPosition{0, 0};        // reference pixels from the anchors to the pivot
-  Vector2 sizeDelta{100, 100};           // reference pixels added to the anchors' span
-  Vector3 localScale{1, 1, 1};           // scales the drawing about the pivot (punch effects)
+  Vector2 pivot{0.5f, 0.5f};       // fraction of this rectangle
+  Vector2 anchoredPosition{0, 0};  // reference pixels from the anchors to the pivot
+  Vector2 sizeDelta{100, 100};     // reference pixels added to the anchors' span
+  Vector3 localScale{1, 1, 1};     // scales the drawing about the pivot (punch effects)
 
   // This rectangle on screen, through the parents up to the canvas.
   ScreenRect Rect() const;

@@ -10,7 +10,8 @@ namespace engine {
 
 void OperationBinding::Call() const {
   Component* c = target.Get();
-  if (!c || !c->Type()) return;
+  if (!c || !c->Type())
+    return;
   if (const OperationInfo* op = c->Type()->FindOperation(operation)) {
     c->GetEngine().CallHook(*c, [&] { op->call(c->Type()->self(*c)); });
   }
@@ -19,15 +20,19 @@ void OperationBinding::Call() const {
 void UiEvent::Invoke() const {
   // A listener may load a scene or change the listeners; walk a copy.
   const auto copy = listeners;
-  for (const auto& listener : copy) listener();
-  for (const auto& binding : bindings) binding.Call();
+  for (const auto& listener : copy)
+    listener();
+  for (const auto& binding : bindings)
+    binding.Call();
 }
 
 bool Selectable::IsInteractable() const {
-  if (!interactable) return false;
+  if (!interactable)
+    return false;
   for (Transform* t = &GetTransform(); t; t = t->Parent()) {
     for (CanvasGroup* group : t->Object().GetComponents<CanvasGroup>()) {
-      if (group->Enabled() && !group->interactable) return false;
+      if (group->Enabled() && !group->interactable)
+        return false;
     }
   }
   return true;
@@ -43,10 +48,12 @@ void Button::Click() {
 }
 
 void Toggle::SetIsOn(bool value) {
-  if (isOn == value) return;
+  if (isOn == value)
+    return;
   isOn = value;
   const auto copy = onValueChanged;
-  for (const auto& listener : copy) listener(isOn);
+  for (const auto& listener : copy)
+    listener(isOn);
 }
 
 void Dropdown::SetValue(int index) {
@@ -54,7 +61,8 @@ void Dropdown::SetValue(int index) {
 }
 
 void Dropdown::Click() {
-  if (!options.empty()) value = (value + 1) % static_cast<int>(options.size());
+  if (!options.empty())
+    value = (value + 1) % static_cast<int>(options.size());
 }
 
 }  // namespace engine

@@ -31,13 +31,16 @@ class UiEvent {
   std::vector<std::function<void()>> listeners;
 };
 
-class Selectable : public Component, public PointerDownHandler, public PointerUpHandler,
+class Selectable : public Component,
+                   public PointerDownHandler,
+                   public PointerUpHandler,
                    public PointerClickHandler {
  public:
   void OnPointerDown(const PointerEventData&) override { pressed = IsInteractable(); }
   void OnPointerUp(const PointerEventData&) override { pressed = false; }
   void OnPointerClick(const PointerEventData&) override {
-    if (IsInteractable()) Click();
+    if (IsInteractable())
+      Click();
   }
   virtual void Click() {}
   bool interactable = true;

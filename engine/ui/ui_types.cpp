@@ -19,7 +19,8 @@ inline std::span<const EnumName<Text::Alignment>> EnumNames(Text::Alignment) {
 template <>
 struct FieldCodec<UiEvent> {
   static std::string Read(UiEvent& out, const Json& v, ReferenceResolver& refs) {
-    if (!v.is_array()) return "expected an array of {\"target\", \"operation\"}";
+    if (!v.is_array())
+      return "expected an array of {\"target\", \"operation\"}";
     out.bindings.clear();
     out.bindings.resize(v.size());
     for (size_t i = 0; i < v.size(); ++i) {
@@ -46,69 +47,71 @@ struct FieldCodec<UiEvent> {
   }
 };
 
-static const TypeRegistration<RectTransform> rectTransform{"RectTransform", [](auto& t) {
-  t.Field("anchorMin", &RectTransform::anchorMin);
-  t.Field("anchorMax", &RectTransform::anchorMax);
-  t.Field("pivot", &RectTransform::pivot);
-  t.Field("anchoredPosition", &RectTransform::anchoredPosition);
-  t.Field("sizeDelta", &RectTransform::sizeDelta);
-  t.Field("localScale", &RectTransform::localScale);
-}};
+static const TypeRegistration<RectTransform> rectTransform{
+    "RectTransform", [](auto& t) {
+      t.Field("anchorMin", &RectTransform::anchorMin);
+      t.Field("anchorMax", &RectTransform::anchorMax);
+      t.Field("pivot", &RectTransform::pivot);
+      t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+      t.Field("sizeDelta", &RectTransform::sizeDelta);
+      t.Field("localScale", &RectTransform::localScale);
+    }};
 
-static const TypeRegistration<Canvas> canvas{"Canvas", [](auto& t) {
-  t.Field("sortingOrder", &Canvas::sortingOrder);
-  t.Field("referenceResolution", &Canvas::referenceResolution);
-  t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-}};
+static const TypeRegistration<Canvas> canvas{
+    "Canvas", [](auto& t) {
+      t.Field("sortingOrder", &Canvas::sortingOrder);
+      t.Field("referenceResolution", &Canvas::referenceResolution);
+      t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    }};
 
-static const TypeRegistration<CanvasGroup> canvasGroup{"CanvasGroup", [](auto& t) {
-  t.Field("alpha", &CanvasGroup::alpha);
-  t.Field("interactable", &CanvasGroup::interactable);
-  t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-}};
+static const TypeRegistration<CanvasGroup> canvasGroup{
+    "CanvasGroup", [](auto& t) {
+      t.Field("alpha", &CanvasGroup::alpha);
+      t.Field("interactable", &CanvasGroup::interactable);
+      t.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+    }};
 
 static const TypeRegistration<Graphic> graphic{"Graphic", [](auto& t) {
-  t.Field("color", &Graphic::color);
-  t.Field("raycastTarget", &Graphic::raycastTarget);
-}};
+                                                 t.Field("color", &Graphic::color);
+                                                 t.Field("raycastTarget", &Graphic::raycastTarget);
+                                               }};
 
 static const TypeRegistration<Image> image{"Image", [](auto& t) {
-  t.template Base<Graphic>();
-  t.Field("sprite", &Image::sprite);
-  t.Field("cornerRadius", &Image::cornerRadius);
-  t.Field("gradientTop", &Image::gradientTop);
-  t.Field("circle", &Image::circle);
-}};
+                                             t.template Base<Graphic>();
+                                             t.Field("sprite", &Image::sprite);
+                                             t.Field("cornerRadius", &Image::cornerRadius);
+                                             t.Field("gradientTop", &Image::gradientTop);
+                                             t.Field("circle", &Image::circle);
+                                           }};
 
 static const TypeRegistration<Text> text{"Text", [](auto& t) {
-  t.template Base<Graphic>();
-  t.Field("text", &Text::text);
-  t.Field("fontSize", &Text::fontSize);
-  t.Field("bold", &Text::bold);
-  t.Field("alignment", &Text::alignment);
-  t.Field("outlineColor", &Text::outlineColor);
-}};
+                                           t.template Base<Graphic>();
+                                           t.Field("text", &Text::text);
+                                           t.Field("fontSize", &Text::fontSize);
+                                           t.Field("bold", &Text::bold);
+                                           t.Field("alignment", &Text::alignment);
+                                           t.Field("outlineColor", &Text::outlineColor);
+                                         }};
 
-static const TypeRegistration<Selectable> selectable{"Selectable", [](auto& t) {
-  t.Field("interactable", &Selectable::interactable);
-}};
+static const TypeRegistration<Selectable> selectable{
+    "Selectable", [](auto& t) { t.Field("interactable", &Selectable::interactable); }};
 
 static const TypeRegistration<Button> button{"Button", [](auto& t) {
-  t.template Base<Selectable>();
-  t.Field("onClick", &Button::onClick);
-  t.Operation("Click", &Button::Click);
-}};
+                                               t.template Base<Selectable>();
+                                               t.Field("onClick", &Button::onClick);
+                                               t.Operation("Click", &Button::Click);
+                                             }};
 
 static const TypeRegistration<Toggle> toggle{"Toggle", [](auto& t) {
-  t.template Base<Selectable>();
-  t.Field("isOn", &Toggle::isOn);
-}};
+                                               t.template Base<Selectable>();
+                                               t.Field("isOn", &Toggle::isOn);
+                                             }};
 
 static const TypeRegistration<Dropdown> dropdown{"Dropdown", [](auto& t) {
-  t.template Base<Selectable>();
-  t.Field("options", &Dropdown::options);
-  t.Field("value", &Dropdown::value);
-}};
+                                                   t.template Base<Selectable>();
+                                                   t.Field("options", &Dropdown::options);
+                                                   t.Field("value", &Dropdown::value);
+                                                 }};
 
 static const TypeRegistration<EventSystem> eventSystem{"EventSystem", [](auto&) {}};
 

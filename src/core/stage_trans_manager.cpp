@@ -14,7 +14,9 @@ int StageTransManager::Clamp(int value) const {
   return std::max(1, std::min(value, lastStageNum));
 }
 
-void StageTransManager::CurrentStageNum(int value) { currentStageNum = Clamp(value); }
+void StageTransManager::CurrentStageNum(int value) {
+  currentStageNum = Clamp(value);
+}
 
 void StageTransManager::LoadStageOnAppLaunch(bool multiScene, int startStageNum, int last) {
   isMultiScene = multiScene;

@@ -9,7 +9,8 @@ namespace {
 
 // A stage's end is traced where the screen state turns to it, with the seconds it took.
 void TraceStageResult(engine::Engine& engine, ScreenState now) {
-  if (now != ScreenState::Clear && now != ScreenState::Failed) return;
+  if (now != ScreenState::Clear && now != ScreenState::Failed)
+    return;
   const double seconds = std::round(engine.TimeSinceSceneLoad() * 1000.0) / 1000.0;
   engine.GetTrace().Write("stage_result", {{"stage", StageTransManager::i().currentStageNum},
                                            {"result", engine::NameOf(now)},

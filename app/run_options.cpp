@@ -1,0 +1,74 @@
+#include "app/run_options.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+std::string DefaultDataDir() {
+  namespace fs = std::filesystem;
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return (fs::path(xdg) / "stadium").string();
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return (fs::path(home) / ".local" / "share" / "stadium").string();
+  }
+  return "stadium-data";
+}
+
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
+  CLI::App app{"Stadium: a portrait one-touch sports game.", "stadium"};
+  app.add_flag("--headless", o.headless,
+               "Run without a window or audio device, at a fixed 1/60 s frame");
+  app.add_option("--stage", o.stage, "Start at stage N (1 is the first)")
+      ->check(CLI::PositiveNumber);
+  double seconds = 0;
+  auto* secondsOption = app.add_option("--seconds", seconds, "Stop after S seconds of game time")
+                            ->check(CLI::NonNegativeNumber);
+  int stages = 0;
+  auto* stagesOption =
+      app.add_option("--stages", stages, "Stop after K stage results")->check(CLI::PositiveNumber);
+  app.add_option("--trace", o.tracePath, "Write the event trace to FILE (- for standard output)");
+  app.add_option("--seed", o.seed, "Seed of the random numbers");
+  app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data")
+      ->check([](const std::string& dir) {
+        return dir.empty() ? std::string("must not be empty") : std::string();
+      });
+  app.add_option("--input", o.inputPath, "Replay pointer and key events from a JSON Lines file")
+      ->check(CLI::ExistingFile);
+  app.add_flag("--development", o.development, "A development build: the debug screen shows");
+  app.add_flag("--list-stages", o.listStages, "Print the stages of the build list and exit");
+  auto* autoplayOption = app.add_option("--autoplay", o.autoplay,
+                                        "A built-in player that clears every stage (=fail: misses)")
+                             ->expected(0, 1)
+                             ->default_str("clear")
+                             ->check(CLI::IsMember({"clear", "fail"}));
+  app.add_option("--screenshot", o.screenshotPath,
+                 "Save the window's picture to FILE.png and exit");
+  app.add_option("--at", o.screenshotAt, "Game time of the screenshot, seconds")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--assets", o.assetsDir, "The game's assets folder (for tools and tests)")
+      ->check(CLI::ExistingDirectory);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    std::cerr << "stadium: " << e.what() << "\n"
+              << "Try 'stadium --help' for the options.\n";
+    return 2;
+  }
+  if (*secondsOption)
+    o.seconds = seconds;
+  if (*stagesOption)
+    o.stages = stages;
+  if (*autoplayOption && o.autoplay.empty())
+    o.autoplay = "clear";
+  if (!o.screenshotPath.empty() && o.headless) {
+    std::cerr << "stadium: --screenshot needs the window; it cannot be used with --headless\n";
+    return 2;
+  }
+  if (o.dataDir.empty())
+    o.dataDir = DefaultDataDir();
+  return std::nullopt;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What a run of `stadium` was asked to do, from its command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct RunOptions {
+  bool headless = false;
+  int stage = 1;                  // start at this stage
+  std::optional<double> seconds;  // stop after this much game time
+  std::optional<int> stages;      // stop after this many stage results
+  std::string tracePath;          // "-" for standard output
+  std::uint64_t seed = 1;
+  std::string dataDir;    // the preference store's folder
+  std::string inputPath;  // an input script to replay
+  bool development = false;
+  bool listStages = false;
+  std::string autoplay;  // "", "clear" or "fail"
+  std::string screenshotPath;
+  double screenshotAt = 0;
+  std::string assetsDir;  // empty: the game's own
+};
+
+// Parses the command line. Returns the exit status to stop with (0 after --help, 2 for a bad
+// command line, with the message written to standard error), or nothing to go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
+
+// $XDG_DATA_HOME/stadium, or ~/.local/share/stadium.
+std::string DefaultDataDir();

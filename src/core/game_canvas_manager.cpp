@@ -1,0 +1,53 @@
+#include "src/core/game_canvas_manager.h"
+
+#include <cstdio>
+
+#include "engine/core/type_table.h"
+#include "engine/reactive/watch.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "src/core/settings_assets.h"
+#include "src/core/stage_trans_manager.h"
+#include "src/core/variables.h"
+
+void GameCanvasManager::OnStart() {
+  i = this;
+  SetScreenAction(ScreenState::Game);
+  engine::Watch<int>(
+      *this, [] { return StageTransManager::i().currentStageNum; },
+      [this](const int& stageNum) { ShowStageNumText(stageNum); });
+  ShowScreen(true);
+  if (retryButton)
+    retryButton->onClick.AddListener([this] { OnClickRetryButton(); });
+}
+
+void GameCanvasManager::OnDestroyed() {
+  if (i == this)
+    i = nullptr;
+}
+
+void GameCanvasManager::ShowStageNumText(int stageNum) {
+  if (!stageNumText)
+    return;
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%03d", stageNum);
+  stageNumText->text = std::string("LEVEL ") + digits;
+}
+
+void GameCanvasManager::OnClickRetryButton() {
+  if (Variables::screenState == ScreenState::Game)
+    ReLoadScene();
+}
+
+void GameCanvasManager::OnSceneLoaded() {
+  DebugSettingSO* debug = DebugSettingSO::Instance();
+  ShowScreen(!(debug && debug->hideGameCanvas));
+}
+
+static const engine::TypeRegistration<GameCanvasManager> gameCanvasManager{
+    "GameCanvasManager", [](auto& t) {
+      t.template Base<BaseCanvasManager>();
+      t.Field("stageNumText", &GameCanvasManager::stageNumText);
+      t.Field("retryButton", &GameCanvasManager::retryButton);
+      t.Operation("OnClickRetryButton", &GameCanvasManager::OnClickRetryButton);
+    }};

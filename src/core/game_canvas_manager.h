@@ -1,0 +1,27 @@
+#pragma once
+// The overlay of a running stage: "LEVEL 001" and the retry button.
+#include "engine/core/ref.h"
+#include "src/core/base_canvas_manager.h"
+
+namespace engine {
+class Text;
+class Button;
+}  // namespace engine
+
+class GameCanvasManager : public BaseCanvasManager {
+ public:
+  static inline GameCanvasManager* i = nullptr;
+
+  engine::Ref<engine::Text> stageNumText;
+  engine::Ref<engine::Button> retryButton;
+
+  void OnStart() override;
+  void OnUpdate() override {}
+  void OnOpen() override {}
+  void OnClose() override {}
+  void OnSceneLoaded() override;
+  void OnDestroyed() override;
+
+  void ShowStageNumText(int stageNum);
+  void OnClickRetryButton();
+};

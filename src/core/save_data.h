@@ -1,0 +1,46 @@
+#pragma once
+// The player record: what outlives a run. Stored as one JSON text under the preference key
+// Strings::KEY_SAVE_DATA, members in this order, without white space.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+struct Strings {
+  static constexpr const char* KEY_SAVE_DATA = "save";
+};
+
+class SaveData {
+ public:
+  static SaveData& i();
+
+  bool isOffSE = false;
+  bool isOffVibration = false;
+  int coinCount = 0;
+
+  // {"isOffSE":false,"isOffVibration":false,"coinCount":0}
+  std::string ToJson() const;
+  // Members with these names set the fields; others are ignored and missing ones leave the
+  // field as it is. Returns false, changing nothing, when the text is not a JSON object or a
+  // member has the wrong type.
+  bool OverwriteFromJson(const std::string& text);
+};
+
+// A date and time kept as six integers in a JSON record.
+struct DateTimeForJson {
+  int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+
+  struct Value {
+    int year, month, day, hour, minute, second;
+  };
+  DateTimeForJson() = default;
+  explicit DateTimeForJson(const Value& dateTime) { DateTime(dateTime); }
+  Value DateTime() const { return {year, month, day, hour, minute, second}; }
+  void DateTime(const Value& v) {
+    year = v.year;
+    month = v.month;
+    day = v.day;
+    hour = v.hour;
+    minute = v.minute;
+    second = v.second;
+  }
+};

@@ -1,0 +1,24 @@
+#pragma once
+// Plays the game's short sound effects by their index in SoundResourceSO, unless the player has
+// switched sound effects off. One instance for the whole run, made at start-up from the resource
+// "System/SoundManager".
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+class AudioSource;
+class Engine;
+}  // namespace engine
+
+class SoundManager : public engine::Component {
+ public:
+  static inline SoundManager* i = nullptr;
+
+  engine::Ref<engine::AudioSource> audioSource;
+
+  static void Init(engine::Engine& engine);
+  void PlayOneShot(int resourceIndex);
+
+  void OnCreated() override { i = this; }
+  void OnDestroyed() override;
+};
