@@ -1,0 +1,315 @@
+// The game's flow from start-up through stages, through the real frame loop and scene loader.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "src/core/clear_canvas_manager.h"
+#include "src/core/game_canvas_manager.h"
+#include "src/core/settings_assets.h"
+#include "src/core/ui_manager.h"
+#include "src/ui/ui_camera_controller.h"
+#include "support/game_fixture.h"
+#include "support/wav_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+class GameFlow : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    WriteFile(assets / "sounds" / "test_clear.wav", SilentWav());
+    WriteFile(assets / "ScriptableObjects" / "SoundResourceSO.json",
+              R"({"resources": [{"audioClip": "sounds/test_clear", "name": "clear"}]})");
+  }
+
+  // Start-up without the splash, stepped until stage 1 has loaded.
+  void StartAtStageOne() {
+    SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
+    Start();
+    Frames(2);
+    ASSERT_EQ(engine->ActiveScene().BuildIndex(), 1);
+  }
+
+  bool Visible(const engine::Component* screen) const { return screen->Object().ActiveSelf(); }
+};
+
+TEST_F(GameFlow, SplashFadesForThreeSecondsThenLoadsStageOne) {
+  Start();
+  Frames(1);
+  EXPECT_EQ(Variables::screenState.Get(), ScreenState::Splash);
+  auto* image = engine->FindObject("/UIRoot/Canvases/SplashCanvas/SplashImage")
+                    ->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_FLOAT_EQ(image->color.a, 0.0f) << "the splash starts fully transparent";
+  Seconds(0.5);
+  EXPECT_NEAR(image->color.a, 1.0f, 1e-4);
+  Until(3.0);
+  EXPECT_TRUE(Events("scene_loaded").size() == 1) << "still on the splash before 3 s";
+  Frames(2);
+  const auto loads = Events("scene_loaded");
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(loads[1]["index"], 1);
+  // Opened in frame 1, requested when the 3 s sequence ends (frame 181), loaded the next frame.
+  EXPECT_EQ(loads[1]["frame"], 182);
+  EXPECT_EQ(Variables::screenState.Get(), ScreenState::Game);
+}
+
+TEST_F(GameFlow, WithoutSplashStageOneIsRequestedInTheFirstFrame) {
+  SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
+  Start();
+  Frames(3);
+  const auto loads = Events("scene_loaded");
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(loads[1]["frame"], 2);
+  for (const auto& e : Events("screen_visible")) {
+    EXPECT_FALSE(e["screen"] == "SplashCanvasManager" && e["visible"] == true);
+  }
+}
+
+TEST_F(GameFlow, EverySceneLoadResetsScreenStateEventSystemAndConfettiLayer) {
+  StartAtStageOne();
+  const int confetti = engine->LayerFromName("Confetti");
+  for (int round = 0; round < 2; ++round) {
+    Variables::screenState = ScreenState::Failed;
+    StageTransManager::i().ReLoadStage();
+    Frames(1);
+    EXPECT_EQ(Variables::screenState.Get(), ScreenState::Game);
+    int active = 0;
+    for (auto* es : engine->FindComponents<engine::EventSystem>())
+      active += es->IsActiveAndEnabled();
+    EXPECT_EQ(active, 1);
+    const engine::Camera* ui = UICameraController::i->cam.Get();
+    for (auto* camera : engine->FindComponents<engine::Camera>()) {
+      if (camera == ui) {
+        EXPECT_EQ(camera->cullingMask, 1u << confetti);
+      } else {
+        EXPECT_FALSE(camera->DrawsLayer(confetti)) << camera->Object().Path();
+      }
+    }
+  }
+}
+
+TEST_F(GameFlow, AStageWithItsOwnEventSystemSilencesTheRootsUntilASceneWithout) {
+  UseStages(2);
+  nlohmann::json stage = nlohmann::json::parse(ReadFile(assets / "scenes" / "02_stage2.json"));
+  stage["objects"].push_back(
+      {{"name", "StageEventSystem"}, {"components", {{{"type", "EventSystem"}}}}});
+  WriteFile(assets / "scenes" / "02_stage2.json", stage.dump());
+  StartAtStageOne();
+  auto* root = engine->FindObject("/UIRoot")->GetComponent<UIManager>();
+  EXPECT_TRUE(root->eventSystem->Object().ActiveSelf());
+  engine->LoadScene(2);
+  Frames(1);
+  EXPECT_FALSE(root->eventSystem->Object().ActiveSelf());
+  engine->LoadScene(1);
+  Frames(1);
+  EXPECT_TRUE(root->eventSystem->Object().ActiveSelf());
+}
+
+TEST_F(GameFlow, ClearedStagePlaysConfettiAndSoundAtOnceAndShowsTheScreenAfterTheDelay) {
+  for (const bool delayed : {false, true}) {
+    SCOPED_TRACE(delayed ? "isDelayScreenTrans" : "normal");
+    TearDown();
+    SetUp();
+    StartAtStageOne();
+    DebugSettingSO::Instance()->isDelayScreenTrans = delayed;
+    Variables::gameState = GameState::Clear;
+    Frames(1);
+    // The handler logs the state it enters, and the clear handler logs it again.
+    const auto infos = LogTexts("info");
+    EXPECT_EQ(std::count(infos.begin(), infos.end(), "Clear"), 2);
+    EXPECT_EQ(Variables::screenState.Get(), ScreenState::Clear);
+    const double turned = engine->GetClock().PreciseTime();
+    Frames(1);  // the screens see the new screen state one frame later
+    ASSERT_EQ(Events("sound").size(), 1u);
+    EXPECT_EQ(Events("sound")[0]["index"], 0);
+    ASSERT_FALSE(Events("confetti").empty());
+    EXPECT_EQ(Events("confetti").back()["action"], "play");
+    const double opened = engine->GetClock().PreciseTime();
+    EXPECT_NEAR(LastTime("sound"), opened, 1e-3);
+    const float delay = delayed ? 4.2f : 1.2f;
+    Until(opened + delay - 0.05);
+    EXPECT_FALSE(Visible(ClearCanvasManager::i));
+    Until(opened + delay + 0.02);
+    EXPECT_TRUE(Visible(ClearCanvasManager::i));
+    const auto results = Events("stage_result");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["result"], "Clear");
+    EXPECT_EQ(results[0]["stage"], 1);
+    EXPECT_NEAR(results[0]["t"].get<double>(), turned, 1e-3);
+  }
+}
+
+TEST_F(GameFlow, FailedStageShowsTheFailedScreenAfterTheDelayWithoutSoundOrConfetti) {
+  StartAtStageOne();
+  Variables::gameState = GameState::Fail;
+  Frames(2);
+  const auto infos = LogTexts("info");
+  EXPECT_EQ(std::count(infos.begin(), infos.end(), "Fail"), 1);
+  EXPECT_EQ(Variables::screenState.Get(), ScreenState::Failed);
+  const double opened = engine->GetClock().PreciseTime();
+  Until(opened + 1.15);
+  EXPECT_FALSE(Visible(FailedCanvasManager::i));
+  Until(opened + 1.22);
+  EXPECT_TRUE(Visible(FailedCanvasManager::i));
+  EXPECT_TRUE(Events("sound").empty());
+  EXPECT_TRUE(Events("confetti").empty());
+}
+
+TEST_F(GameFlow, AFailedStageThatReportsClearLaterSwitchesToTheClearScreen) {
+  StartAtStageOne();
+  Variables::gameState = GameState::Fail;
+  Frames(2);
+  EXPECT_EQ(Variables::screenState.Get(), ScreenState::Failed);
+  Variables::gameState = GameState::Clear;
+  Frames(2);
+  EXPECT_EQ(Variables::screenState.Get(), ScreenState::Clear);
+}
+
+TEST_F(GameFlow, ReloadingAClearedStageStartsWithItsDefaultGameState) {
+  StartAtStageOne();
+  Variables::gameState = GameState::Clear;
+  Frames(2);
+  StageTransManager::i().ReLoadStage();
+  Frames(2);
+  EXPECT_EQ(Variables::gameState.Get(), GameState::Game);
+  EXPECT_EQ(Variables::screenState.Get(), ScreenState::Game);
+}
+
+TEST_F(GameFlow, ButtonsActOnlyOnTheirOwnScreen) {
+  StartAtStageOne();
+  auto* game = GameCanvasManager::i;
+  auto* clear = ClearCanvasManager::i;
+  auto* failed = FailedCanvasManager::i;
+  struct Case {
+    ScreenState state;
+    engine::Button* button;
+    bool loads;
+  };
+  const Case cases[] = {
+      {ScreenState::Game, game->retryButton.Get(), true},
+      {ScreenState::Clear, game->retryButton.Get(), false},
+      {ScreenState::Failed, game->retryButton.Get(), false},
+      {ScreenState::Clear, clear->nextButton.Get(), true},
+      {ScreenState::Game, clear->nextButton.Get(), false},
+      {ScreenState::Failed, failed->restartButton.Get(), true},
+      {ScreenState::Game, failed->restartButton.Get(), false},
+      {ScreenState::Clear, failed->restartButton.Get(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button->Object().Path() + " in " + engine::NameOf(c.state));
+    Variables::screenState = c.state;
+    const size_t before = Events("scene_loaded").size();
+    c.button->Click();
+    Frames(1);
+    EXPECT_EQ(Events("scene_loaded").size(), before + (c.loads ? 1 : 0));
+  }
+}
+
+TEST_F(GameFlow, ATapOnTheNextButtonLoadsTheNextStage) {
+  UseStages(3);
+  StartAtStageOne();
+  Variables::gameState = GameState::Clear;
+  Seconds(1.5);
+  ASSERT_TRUE(Visible(ClearCanvasManager::i));
+  auto* rect = ClearCanvasManager::i->nextButton->Object().GetComponent<engine::RectTransform>();
+  const engine::Vector2 at = rect->Rect().Center();
+  auto& input = engine->GetSystem<engine::InputSystem>();
+  input.Push({engine::InputEvent::Kind::Down, 0, at, ""});
+  Frames(1);
+  input.Push({engine::InputEvent::Kind::Up, 0, at, ""});
+  Frames(2);
+  EXPECT_EQ(engine->ActiveScene().BuildIndex(), 2);
+  EXPECT_EQ(StageTransManager::i().currentStageNum, 2);
+  EXPECT_FALSE(Visible(ClearCanvasManager::i));
+  EXPECT_EQ(Events("confetti").back()["action"], "hide");
+}
+
+TEST_F(GameFlow, StageNumberTextFollowsTheStageTheFrameAfterItChanges) {
+  UseStages(12);
+  StartAtStageOne();
+  auto* text = GameCanvasManager::i->stageNumText.Get();
+  EXPECT_EQ(text->text, "LEVEL 001");
+  StageTransManager::i().CurrentStageNum(7);
+  EXPECT_EQ(text->text, "LEVEL 001");
+  Frames(1);
+  EXPECT_EQ(text->text, "LEVEL 007");
+  GameCanvasManager::i->ShowStageNumText(100);
+  EXPECT_EQ(text->text, "LEVEL 100");
+  GameCanvasManager::i->ShowStageNumText(1234);
+  EXPECT_EQ(text->text, "LEVEL 1234");
+}
+
+TEST_F(GameFlow, HideGameCanvasHidesTheGameScreenAfterEverySceneLoad) {
+  StartAtStageOne();
+  EXPECT_TRUE(Visible(GameCanvasManager::i));
+  DebugSettingSO::Instance()->hideGameCanvas = true;
+  StageTransManager::i().ReLoadStage();
+  Frames(1);
+  EXPECT_FALSE(Visible(GameCanvasManager::i));
+}
+
+TEST_F(GameFlow, StagesAdvanceClampAndTheLastRepeats) {
+  UseStages(3);
+  StartAtStageOne();
+  auto& stages = StageTransManager::i();
+  EXPECT_EQ(stages.lastStageNum, 3);
+  const auto names = stages.GetStageNames();
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0], "1  01_stage1.json");
+  for (int expected : {2, 3, 3, 3}) {
+    stages.LoadNextStage();
+    Frames(1);
+    EXPECT_EQ(stages.currentStageNum, expected);
+    EXPECT_EQ(engine->ActiveScene().BuildIndex(), expected);
+  }
+  stages.CurrentStageNum(0);
+  EXPECT_EQ(stages.currentStageNum, 1);
+  stages.CurrentStageNum(stages.lastStageNum + 5);
+  EXPECT_EQ(stages.currentStageNum, 3);
+}
+
+TEST_F(GameFlow, SingleSceneModeReloadsSceneOneForEveryStage) {
+  UseStages(3);
+  SetSceneField("00_startup.json", "UIManager", "isMultiScene", false);
+  StartAtStageOne();
+  auto& stages = StageTransManager::i();
+  EXPECT_EQ(stages.lastStageNum, 1);
+  stages.LoadNextStage();
+  Frames(1);
+  EXPECT_EQ(stages.currentStageNum, 1);
+  EXPECT_EQ(engine->ActiveScene().BuildIndex(), 1);
+  EXPECT_EQ(stages.GetStageNames(), std::vector<std::string>{"1  "});
+}
+
+TEST_F(GameFlow, ANewRunStartsAtStageOne) {
+  UseStages(3);
+  StartAtStageOne();
+  StageTransManager::i().LoadNextStage();
+  StageTransManager::i().LoadNextStage();
+  Frames(1);
+  ASSERT_EQ(StageTransManager::i().currentStageNum, 3);
+  engine.reset();
+  ResetGameStatics();
+  StartAtStageOne();
+  EXPECT_EQ(StageTransManager::i().currentStageNum, 1);
+}
+
+TEST_F(GameFlow, ClearCanvasPlaceholderShowsOnlyInDevelopmentBuilds) {
+  for (const bool development : {false, true}) {
+    TearDown();
+    SetUp();
+    SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
+    Start({.development = development});
+    Frames(2);
+    EXPECT_EQ(ClearCanvasManager::i->dummyRectangleImage->Object().ActiveSelf(), development);
+  }
+}
+
+}  // namespace
