@@ -1,0 +1,221 @@
+// Trigger and contact reports: when they come, to whom, and what they carry.
+#include <gtest/gtest.h>
+
+#include "engine/physics/joint.h"
+#include "physics_scene.h"
+
+namespace engine::physics_testing {
+namespace {
+
+// A trigger box at z = 5, `depth` thick, and a ball flying through it along +z at `speed`.
+struct FlyThrough {
+  Engine engine{QuietEngine()};
+  SceneObject& zone;
+  SceneObject& ball;
+  Recorder& zoneHeard;
+  Recorder& ballHeard;
+  FlyThrough(float depth, float speed)
+      : zone(engine.CreateObject("Zone")),
+        ball(MakeBall(engine, "Ball", {0, 1, 0}, 0.2f)),
+        zoneHeard(zone.AddComponent<Recorder>()),
+        ballHeard(ball.AddComponent<Recorder>()) {
+    zone.GetTransform().localPosition = {0, 1, 5};
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.size = {4, 4, depth};
+    box.isTrigger = true;
+    auto& body = *ball.GetComponent<RigidBody>();
+    body.useGravity = false;
+    body.SetVelocity({0, 0, speed});
+  }
+};
+
+TEST(Triggers, ReportOnceOnEntryEveryStepInsideAndOnceOnExitToBothSides) {
+  FlyThrough scene(1.0f, 5.0f);  // inside for (1 + 0.4) / 5 = 0.28 s, 14 steps
+  RunSeconds(scene.engine, 2.0f);
+  for (Recorder* r : {&scene.zoneHeard, &scene.ballHeard}) {
+    ASSERT_EQ(r->Count("enter"), 1);
+    EXPECT_EQ(r->Count("exit"), 1);
+    // The ball overlaps the zone for about (1 + 0.4) / (5 * 0.02) = 14 steps.
+    EXPECT_GE(r->Count("stay"), 12);
+    EXPECT_LE(r->Count("stay"), 16);
+    EXPECT_EQ(r->heard.front().what, "enter");
+    EXPECT_EQ(r->heard.back().what, "exit");
+    EXPECT_EQ(r->Count("enter") + r->Count("stay") + r->Count("exit"), r->heard.size());
+    EXPECT_EQ(r->Count("began"), 0);
+  }
+  EXPECT_EQ(scene.zoneHeard.heard.front().other, "Ball");
+  EXPECT_EQ(scene.ballHeard.heard.front().other, "Zone");
+  // The trigger does not slow the ball.
+  EXPECT_FLOAT_EQ(scene.ball.GetComponent<RigidBody>()->Velocity().z, 5.0f);
+}
+
+TEST(Triggers, FastBallCrossingAThinVolumeBetweenStepsIsStillSeen) {
+  FlyThrough scene(0.05f, 50.0f);  // 1 m a step through 5 cm
+  RunSeconds(scene.engine, 0.5f);
+  EXPECT_EQ(scene.zoneHeard.Count("enter"), 1);
+  EXPECT_EQ(scene.zoneHeard.Count("exit"), 1);
+}
+
+TEST(Triggers, ComponentsOfTheBodysObjectHearOfTheirChildColliders) {
+  Engine engine(QuietEngine());
+  SceneObject& body = engine.CreateObject("Body");
+  body.GetTransform().localPosition = {0, 1, 0};
+  auto& rigid = body.AddComponent<RigidBody>();
+  rigid.useGravity = false;
+  rigid.SetVelocity({0, 0, 5});
+  Recorder& bodyHeard = body.AddComponent<Recorder>();
+  SceneObject& part = engine.CreateObject("Part", &body.GetTransform());
+  part.AddComponent<SphereCollider>().radius = 0.2f;
+  Recorder& partHeard = part.AddComponent<Recorder>();
+  SceneObject& zone = engine.CreateObject("Zone");
+  zone.GetTransform().localPosition = {0, 1, 3};
+  zone.AddComponent<BoxCollider>().isTrigger = true;
+  RunSeconds(engine, 1.5f);
+  EXPECT_EQ(bodyHeard.Count("enter"), 1);
+  EXPECT_EQ(partHeard.Count("enter"), 1);
+  EXPECT_EQ(bodyHeard.Count("exit"), 1);
+}
+
+TEST(Contacts, BeginStayAndEndWithNormalsPointingFromTheOtherBody) {
+  Engine engine(QuietEngine());
+  SceneObject& ground = MakeGround(engine);
+  Recorder& groundHeard = ground.AddComponent<Recorder>();
+  SceneObject& ball = MakeBall(engine, "Ball", {0, 2, 0});
+  Recorder& ballHeard = ball.AddComponent<Recorder>();
+  RunSeconds(engine, 1.5f);
+  ASSERT_EQ(ballHeard.Count("began"), 1);
+  EXPECT_GT(ballHeard.Count("staying"), 10);
+  EXPECT_EQ(ballHeard.Count("ended"), 0);
+  const Heard& first = ballHeard.heard.front();
+  EXPECT_EQ(first.other, "Ground");
+  ASSERT_FALSE(first.points.empty());
+  for (const ContactPoint& p : first.points) {
+    EXPECT_NEAR(p.normal.y, 1, 1e-4f);  // from the ground up into the ball
+    EXPECT_NEAR(p.point.y, 0, 0.05f);
+  }
+  ASSERT_EQ(groundHeard.Count("began"), 1);
+  EXPECT_NEAR(groundHeard.heard.front().points.at(0).normal.y, -1, 1e-4f);
+  EXPECT_EQ(groundHeard.heard.front().other, "Ball");
+
+  ball.GetComponent<RigidBody>()->AddForce({0, 8, 0}, ForceMode::VelocityChange);
+  RunSeconds(engine, 0.3f);
+  EXPECT_EQ(ballHeard.Count("ended"), 1);
+  EXPECT_EQ(groundHeard.Count("ended"), 1);
+}
+
+TEST(Contacts, TwoBodiesSeeOppositeNormals) {
+  Engine engine(QuietEngine());
+  SceneObject& left = MakeBall(engine, "Left", {-2, 1, 0});
+  SceneObject& right = MakeBall(engine, "Right", {2, 1, 0});
+  for (SceneObject* o : {&left, &right})
+    o->GetComponent<RigidBody>()->useGravity = false;
+  left.GetComponent<RigidBody>()->SetVelocity({3, 0, 0});
+  right.GetComponent<RigidBody>()->SetVelocity({-3, 0, 0});
+  Recorder& l = left.AddComponent<Recorder>();
+  Recorder& r = right.AddComponent<Recorder>();
+  RunSeconds(engine, 1.0f);
+  ASSERT_GE(l.Count("began"), 1);
+  ASSERT_GE(r.Count("began"), 1);
+  EXPECT_LT(l.heard.front().points.at(0).normal.x, -0.99f);  // Right pushes Left towards -x
+  EXPECT_GT(r.heard.front().points.at(0).normal.x, 0.99f);
+}
+
+// Deactivates its own object or destroys the other's when it first hears of a trigger.
+class Spoiler : public Component {
+ public:
+  bool destroyOther = false;
+  void OnTriggerEntered(Collider& other) override {
+    if (destroyOther) {
+      GetEngine().Destroy(other.Object());
+    } else {
+      Object().SetActive(false);
+    }
+  }
+};
+
+TEST(Reports, ObjectsMadeInactiveOrDestroyedDuringAReportHearNoMore) {
+  for (bool destroyOther : {false, true}) {
+    FlyThrough scene(1.0f, 5.0f);
+    // The zone's collider joined first, so the zone hears first; the spoiler sits before the
+    // zone's recorder.
+    scene.zone.GetComponent<Recorder>()->SetEnabled(false);
+    scene.engine.Destroy(*scene.zone.GetComponent<Recorder>());
+    scene.zone.AddComponent<Spoiler>().destroyOther = destroyOther;
+    Recorder& zoneAfter = scene.zone.AddComponent<Recorder>();
+    const Ref<SceneObject> ball(&scene.ball);
+    RunSeconds(scene.engine, 2.0f);
+    if (destroyOther) {
+      EXPECT_EQ(zoneAfter.Count("enter"), 1);  // the zone itself goes on hearing
+      EXPECT_EQ(zoneAfter.Count("exit"), 0);   // the ball is gone, not gone out
+      EXPECT_FALSE(ball);
+    } else {
+      EXPECT_EQ(zoneAfter.Count("enter"), 0);
+      // The ball still hears of the entry (it is not the one made inactive), then nothing more.
+      EXPECT_EQ(scene.ballHeard.Count("enter"), 1);
+      EXPECT_EQ(scene.ballHeard.heard.size(), 1u);
+      EXPECT_EQ(scene.ballHeard.Count("exit"), 0);
+    }
+  }
+}
+
+TEST(Reports, SameSceneGivesTheSameReportsInTheSameOrder) {
+  const auto runOnce = [] {
+    Engine engine(QuietEngine());
+    MakeGround(engine);
+    std::vector<Recorder*> recorders;
+    for (int i = 0; i < 6; ++i) {
+      SceneObject& ball =
+          MakeBall(engine, "Ball" + std::to_string(i), {0.3f * i, 1.0f + 1.1f * i, 0.1f * (i % 2)});
+      recorders.push_back(&ball.AddComponent<Recorder>());
+    }
+    RunSeconds(engine, 3.0f);
+    std::vector<std::string> log;
+    for (Recorder* r : recorders) {
+      for (const Heard& h : r->heard) {
+        log.push_back(std::to_string(h.frame) + h.what + h.other);
+      }
+      log.push_back(std::to_string(r->Object().GetTransform().Position().x));
+    }
+    return log;
+  };
+  const auto first = runOnce();
+  EXPECT_GT(first.size(), 20u);
+  EXPECT_EQ(first, runOnce());
+}
+
+TEST(Joints, BallSocketKeepsItsPivotAndHingeTurnsAboutItsAxisOnly) {
+  Engine engine(QuietEngine());
+  // An arm hung by one end from the world (a limb of a ragdoll), let fall sideways.
+  SceneObject& arm = engine.CreateObject("Arm");
+  arm.GetTransform().localPosition = {1, 5, 0};
+  arm.AddComponent<BoxCollider>().size = {2, 0.2f, 0.2f};
+  arm.AddComponent<RigidBody>();
+  auto& socket = arm.AddComponent<BallSocketJoint>();
+  socket.anchor = {-1, 0, 0};  // the pivot at (0, 5, 0)
+  // A door on a vertical hinge, pushed.
+  SceneObject& door = engine.CreateObject("Door");
+  door.GetTransform().localPosition = {10, 5, 0};
+  door.AddComponent<BoxCollider>().size = {1, 2, 0.1f};
+  auto& doorBody = door.AddComponent<RigidBody>();
+  doorBody.useGravity = false;
+  auto& hinge = door.AddComponent<HingeJoint>();
+  hinge.anchor = {-0.5f, 0, 0};
+  hinge.axis = {0, 1, 0};
+  RunSeconds(engine, 0.1f);
+  doorBody.AddForce({0, 0, 1}, ForceMode::VelocityChange);
+  float lowest = 5;
+  for (int i = 0; i < 90; ++i) {
+    engine.Frame(1.0f / 60);
+    lowest = std::min(lowest, arm.GetTransform().Position().y);
+    const Vector3 shoulder = arm.GetTransform().TransformPoint({-1, 0, 0});
+    EXPECT_NEAR(glm::distance(shoulder, Vector3(0, 5, 0)), 0, 0.05f);
+    const Vector3 pivot = door.GetTransform().TransformPoint({-0.5f, 0, 0});
+    EXPECT_NEAR(glm::distance(pivot, Vector3(9.5f, 5, 0)), 0, 0.02f);
+    EXPECT_NEAR(door.GetTransform().Up().y, 1, 1e-3f);
+  }
+  EXPECT_LT(lowest, 4.1f);                                     // it swung down
+  EXPECT_GT(std::abs(door.GetTransform().Forward().x), 0.2f);  // the door turned
+}
+
+}  // namespace
+}  // namespace engine::physics_testing
