@@ -19,7 +19,14 @@ Preferences::Preferences(Log& log, std::string folder) : log(log) {
   if (folder.empty())
     return;
   filePath = (fs::path(folder) / kFileName).string();
-  Load();
+}
+
+nlohmann::json& Preferences::Values() const {
+  if (!loaded) {
+    loaded = true;
+    const_cast<Preferences*>(this)->Load();
+  }
+  return values;
 }
 
 static std::string FreeAsideName(const std::string& path) {
@@ -32,6 +39,8 @@ static std::string FreeAsideName(const std::string& path) {
 }
 
 void Preferences::Load() {
+  if (filePath.empty())
+    return;
   std::error_code ec;
   if (!fs::exists(filePath, ec))
     return;
@@ -71,38 +80,38 @@ void Preferences::Load() {
 }
 
 bool Preferences::HasKey(const std::string& key) const {
-  return values.contains(key);
+  return Values().contains(key);
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
-  auto it = values.find(key);
-  return it != values.end() && it->is_string() ? it->get<std::string>() : fallback;
+  auto it = Values().find(key);
+  return it != Values().end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
 int Preferences::GetInt(const std::string& key, int fallback) const {
-  auto it = values.find(key);
-  return it != values.end() && it->is_number_integer() ? it->get<int>() : fallback;
+  auto it = Values().find(key);
+  return it != Values().end() && it->is_number_integer() ? it->get<int>() : fallback;
 }
 
 float Preferences::GetFloat(const std::string& key, float fallback) const {
-  auto it = values.find(key);
-  return it != values.end() && it->is_number() ? it->get<float>() : fallback;
+  auto it = Values().find(key);
+  return it != Values().end() && it->is_number() ? it->get<float>() : fallback;
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
-  values[key] = value;
+  Values()[key] = value;
 }
 void Preferences::SetInt(const std::string& key, int value) {
-  values[key] = value;
+  Values()[key] = value;
 }
 void Preferences::SetFloat(const std::string& key, float value) {
-  values[key] = value;
+  Values()[key] = value;
 }
 void Preferences::DeleteKey(const std::string& key) {
-  values.erase(key);
+  Values().erase(key);
 }
 void Preferences::DeleteAll() {
-  values = nlohmann::json::object();
+  Values() = nlohmann::json::object();
 }
 
 bool Preferences::Save() {
@@ -112,7 +121,7 @@ bool Preferences::Save() {
   const fs::path folder = fs::path(filePath).parent_path();
   fs::create_directories(folder, ec);
   const std::string temporary = filePath + ".tmp";
-  const std::string text = values.dump(2) + "\n";
+  const std::string text = Values().dump(2) + "\n";
   auto fail = [&](const std::string& what) {
     log.Error(filePath + ": could not save preferences (" + what + "); keeping them in memory");
     std::remove(temporary.c_str());

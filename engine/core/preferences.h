@@ -15,7 +15,8 @@ class Log;
 
 class Preferences {
  public:
-  // An empty folder keeps the store in memory only (tests, tools).
+  // An empty folder keeps the store in memory only (tests, tools). The file is read on first
+  // use, so what its reading reports reaches a trace opened after the engine was made.
   Preferences(Log& log, std::string folder);
 
   bool HasKey(const std::string& key) const;
@@ -38,10 +39,12 @@ class Preferences {
 
  private:
   void Load();
+  nlohmann::json& Values() const;
 
   Log& log;
   std::string filePath;
-  nlohmann::json values = nlohmann::json::object();
+  mutable bool loaded = false;
+  mutable nlohmann::json values = nlohmann::json::object();
 };
 
 }  // namespace engine

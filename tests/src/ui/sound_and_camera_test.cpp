@@ -1,0 +1,139 @@
+// Sound effects, the interface camera's confetti and the field-of-view fitter.
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "src/core/settings_assets.h"
+#include "src/ui/horizontal_fov_fitter.h"
+#include "src/ui/sound_manager.h"
+#include "src/ui/ui_camera_controller.h"
+#include "support/game_fixture.h"
+#include "support/wav_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+class SoundAndCamera : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    for (const char* name : {"a", "b", "c"})
+      WriteFile(assets / "sounds" / (std::string(name) + ".wav"), SilentWav());
+    WriteFile(
+        assets / "ScriptableObjects" / "SoundResourceSO.json",
+        R"({"resources": [{"audioClip": "sounds/a"}, {"audioClip": null}, {"audioClip": "sounds/c"}]})");
+    SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
+  }
+  size_t Played() { return engine->GetSystem<engine::AudioSystem>().History().size(); }
+};
+
+TEST_F(SoundAndCamera, SoundsPlayByIndexUnlessSwitchedOffOrAbsent) {
+  Start();
+  Frames(2);
+  ASSERT_NE(SoundManager::i, nullptr);
+  struct Case {
+    int index;
+    bool off;
+    size_t plays;
+  };
+  for (const Case c : {Case{0, false, 1}, Case{0, true, 0}, Case{2, false, 1}, Case{3, false, 0},
+                       Case{-1, false, 0}, Case{1, false, 0}}) {
+    SCOPED_TRACE("index " + std::to_string(c.index) + (c.off ? " off" : ""));
+    SaveData::i().isOffSE = c.off;
+    const size_t before = Played();
+    SoundManager::i->PlayOneShot(c.index);
+    EXPECT_EQ(Played() - before, c.plays);
+  }
+  EXPECT_TRUE(LogTexts("error").empty());
+}
+
+TEST_F(SoundAndCamera, TwoQuickSoundsBothPlayAndTheManagerOutlivesSceneLoads) {
+  Start();
+  Frames(2);
+  SoundManager* manager = SoundManager::i;
+  manager->PlayOneShot(0);
+  manager->PlayOneShot(2);
+  EXPECT_EQ(Played(), 2u);
+  engine->LoadScene(1);
+  Frames(1);
+  EXPECT_EQ(SoundManager::i, manager);
+  SoundManager::i->PlayOneShot(0);
+  EXPECT_EQ(Played(), 3u);
+  const auto infos = LogTexts("info");
+  EXPECT_EQ(std::count(infos.begin(), infos.end(), "Created SoundManager"), 1);
+}
+
+TEST_F(SoundAndCamera, ConfettiHonoursTheHideSwitchAndOnlyTheEmittersAndChildrenChangeLayer) {
+  Start();
+  Frames(2);
+  UICameraController* ui = UICameraController::i;
+  engine::ParticleSystem* left = ui->confettiL.Get();
+  const int confetti = engine->LayerFromName("Confetti");
+  // A grandchild keeps its own layer; the emitter and its children are on "Confetti".
+  engine::SceneObject& child = engine->CreateObject("Child", &left->GetTransform());
+  engine::SceneObject& grandchild = engine->CreateObject("Grandchild", &child.GetTransform());
+  ui->OnFirstFrame();
+  EXPECT_EQ(left->Object().layer, confetti);
+  EXPECT_EQ(child.layer, confetti);
+  EXPECT_EQ(grandchild.layer, 0);
+
+  DebugSettingSO::Instance()->hideConfetti = true;
+  ui->PlayConfetti();
+  EXPECT_FALSE(left->Object().ActiveSelf());
+  ui->ShowConfetti(true);
+  EXPECT_FALSE(left->Object().ActiveSelf());
+  DebugSettingSO::Instance()->hideConfetti = false;
+  ui->PlayConfetti();
+  EXPECT_TRUE(left->Object().ActiveSelf());
+  EXPECT_TRUE(left->IsPlaying());
+  DebugSettingSO::Instance()->hideConfetti = true;
+  ui->ShowConfetti(false);
+  EXPECT_FALSE(left->Object().ActiveSelf());
+  EXPECT_FALSE(ui->confettiR->Object().ActiveSelf());
+}
+
+TEST_F(SoundAndCamera, ConfettiWithOnlyOneEmitterActsOnIt) {
+  SetSceneField("00_startup.json", "UICameraController", "confettiL", nullptr);
+  Start();
+  Frames(2);
+  UICameraController::i->PlayConfetti();
+  EXPECT_TRUE(UICameraController::i->confettiR->Object().ActiveSelf());
+  UICameraController::i->ShowConfetti(false);
+  EXPECT_FALSE(UICameraController::i->confettiR->Object().ActiveSelf());
+}
+
+TEST(HorizontalFOVFitterMath, KeepsTheDesignScreensHorizontalAngle) {
+  struct Case {
+    float width, height, expected;
+  };
+  for (const Case c : {Case{1242, 2208, 60.0f}, Case{1080, 2340, 70.3f}, Case{1536, 2048, 46.8f}}) {
+    const float horizontal =
+        HorizontalFOVFitter::CalcHorizontalFOV(60, HorizontalFOVFitter::CalcAspect(1242, 2208));
+    EXPECT_NEAR(horizontal, 36.0f, 0.1f);
+    EXPECT_NEAR(HorizontalFOVFitter::CalcVerticalFOV(horizontal, c.width / c.height), c.expected,
+                0.1f);
+  }
+}
+
+TEST_F(SoundAndCamera, TheFitterFollowsTheScreenAndRestoresItsBaseWhenDisabled) {
+  Start();
+  Frames(2);
+  engine::SceneObject* cameraObject = engine->FindObject("/Main Camera");
+  ASSERT_NE(cameraObject, nullptr);
+  auto* camera = cameraObject->GetComponent<engine::Camera>();
+  auto* fitter = cameraObject->GetComponent<HorizontalFOVFitter>();
+  engine->SetScreenSize(1080, 2340);
+  Frames(1);
+  EXPECT_NEAR(camera->fieldOfView, 70.3f, 0.1f);
+  fitter->_isDisable = true;
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+  camera->fieldOfView = 50;
+  fitter->_baseFieldOfView = 50;
+  Frames(1);
+  EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
+}
+
+}  // namespace
