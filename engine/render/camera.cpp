@@ -8,7 +8,8 @@
 namespace engine {
 
 float Camera::Aspect() const {
-  return static_cast<float>(GetEngine().ScreenWidth()) / static_cast<float>(GetEngine().ScreenHeight());
+  return static_cast<float>(GetEngine().ScreenWidth()) /
+         static_cast<float>(GetEngine().ScreenHeight());
 }
 
 Matrix4 Camera::ViewMatrix() const {
@@ -21,11 +22,13 @@ Matrix4 Camera::ViewMatrix() const {
 
 Matrix4 Camera::ProjectionMatrix() const {
   const float aspect = Aspect();
+  // The view turned the camera's +x to GL's -x; mirroring puts it back on the screen's right.
+  const Matrix4 mirror = glm::scale(Matrix4(1), Vector3(-1, 1, 1));
   if (orthographic) {
-    return glm::ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
-                      orthographicSize, nearClipPlane, farClipPlane);
+    return mirror * glm::ortho(-orthographicSize * aspect, orthographicSize * aspect,
+                               -orthographicSize, orthographicSize, nearClipPlane, farClipPlane);
   }
-  return glm::perspective(fieldOfView * kDegToRad, aspect, nearClipPlane, farClipPlane);
+  return mirror * glm::perspective(fieldOfView * kDegToRad, aspect, nearClipPlane, farClipPlane);
 }
 
 inline std::span<const EnumName<Camera::ClearFlags>> EnumNames(Camera::ClearFlags) {
@@ -37,15 +40,16 @@ inline std::span<const EnumName<Camera::ClearFlags>> EnumNames(Camera::ClearFlag
 }
 
 static const TypeRegistration<Camera> camera{"Camera", [](auto& t) {
-  t.Field("fieldOfView", &Camera::fieldOfView);
-  t.Field("nearClipPlane", &Camera::nearClipPlane);
-  t.Field("farClipPlane", &Camera::farClipPlane);
-  t.Field("orthographic", &Camera::orthographic);
-  t.Field("orthographicSize", &Camera::orthographicSize);
-  t.Field("cullingMask", &Camera::cullingMask);
-  t.Field("clearFlags", &Camera::clearFlags);
-  t.Field("backgroundColor", &Camera::backgroundColor);
-  t.Field("depth", &Camera::depth);
-}};
+                                               t.Field("fieldOfView", &Camera::fieldOfView);
+                                               t.Field("nearClipPlane", &Camera::nearClipPlane);
+                                               t.Field("farClipPlane", &Camera::farClipPlane);
+                                               t.Field("orthographic", &Camera::orthographic);
+                                               t.Field("orthographicSize",
+                                                       &Camera::orthographicSize);
+                                               t.Field("cullingMask", &Camera::cullingMask);
+                                               t.Field("clearFlags", &Camera::clearFlags);
+                                               t.Field("backgroundColor", &Camera::backgroundColor);
+                                               t.Field("depth", &Camera::depth);
+                                             }};
 
 }  // namespace engine

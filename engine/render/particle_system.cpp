@@ -8,17 +8,20 @@
 namespace engine {
 
 std::vector<ParticleSystem*> ParticleSystem::WithChildren(bool withChildren) {
-  if (!withChildren) return {this};
+  if (!withChildren)
+    return {this};
   return Object().GetComponentsInChildren<ParticleSystem>();
 }
 
 void ParticleSystem::OnCreated() {
-  if (playOnAwake) Play(false);
+  if (playOnAwake)
+    Play(false);
 }
 
 void ParticleSystem::Play(bool withChildren) {
   for (ParticleSystem* p : WithChildren(withChildren)) {
-    if (p->playing) continue;
+    if (p->playing)
+      continue;
     p->playing = true;
     p->cycleTime = 0;
     p->Emit(p->burstCount);
@@ -26,11 +29,13 @@ void ParticleSystem::Play(bool withChildren) {
 }
 
 void ParticleSystem::Stop(bool withChildren) {
-  for (ParticleSystem* p : WithChildren(withChildren)) p->playing = false;
+  for (ParticleSystem* p : WithChildren(withChildren))
+    p->playing = false;
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-  for (ParticleSystem* p : WithChildren(withChildren)) p->particles.clear();
+  for (ParticleSystem* p : WithChildren(withChildren))
+    p->particles.clear();
 }
 
 void ParticleSystem::Emit(int count) {
@@ -38,17 +43,21 @@ void ParticleSystem::Emit(int count) {
   const Transform& t = GetTransform();
   const Vector3 axis = glm::normalize(t.Rotation() * glm::normalize(direction));
   // Any vector not along the axis gives the cone's two side directions.
-  const Vector3 side = glm::normalize(glm::cross(axis, std::fabs(axis.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0)));
+  const Vector3 side = glm::normalize(
+      glm::cross(axis, std::fabs(axis.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0)));
   const Vector3 side2 = glm::cross(axis, side);
   for (int i = 0; i < count; ++i) {
     Particle p;
     p.position = t.Position();
     const float tilt = random.Range(0.0f, coneAngle) * kDegToRad;
     const float turn = random.Range(0.0f, 360.0f) * kDegToRad;
-    const Vector3 dir = axis * std::cos(tilt) + (side * std::cos(turn) + side2 * std::sin(turn)) * std::sin(tilt);
+    const Vector3 dir =
+        axis * std::cos(tilt) + (side * std::cos(turn) + side2 * std::sin(turn)) * std::sin(tilt);
     p.velocity = dir * random.Range(startSpeedMin, startSpeedMax);
-    p.rotation = {random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f)};
-    p.spin = {random.Range(-720.0f, 720.0f), random.Range(-720.0f, 720.0f), random.Range(-360.0f, 360.0f)};
+    p.rotation = {random.Range(0.0f, 360.0f), random.Range(0.0f, 360.0f),
+                  random.Range(0.0f, 360.0f)};
+    p.spin = {random.Range(-720.0f, 720.0f), random.Range(-720.0f, 720.0f),
+              random.Range(-360.0f, 360.0f)};
     p.color = colors.empty() ? Color{} : colors[random.Range(0, static_cast<int>(colors.size()))];
     p.size = random.Range(startSizeMin, startSizeMax);
     p.lifetime = startLifetime * random.Range(0.8f, 1.0f);
@@ -67,7 +76,8 @@ void ParticleSystem::OnFrame() {
     p.rotation += p.spin * dt;
   }
   std::erase_if(particles, [](const Particle& p) { return p.age >= p.lifetime; });
-  if (!playing) return;
+  if (!playing)
+    return;
   cycleTime += dt;
   if (cycleTime >= duration) {
     if (looping) {
@@ -79,21 +89,22 @@ void ParticleSystem::OnFrame() {
   }
 }
 
-static const TypeRegistration<ParticleSystem> particleSystem{"ParticleSystem", [](auto& t) {
-  t.Field("burstCount", &ParticleSystem::burstCount);
-  t.Field("duration", &ParticleSystem::duration);
-  t.Field("looping", &ParticleSystem::looping);
-  t.Field("playOnAwake", &ParticleSystem::playOnAwake);
-  t.Field("startLifetime", &ParticleSystem::startLifetime);
-  t.Field("startSpeedMin", &ParticleSystem::startSpeedMin);
-  t.Field("startSpeedMax", &ParticleSystem::startSpeedMax);
-  t.Field("startSizeMin", &ParticleSystem::startSizeMin);
-  t.Field("startSizeMax", &ParticleSystem::startSizeMax);
-  t.Field("direction", &ParticleSystem::direction);
-  t.Field("coneAngle", &ParticleSystem::coneAngle);
-  t.Field("gravityModifier", &ParticleSystem::gravityModifier);
-  t.Field("drag", &ParticleSystem::drag);
-  t.Field("colors", &ParticleSystem::colors);
-}};
+static const TypeRegistration<ParticleSystem> particleSystem{
+    "ParticleSystem", [](auto& t) {
+      t.Field("burstCount", &ParticleSystem::burstCount);
+      t.Field("duration", &ParticleSystem::duration);
+      t.Field("looping", &ParticleSystem::looping);
+      t.Field("playOnAwake", &ParticleSystem::playOnAwake);
+      t.Field("startLifetime", &ParticleSystem::startLifetime);
+      t.Field("startSpeedMin", &ParticleSystem::startSpeedMin);
+      t.Field("startSpeedMax", &ParticleSystem::startSpeedMax);
+      t.Field("startSizeMin", &ParticleSystem::startSizeMin);
+      t.Field("startSizeMax", &ParticleSystem::startSizeMax);
+      t.Field("direction", &ParticleSystem::direction);
+      t.Field("coneAngle", &ParticleSystem::coneAngle);
+      t.Field("gravityModifier", &ParticleSystem::gravityModifier);
+      t.Field("drag", &ParticleSystem::drag);
+      t.Field("colors", &ParticleSystem::colors);
+    }};
 
 }  // namespace engine

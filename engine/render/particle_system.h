@@ -10,32 +10,35 @@
 namespace engine {
 
 struct Particle {
-  Vector3 position{};   // world units
-  Vector3 velocity{};   // world units per second
-  Vector3 rotation{};   // degrees about each axis
-  Vector3 spin{};       // degrees per second
+  Vector3 position{};  // world units
+  Vector3 velocity{};  // world units per second
+  Vector3 rotation{};  // degrees about each axis
+  Vector3 spin{};      // degrees per second
   Color color{};
-  float size = 0.1f;    // world units
-  float age = 0;        // seconds
-  float lifetime = 1;   // seconds
+  float size = 0.1f;   // world units
+  float age = 0;       // seconds
+  float lifetime = 1;  // seconds
 };
 
 class ParticleSystem : public Component {
  public:
   // Emission, set in scene data.
-  int burstCount = 60;               // particles at the start of each cycle
-  float duration = 3;                // seconds of a cycle
+  int burstCount = 60;  // particles at the start of each cycle
+  float duration = 3;   // seconds of a cycle
   bool looping = false;
   bool playOnAwake = false;
-  float startLifetime = 3;           // seconds
-  float startSpeedMin = 4, startSpeedMax = 8;   // world units per second
+  float startLifetime = 3;                     // seconds
+  float startSpeedMin = 4, startSpeedMax = 8;  // world units per second
   float startSizeMin = 0.08f, startSizeMax = 0.16f;
-  Vector3 direction{0, 1, 0};        // emission direction (local), spread by coneAngle
-  float coneAngle = 30;              // degrees
-  float gravityModifier = 0.4f;      // times world gravity
-  float drag = 1.5f;                 // per second, slows the pieces so they flutter
-  std::vector<Color> colors{{1, 0.3f, 0.3f, 1}, {1, 0.85f, 0.2f, 1}, {0.3f, 0.8f, 1, 1},
-                            {0.5f, 1, 0.4f, 1}, {1, 0.5f, 0.9f, 1}};
+  Vector3 direction{0, 1, 0};    // emission direction (local), spread by coneAngle
+  float coneAngle = 30;          // degrees
+  float gravityModifier = 0.4f;  // times world gravity
+  float drag = 1.5f;             // per second, slows the pieces so they flutter
+  std::vector<Color> colors{{1, 0.3f, 0.3f, 1},
+                            {1, 0.85f, 0.2f, 1},
+                            {0.3f, 0.8f, 1, 1},
+                            {0.5f, 1, 0.4f, 1},
+                            {1, 0.5f, 0.9f, 1}};
 
   void Play(bool withChildren = true);
   void Stop(bool withChildren = true);   // no new particles; the living ones play out

@@ -7,32 +7,36 @@ namespace engine {
 
 void TrailRenderer::OnFrame() {
   const float dt = GetEngine().GetClock().DeltaTime();
-  for (Point& p : points) p.age += dt;
+  for (Point& p : points)
+    p.age += dt;
   std::erase_if(points, [this](const Point& p) { return p.age >= time; });
-  if (!emitting) return;
+  if (!emitting)
+    return;
   const Vector3 here = GetTransform().Position();
   if (points.empty() || glm::length(here - points.back().position) >= minVertexDistance) {
     points.push_back({here, 0});
   }
 }
 
-static const TypeRegistration<TrailRenderer> trailRenderer{"TrailRenderer", [](auto& t) {
-  t.Field("time", &TrailRenderer::time);
-  t.Field("startWidth", &TrailRenderer::startWidth);
-  t.Field("endWidth", &TrailRenderer::endWidth);
-  t.Field("color", &TrailRenderer::color);
-  t.Field("emitting", &TrailRenderer::emitting);
-  t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
-}};
+static const TypeRegistration<TrailRenderer> trailRenderer{
+    "TrailRenderer", [](auto& t) {
+      t.Field("time", &TrailRenderer::time);
+      t.Field("startWidth", &TrailRenderer::startWidth);
+      t.Field("endWidth", &TrailRenderer::endWidth);
+      t.Field("color", &TrailRenderer::color);
+      t.Field("emitting", &TrailRenderer::emitting);
+      t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
+    }};
 
-static const TypeRegistration<LineRenderer> lineRenderer{"LineRenderer", [](auto& t) {
-  t.Field("positions", &LineRenderer::positions);
-  t.Field("loop", &LineRenderer::loop);
-  t.Field("useWorldSpace", &LineRenderer::useWorldSpace);
-  t.Field("startWidth", &LineRenderer::startWidth);
-  t.Field("endWidth", &LineRenderer::endWidth);
-  t.Field("startColor", &LineRenderer::startColor);
-  t.Field("endColor", &LineRenderer::endColor);
-}};
+static const TypeRegistration<LineRenderer> lineRenderer{
+    "LineRenderer", [](auto& t) {
+      t.Field("positions", &LineRenderer::positions);
+      t.Field("loop", &LineRenderer::loop);
+      t.Field("useWorldSpace", &LineRenderer::useWorldSpace);
+      t.Field("startWidth", &LineRenderer::startWidth);
+      t.Field("endWidth", &LineRenderer::endWidth);
+      t.Field("startColor", &LineRenderer::startColor);
+      t.Field("endColor", &LineRenderer::endColor);
+    }};
 
 }  // namespace engine

@@ -11,9 +11,9 @@ namespace engine {
 
 class TrailRenderer : public Component {
  public:
-  float time = 0.5f;          // seconds a point stays
-  float startWidth = 0.2f;    // world units at the object
-  float endWidth = 0.0f;      // world units at the tail
+  float time = 0.5f;        // seconds a point stays
+  float startWidth = 0.2f;  // world units at the object
+  float endWidth = 0.0f;    // world units at the tail
   Color color{1, 1, 1, 0.8f};
   bool emitting = true;
   float minVertexDistance = 0.05f;  // world units between recorded points

@@ -1,0 +1,70 @@
+#include "engine/audio/sdl_mixer_device.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/audio/audio_clip.h"
+
+namespace engine {
+
+MixerDevice::~MixerDevice() {
+  if (!open)
+    return;
+  Mix_HaltChannel(-1);
+  for (auto& [clip, decoded] : chunks)
+    Mix_FreeChunk(decoded.chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerDevice::Open(std::string& error) {
+  if (open)
+    return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("audio: ") + SDL_GetError();
+    return false;
+  }
+  // A short buffer keeps a tap's sound close to the tap.
+  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = std::string("audio: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(16);
+  open = true;
+  return true;
+}
+
+bool MixerDevice::Play(const AudioClip& clip, float volume, std::string& error) {
+  if (!open)
+    return false;
+  Decoded& decoded = chunks[&clip];
+  // Another clip may since have been loaded at a freed clip's address.
+  if (decoded.chunk && decoded.clip.expired()) {
+    Mix_FreeChunk(decoded.chunk);
+    decoded.chunk = nullptr;
+  }
+  if (!decoded.chunk) {
+    SDL_RWops* in = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
+    decoded.chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+    decoded.clip = clip.Token();
+    if (!decoded.chunk) {
+      error = clip.file + ": " + Mix_GetError();
+      chunks.erase(&clip);
+      return false;
+    }
+  }
+  const int channel = Mix_PlayChannel(-1, decoded.chunk, 0);
+  if (channel < 0) {
+    error = std::string("audio: ") + Mix_GetError();
+    return false;
+  }
+  Mix_Volume(channel,
+             static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// Turns a window's SDL events into the engine's input events: the mouse and one finger as the
+// pointer, key presses by SDL's key names ("R", "Escape", "Space").
+#include <cstdint>
+
+#include "engine/input/input.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class SdlInputTranslator {
+ public:
+  // The window's size in its own coordinates and its drawable's in pixels; mouse positions come in
+  // the first and the engine's screen space is the second, with y turned up.
+  void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
+
+  // True, with `out` set, when `event` moves the pointer or presses a key.
+  bool Translate(const SDL_Event& event, InputEvent& out);
+
+ private:
+  Vector2 FromWindow(float x, float y) const;
+  int windowWidth = 1, windowHeight = 1;
+  int drawableWidth = 1, drawableHeight = 1;
+  bool fingerHeld = false;
+  std::int64_t finger = 0;  // the finger that is the pointer while one is down
+};
+
+}  // namespace engine

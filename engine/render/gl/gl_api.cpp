@@ -1,0 +1,16 @@
+#include "engine/render/gl/gl_api.h"
+
+namespace engine {
+
+bool Gl::Load(void* (*getProc)(const char*), const char*& missing) {
+  missing = nullptr;
+#define STADIUM_GL_LOAD(type, name)                   \
+  name = reinterpret_cast<type>(getProc("gl" #name)); \
+  if (!name && !missing)                              \
+    missing = "gl" #name;
+  STADIUM_GL_FUNCTIONS(STADIUM_GL_LOAD)
+#undef STADIUM_GL_LOAD
+  return missing == nullptr;
+}
+
+}  // namespace engine

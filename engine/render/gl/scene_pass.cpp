@@ -1,0 +1,322 @@
+// The 3D part of a frame: every camera by ascending depth, each drawing the layers of its culling
+// mask: opaque meshes, then see-through meshes from far to near, then lines, trails and particles.
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/camera.h"
+#include "engine/render/gl/render_context.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+
+namespace engine {
+
+namespace {
+
+struct LightSetup {
+  Vector3 direction;  // the way the light travels, world space
+  Vector3 color;
+  Vector3 ambient;
+};
+
+LightSetup FindLight(Engine& engine) {
+  for (Light* light : engine.FindComponents<Light>()) {
+    if (!light->Enabled())
+      continue;
+    return {glm::normalize(light->GetTransform().Forward()),
+            Vector3(light->color.r, light->color.g, light->color.b) * light->intensity,
+            Vector3(light->ambientColor.r, light->ambientColor.g, light->ambientColor.b)};
+  }
+  return {glm::normalize(Vector3(-0.35f, -0.85f, 0.4f)), Vector3(1.0f, 0.97f, 0.92f),
+          Vector3(0.42f, 0.45f, 0.52f)};
+}
+
+struct Drawables {
+  std::vector<MeshRenderer*> meshes;
+  std::vector<LineRenderer*> lines;
+  std::vector<TrailRenderer*> trails;
+  std::vector<ParticleSystem*> particles;
+};
+
+template <class T>
+void Collect(Engine& engine, std::vector<T*>& out) {
+  for (T* c : engine.FindComponents<T>()) {
+    if (c->Enabled())
+      out.push_back(c);
+  }
+}
+
+Vector4 ToVec(const Color& c) {
+  return {c.r, c.g, c.b, c.a};
+}
+
+Color Lerp(const Color& a, const Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
+}
+
+// A flat ribbon through points that turns to face the camera, `width(i)` wide at point i.
+template <class WidthAt, class ColorAt>
+void AddRibbon(std::vector<SceneVertex>& out, const std::vector<Vector3>& points, bool loop,
+               const Vector3& cameraPosition, WidthAt widthAt, ColorAt colorAt) {
+  const int n = static_cast<int>(points.size());
+  if (n < 2)
+    return;
+  std::vector<Vector3> left(n), right(n);
+  for (int i = 0; i < n; ++i) {
+    const Vector3 prev = i > 0 ? points[i - 1] : (loop ? points[n - 1] : points[i]);
+    const Vector3 next = i + 1 < n ? points[i + 1] : (loop ? points[0] : points[i]);
+    Vector3 tangent = next - prev;
+    if (glm::length(tangent) < 1e-6f)
+      tangent = Vector3(1, 0, 0);
+    const Vector3 toCamera = cameraPosition - points[i];
+    Vector3 side = glm::cross(tangent, toCamera);
+    if (glm::length(side) < 1e-6f)
+      side = glm::cross(tangent, Vector3(0, 1, 0));
+    if (glm::length(side) < 1e-6f)
+      side = Vector3(0, 0, 1);
+    side = glm::normalize(side) * (widthAt(i) * 0.5f);
+    left[i] = points[i] - side;
+    right[i] = points[i] + side;
+  }
+  auto vertex = [&](const Vector3& p, int i) {
+    const Color c = colorAt(i);
+    out.push_back({p.x, p.y, p.z, 0, 1, 0, c.r, c.g, c.b, c.a});
+  };
+  const int segments = loop ? n : n - 1;
+  for (int s = 0; s < segments; ++s) {
+    const int a = s, b = (s + 1) % n;
+    vertex(left[a], a);
+    vertex(left[b], b);
+    vertex(right[b], b);
+    vertex(right[b], b);
+    vertex(right[a], a);
+    vertex(left[a], a);
+  }
+}
+
+void AddParticles(std::vector<SceneVertex>& out, const ParticleSystem& system) {
+  for (const Particle& p : system.Particles()) {
+    const Quaternion rotation = QuaternionFromEuler(p.rotation);
+    // Confetti is a little paper oblong; it fades over the last quarter of its life.
+    const Vector3 u = rotation * Vector3(p.size * 0.5f, 0, 0);
+    const Vector3 v = rotation * Vector3(0, p.size * 0.3f, 0);
+    const Vector3 n = rotation * Vector3(0, 0, 1);
+    const float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
+    const float alpha = p.color.a * std::clamp((1 - life) / 0.25f, 0.0f, 1.0f);
+    const Vector3 corners[4] = {p.position - u - v, p.position - u + v, p.position + u + v,
+                                p.position + u - v};
+    for (int index : {0, 1, 2, 2, 3, 0}) {
+      const Vector3& c = corners[index];
+      out.push_back({c.x, c.y, c.z, n.x, n.y, n.z, p.color.r, p.color.g, p.color.b, alpha});
+    }
+  }
+}
+
+class CameraPass {
+ public:
+  CameraPass(RenderContext& context, const Camera& camera, const LightSetup& light)
+      : context(context), gl(context.gl), camera(camera) {
+    viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    cameraPosition = camera.GetTransform().Position();
+    ShaderProgram& s = context.scene;
+    s.Use();
+    gl.UniformMatrix4fv(s.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    gl.Uniform3f(s.Uniform("uLightDirection"), light.direction.x, light.direction.y,
+                 light.direction.z);
+    gl.Uniform3f(s.Uniform("uLightColor"), light.color.x, light.color.y, light.color.z);
+    gl.Uniform3f(s.Uniform("uAmbient"), light.ambient.x, light.ambient.y, light.ambient.z);
+    gl.Uniform3f(s.Uniform("uCameraPosition"), cameraPosition.x, cameraPosition.y,
+                 cameraPosition.z);
+  }
+
+  void Clear() {
+    switch (camera.clearFlags) {
+      case Camera::ClearFlags::SolidColor: {
+        const Color& c = camera.backgroundColor;
+        gl.ClearColor(c.r, c.g, c.b, 1);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      case Camera::ClearFlags::Depth:
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case Camera::ClearFlags::Nothing:
+        break;
+    }
+  }
+
+  void DrawMeshes(const std::vector<MeshRenderer*>& renderers) {
+    struct Item {
+      MeshRenderer* renderer;
+      float distance;
+    };
+    std::vector<Item> seeThrough;
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.Enable(GL_CULL_FACE);
+    for (MeshRenderer* r : renderers) {
+      if (!camera.DrawsLayer(r->Object().layer))
+        continue;
+      if (r->DrawnColor().a < 0.999f) {
+        seeThrough.push_back({r, glm::length(r->GetTransform().Position() - cameraPosition)});
+        continue;
+      }
+      DrawMesh(*r);
+    }
+    std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    gl.DepthMask(GL_FALSE);
+    for (const Item& item : seeThrough)
+      DrawMesh(*item.renderer);
+    gl.DepthMask(GL_TRUE);
+  }
+
+  void DrawStreams(const Drawables& d) {
+    std::vector<SceneVertex> flat, shaded;
+    for (LineRenderer* line : d.lines) {
+      if (!camera.DrawsLayer(line->Object().layer))
+        continue;
+      std::vector<Vector3> points = line->positions;
+      if (!line->useWorldSpace) {
+        const Matrix4 m = line->GetTransform().LocalToWorld();
+        for (Vector3& p : points)
+          p = Vector3(m * Vector4(p, 1));
+      }
+      const float last = std::max(1.0f, static_cast<float>(points.size()) - 1);
+      AddRibbon(
+          flat, points, line->loop, cameraPosition,
+          [&](int i) {
+            return line->startWidth + (line->endWidth - line->startWidth) * (i / last);
+          },
+          [&](int i) { return Lerp(line->startColor, line->endColor, i / last); });
+    }
+    for (TrailRenderer* trail : d.trails) {
+      if (!camera.DrawsLayer(trail->Object().layer) || trail->time <= 0)
+        continue;
+      std::vector<Vector3> points;
+      std::vector<float> ages;
+      for (const auto& p : trail->Points()) {
+        points.push_back(p.position);
+        ages.push_back(p.age);
+      }
+      if (trail->emitting) {
+        points.push_back(trail->GetTransform().Position());
+        ages.push_back(0);
+      }
+      AddRibbon(
+          flat, points, false, cameraPosition,
+          [&](int i) {
+            const float t = std::clamp(ages[i] / trail->time, 0.0f, 1.0f);
+            return trail->startWidth + (trail->endWidth - trail->startWidth) * t;
+          },
+          [&](int i) {
+            Color c = trail->color;
+            c.a *= 1 - std::clamp(ages[i] / trail->time, 0.0f, 1.0f);
+            return c;
+          });
+    }
+    for (ParticleSystem* system : d.particles) {
+      if (!camera.DrawsLayer(system->Object().layer))
+        continue;
+      AddParticles(shaded, *system);
+    }
+    if (flat.empty() && shaded.empty())
+      return;
+    ShaderProgram& s = context.scene;
+    const Matrix4 identity(1);
+    const glm::mat3 normalMatrix(1);
+    gl.UniformMatrix4fv(s.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
+    gl.UniformMatrix3fv(s.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    gl.Uniform4f(s.Uniform("uColor"), 1, 1, 1, 1);
+    gl.Uniform1f(s.Uniform("uRim"), 0);
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_FALSE);
+    gl.Uniform1i(s.Uniform("uLit"), 0);
+    gl.Uniform1i(s.Uniform("uTwoSided"), 0);
+    context.sceneStream.Draw(flat.data(), flat.size() * sizeof(SceneVertex),
+                             static_cast<int>(flat.size()), GL_TRIANGLES);
+    gl.Uniform1i(s.Uniform("uLit"), 1);
+    gl.Uniform1i(s.Uniform("uTwoSided"), 1);
+    context.sceneStream.Draw(shaded.data(), shaded.size() * sizeof(SceneVertex),
+                             static_cast<int>(shaded.size()), GL_TRIANGLES);
+    gl.DepthMask(GL_TRUE);
+  }
+
+ private:
+  void DrawMesh(MeshRenderer& r) {
+    const std::shared_ptr<const Mesh> mesh = r.GetMesh();
+    if (!mesh)
+      return;
+    ShaderProgram& s = context.scene;
+    const Matrix4 model = r.GetTransform().LocalToWorld();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    gl.UniformMatrix4fv(s.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
+    gl.UniformMatrix3fv(s.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    const Vector4 color = ToVec(r.DrawnColor());
+    gl.Uniform4f(s.Uniform("uColor"), color.x, color.y, color.z, color.w);
+    const Material* material = r.DrawnMaterial();
+    gl.Uniform1i(s.Uniform("uLit"), material && material->unlit ? 0 : 1);
+    gl.Uniform1i(s.Uniform("uTwoSided"), 0);
+    gl.Uniform1f(s.Uniform("uRim"), material ? material->rimStrength : 0.15f);
+    // A mirroring scale turns the winding round.
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    gl.FrontFace(mirrored ? GL_CCW : GL_CW);
+    context.meshes.Draw(mesh);
+    gl.FrontFace(GL_CW);
+  }
+
+  RenderContext& context;
+  const Gl& gl;
+  const Camera& camera;
+  Matrix4 viewProjection;
+  Vector3 cameraPosition;
+};
+
+}  // namespace
+
+void DrawCameras(RenderContext& context) {
+  Engine& engine = context.engine;
+  const Gl& gl = context.gl;
+  std::vector<Camera*> cameras;
+  Collect(engine, cameras);
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  gl.Viewport(0, 0, context.width, context.height);
+  gl.Disable(GL_BLEND);
+  gl.DepthMask(GL_TRUE);
+  gl.ClearColor(0, 0, 0, 1);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (cameras.empty())
+    return;
+
+  Drawables d;
+  Collect(engine, d.meshes);
+  Collect(engine, d.lines);
+  Collect(engine, d.trails);
+  Collect(engine, d.particles);
+  const LightSetup light = FindLight(engine);
+
+  gl.Enable(GL_BLEND);
+  gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl.DepthFunc(GL_LEQUAL);
+  gl.CullFace(GL_BACK);
+  gl.FrontFace(GL_CW);
+  for (const Camera* camera : cameras) {
+    CameraPass pass(context, *camera, light);
+    pass.Clear();
+    pass.DrawMeshes(d.meshes);
+    pass.DrawStreams(d);
+  }
+  gl.Disable(GL_CULL_FACE);
+  gl.Disable(GL_DEPTH_TEST);
+  context.meshes.Sweep();
+}
+
+}  // namespace engine

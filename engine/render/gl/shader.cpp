@@ -1,0 +1,108 @@
+#include "engine/render/gl/shader.h"
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+GLuint Compile(const Gl& gl, GLenum kind, const char* source, std::string& error) {
+  const GLuint shader = gl.CreateShader(kind);
+  gl.ShaderSource(shader, 1, &source, nullptr);
+  gl.CompileShader(shader);
+  GLint ok = 0;
+  gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint length = 0;
+    gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> text(static_cast<size_t>(std::max(length, 1)));
+    gl.GetShaderInfoLog(shader, length, nullptr, text.data());
+    error =
+        std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + text.data();
+    gl.DeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+}  // namespace
+
+ShaderProgram::~ShaderProgram() {
+  if (program)
+    gl->DeleteProgram(program);
+}
+
+bool ShaderProgram::Build(const Gl& g, const char* vertexSource, const char* fragmentSource,
+                          std::initializer_list<const char*> attributes, std::string& error) {
+  gl = &g;
+  const GLuint vs = Compile(g, GL_VERTEX_SHADER, vertexSource, error);
+  if (!vs)
+    return false;
+  const GLuint fs = Compile(g, GL_FRAGMENT_SHADER, fragmentSource, error);
+  if (!fs) {
+    g.DeleteShader(vs);
+    return false;
+  }
+  program = g.CreateProgram();
+  g.AttachShader(program, vs);
+  g.AttachShader(program, fs);
+  GLuint location = 0;
+  for (const char* name : attributes)
+    g.BindAttribLocation(program, location++, name);
+  g.LinkProgram(program);
+  g.DeleteShader(vs);
+  g.DeleteShader(fs);
+  GLint ok = 0;
+  g.GetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char text[1024] = {};
+    g.GetProgramInfoLog(program, sizeof text, nullptr, text);
+    error = std::string("shader link: ") + text;
+    return false;
+  }
+  return true;
+}
+
+GLint ShaderProgram::Uniform(const char* name) {
+  auto it = uniforms.find(name);
+  if (it != uniforms.end())
+    return it->second;
+  const GLint location = gl->GetUniformLocation(program, name);
+  uniforms.emplace(name, location);
+  return location;
+}
+
+StreamBuffer::~StreamBuffer() {
+  if (vbo)
+    gl->DeleteBuffers(1, &vbo);
+  if (vao)
+    gl->DeleteVertexArrays(1, &vao);
+}
+
+void StreamBuffer::Create(const Gl& g, int stride, std::initializer_list<Attribute> attributes) {
+  gl = &g;
+  g.GenVertexArrays(1, &vao);
+  g.GenBuffers(1, &vbo);
+  g.BindVertexArray(vao);
+  g.BindBuffer(GL_ARRAY_BUFFER, vbo);
+  GLuint index = 0;
+  for (const Attribute& a : attributes) {
+    g.EnableVertexAttribArray(index);
+    g.VertexAttribPointer(index, a.size, a.type, a.type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
+                          stride, reinterpret_cast<const void*>(static_cast<intptr_t>(a.offset)));
+    ++index;
+  }
+  g.BindVertexArray(0);
+}
+
+void StreamBuffer::Draw(const void* data, size_t bytes, int vertexCount, GLenum mode) {
+  if (vertexCount <= 0)
+    return;
+  gl->BindVertexArray(vao);
+  gl->BindBuffer(GL_ARRAY_BUFFER, vbo);
+  gl->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+  gl->DrawArrays(mode, 0, vertexCount);
+  gl->BindVertexArray(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#include "engine/render/gl/texture_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+
+namespace engine {
+
+Texture UploadSurface(const Gl& gl, SDL_Surface* surface, bool mipmaps) {
+  Texture texture;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  if (!rgba)
+    return texture;
+  gl.GenTextures(1, &texture.id);
+  gl.BindTexture(GL_TEXTURE_2D, texture.id);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  // Rows are pitch bytes apart; ABGR8888 rows are 4-byte aligned, so pitch is width * 4.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                rgba->pixels);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  if (mipmaps) {
+    gl.GenerateMipmap(GL_TEXTURE_2D);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  } else {
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  }
+  texture.width = rgba->w;
+  texture.height = rgba->h;
+  SDL_FreeSurface(rgba);
+  return texture;
+}
+
+SpriteCache::~SpriteCache() {
+  for (auto& [path, texture] : textures) {
+    if (texture.id)
+      gl.DeleteTextures(1, &texture.id);
+  }
+}
+
+const Texture* SpriteCache::Get(const std::string& path) {
+  auto it = textures.find(path);
+  if (it == textures.end()) {
+    Texture texture;
+    if (!Resources::IsSafePath(path)) {
+      log.Error("sprite " + path + ": not a path inside the assets");
+    } else if (SDL_Surface* surface = IMG_Load((assetsDir + "/" + path).c_str())) {
+      texture = UploadSurface(gl, surface, true);
+      SDL_FreeSurface(surface);
+    } else {
+      log.Error("sprite " + path + ": " + IMG_GetError());
+    }
+    it = textures.emplace(path, texture).first;
+  }
+  return it->second.id ? &it->second : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,298 @@
+// The interface part of a frame, over the cameras' picture: every root canvas by ascending sorting
+// order, and within one its objects in hierarchy order (parents under their children), skipping
+// inactive objects and disabled graphics.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/gl/render_context.h"
+#include "engine/render/ui_mesh.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+
+namespace engine {
+
+Color32 ToColor32(const Color& c) {
+  auto byte = [](float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+namespace {
+
+Color Multiply(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// The alpha of every enabled canvas group above (and on) an object.
+float GroupAlpha(const SceneObject& object) {
+  float alpha = 1;
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+    for (const CanvasGroup* group : t->Object().GetComponents<CanvasGroup>()) {
+      if (group->Enabled())
+        alpha *= group->alpha;
+    }
+  }
+  return alpha;
+}
+
+// A point of an element after the scales of the element and its parents, each about its own pivot.
+Vector2 ScalePoint(const RectTransform& element, Vector2 p) {
+  for (const Transform* t = &element.GetTransform(); t; t = t->Parent()) {
+    const auto* rt = t->Object().GetComponent<RectTransform>();
+    if (!rt)
+      continue;
+    if (rt->localScale.x == 1 && rt->localScale.y == 1)
+      continue;
+    const ScreenRect r = rt->Rect();
+    const Vector2 pivot{r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y};
+    p = pivot + (p - pivot) * Vector2(rt->localScale.x, rt->localScale.y);
+  }
+  return p;
+}
+
+struct ShapeStyle {
+  float radius = 0;  // screen pixels
+  bool circle = false;
+  const Texture* texture = nullptr;
+  Color tint{1, 1, 1, 1};
+};
+
+class InterfacePass {
+ public:
+  explicit InterfacePass(RenderContext& context) : context(context), gl(context.gl) {
+    context.ui.Use();
+    gl.Uniform2f(context.ui.Uniform("uScreen"), static_cast<float>(context.width),
+                 static_cast<float>(context.height));
+    gl.Uniform1i(context.ui.Uniform("uTexture"), 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+  }
+
+  void DrawTree(Transform& t) {
+    SceneObject& object = t.Object();
+    if (!object.ActiveInHierarchy())
+      return;
+    if (const auto* rt = object.GetComponent<RectTransform>())
+      DrawObject(object, *rt);
+    for (Transform* child : t.Children())
+      DrawTree(*child);
+  }
+
+ private:
+  void DrawObject(SceneObject& object, const RectTransform& rt) {
+    bool hasImage = false;
+    for (const auto& c : object.Components()) {
+      if (c->IsDestroyed() || !c->Enabled())
+        continue;
+      if (auto* image = dynamic_cast<Image*>(c.get())) {
+        DrawImage(object, rt, *image);
+        hasImage = true;
+      } else if (auto* text = dynamic_cast<Text*>(c.get())) {
+        DrawText(rt, *text, text->text, GroupAlpha(object));
+      }
+    }
+    if (hasImage)
+      return;
+    if (auto* toggle = object.GetComponent<Toggle>())
+      DrawSwitch(object, rt, *toggle);
+    if (auto* dropdown = object.GetComponent<Dropdown>())
+      DrawDropdown(object, rt, *dropdown);
+  }
+
+  // How a selectable's own image shows its state: darker while held, faded when it cannot be used.
+  static Color SelectableTint(const SceneObject& object) {
+    const Selectable* s = object.GetComponent<Selectable>();
+    if (!s || !s->Enabled())
+      return {1, 1, 1, 1};
+    if (!s->IsInteractable())
+      return {0.85f, 0.85f, 0.85f, 0.5f};
+    if (s->pressed)
+      return {0.78f, 0.78f, 0.8f, 1};
+    return {1, 1, 1, 1};
+  }
+
+  std::vector<UiVertex> Quad(const RectTransform& rt, const ScreenRect& r, const Color& bottom,
+                             const Color& top) {
+    const Vector2 a = ScalePoint(rt, {r.x, r.y});
+    const Vector2 b = ScalePoint(rt, {r.x, r.y + r.height});
+    const Vector2 c = ScalePoint(rt, {r.x + r.width, r.y + r.height});
+    const Vector2 d = ScalePoint(rt, {r.x + r.width, r.y});
+    auto v = [](Vector2 p, float u, float w, const Color& color) {
+      UiVertex vertex;
+      vertex.position = {p.x, p.y, 0};
+      vertex.uv0 = {u, w, 0, 0};
+      vertex.color = ToColor32(color);
+      return vertex;
+    };
+    return {v(a, 0, 0, bottom), v(b, 0, 1, top),    v(c, 1, 1, top),
+            v(c, 1, 1, top),    v(d, 1, 0, bottom), v(a, 0, 0, bottom)};
+  }
+
+  void DrawStream(const std::vector<UiVertex>& stream, const ScreenRect& r,
+                  const ShapeStyle& style) {
+    if (stream.empty())
+      return;
+    std::vector<UiDrawVertex> vertices;
+    vertices.reserve(stream.size());
+    for (const UiVertex& v : stream) {
+      vertices.push_back({v.position.x, v.position.y, v.uv0.x, v.uv0.y, v.color.r, v.color.g,
+                          v.color.b, v.color.a});
+    }
+    ShaderProgram& s = context.ui;
+    gl.Uniform4f(s.Uniform("uTint"), style.tint.r, style.tint.g, style.tint.b, style.tint.a);
+    gl.Uniform2f(s.Uniform("uSize"), std::max(r.width, 1.0f), std::max(r.height, 1.0f));
+    gl.Uniform1f(s.Uniform("uRadius"), std::min(style.radius, std::min(r.width, r.height) * 0.5f));
+    gl.Uniform1i(s.Uniform("uCircle"), style.circle ? 1 : 0);
+    gl.Uniform1i(s.Uniform("uTextured"), style.texture ? 1 : 0);
+    if (style.texture)
+      gl.BindTexture(GL_TEXTURE_2D, style.texture->id);
+    context.uiStream.Draw(vertices.data(), vertices.size() * sizeof(UiDrawVertex),
+                          static_cast<int>(vertices.size()), GL_TRIANGLES);
+  }
+
+  void DrawImage(SceneObject& object, const RectTransform& rt, const Image& image) {
+    const ScreenRect r = rt.Rect();
+    const float alpha = GroupAlpha(object);
+    if (alpha <= 0 || r.width <= 0 || r.height <= 0)
+      return;
+    ShapeStyle style;
+    style.tint = SelectableTint(object);
+    style.tint.a *= alpha;
+    style.radius = image.cornerRadius * rt.ScaleFactor();
+    style.circle = image.circle;
+    if (!image.sprite.empty())
+      style.texture = context.sprites.Get(image.sprite);
+    UiVertexHelper helper;
+    helper.AddUIVertexTriangleStream(
+        Quad(rt, r, image.color, Multiply(image.color, image.gradientTop)));
+    for (const auto& c : object.Components()) {
+      if (c->IsDestroyed() || !c->Enabled())
+        continue;
+      if (auto* modifier = dynamic_cast<UiMeshModifier*>(c.get())) {
+        context.engine.CallHook(*c, [&] { modifier->ModifyMesh(helper); });
+      }
+    }
+    DrawStream(helper.Stream(), r, style);
+  }
+
+  void DrawText(const RectTransform& rt, const Text& text, const std::string& content,
+                float groupAlpha) {
+    if (content.empty() || groupAlpha <= 0 || text.color.a <= 0)
+      return;
+    const ScreenRect r = rt.Rect();
+    TextRequest request;
+    request.text = content;
+    request.pixelSize = static_cast<int>(std::lround(text.fontSize * rt.ScaleFactor()));
+    request.bold = text.bold;
+    request.wrapWidth = std::max(0, static_cast<int>(std::floor(r.width)));
+    request.alignment = static_cast<int>(text.alignment);
+    const Texture* glyphs = context.texts.Get(request);
+    if (!glyphs)
+      return;
+    const float x = AlignX(r, text.alignment, static_cast<float>(glyphs->width));
+    const float y = std::round(r.y + (r.height - static_cast<float>(glyphs->height)) * 0.5f);
+    if (text.outlineColor.a > 0) {
+      request.outline = std::max(1, request.pixelSize / 14);
+      if (const Texture* outline = context.texts.Get(request)) {
+        const float o = static_cast<float>(request.outline);
+        DrawTexture(rt, *outline, x - o, y - o, text.outlineColor, groupAlpha);
+      }
+    }
+    DrawTexture(rt, *glyphs, x, y, text.color, groupAlpha);
+  }
+
+  static float AlignX(const ScreenRect& r, Text::Alignment alignment, float width) {
+    switch (alignment) {
+      case Text::Alignment::Left:
+        return std::round(r.x);
+      case Text::Alignment::Right:
+        return std::round(r.x + r.width - width);
+      case Text::Alignment::Center:
+        break;
+    }
+    return std::round(r.x + (r.width - width) * 0.5f);
+  }
+
+  void DrawTexture(const RectTransform& rt, const Texture& texture, float x, float y,
+                   const Color& color, float alpha) {
+    const ScreenRect r{x, y, static_cast<float>(texture.width), static_cast<float>(texture.height)};
+    ShapeStyle style;
+    style.texture = &texture;
+    style.tint.a = alpha;
+    DrawStream(Quad(rt, r, color, color), r, style);
+  }
+
+  // A toggle without a picture of its own draws as a switch: a rounded track and a knob.
+  void DrawSwitch(const SceneObject& object, const RectTransform& rt, const Toggle& toggle) {
+    const ScreenRect r = rt.Rect();
+    const float alpha = GroupAlpha(object);
+    ShapeStyle track;
+    track.radius = r.height * 0.5f;
+    track.tint = SelectableTint(object);
+    track.tint.a *= alpha;
+    const Color on{0.30f, 0.78f, 0.47f, 1}, off{0.72f, 0.74f, 0.78f, 1};
+    const Color trackColor = toggle.isOn ? on : off;
+    DrawStream(Quad(rt, r, trackColor, trackColor), r, track);
+    const float d = r.height * 0.8f, inset = r.height * 0.1f;
+    const ScreenRect knob{toggle.isOn ? r.x + r.width - inset - d : r.x + inset, r.y + inset, d, d};
+    ShapeStyle round;
+    round.circle = true;
+    round.tint.a = alpha;
+    DrawStream(Quad(rt, knob, Color{0.93f, 0.94f, 0.96f, 1}, Color{1, 1, 1, 1}), knob, round);
+  }
+
+  // A drop-down without a picture of its own: a white box with its chosen option and an arrow.
+  void DrawDropdown(const SceneObject& object, const RectTransform& rt, const Dropdown& dropdown) {
+    const ScreenRect r = rt.Rect();
+    const float alpha = GroupAlpha(object);
+    ShapeStyle box;
+    box.radius = std::min(r.height * 0.25f, 24 * rt.ScaleFactor());
+    box.tint = SelectableTint(object);
+    box.tint.a *= alpha;
+    DrawStream(Quad(rt, r, Color{0.95f, 0.95f, 0.97f, 1}, Color{1, 1, 1, 1}), r, box);
+    if (dropdown.options.empty())
+      return;
+    Text label;
+    label.fontSize = r.height / rt.ScaleFactor() * 0.5f;
+    label.color = {0.16f, 0.18f, 0.24f, 1};
+    const std::string shown =
+        dropdown
+            .options[std::clamp(dropdown.value, 0, static_cast<int>(dropdown.options.size()) - 1)];
+    DrawText(rt, label, shown + "  \u25BE", alpha);
+  }
+
+  RenderContext& context;
+  const Gl& gl;
+};
+
+}  // namespace
+
+void DrawInterface(RenderContext& context) {
+  std::vector<Canvas*> canvases;
+  for (Canvas* canvas : context.engine.FindComponents<Canvas>()) {
+    if (!canvas->Enabled())
+      continue;
+    // A canvas inside another is drawn with its parent's.
+    const Transform* parent = canvas->GetTransform().Parent();
+    if (parent && parent->Object().GetComponentInParent<Canvas>())
+      continue;
+    canvases.push_back(canvas);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    return a->sortingOrder < b->sortingOrder;
+  });
+  const Gl& gl = context.gl;
+  gl.Viewport(0, 0, context.width, context.height);
+  gl.Disable(GL_DEPTH_TEST);
+  gl.Disable(GL_CULL_FACE);
+  gl.Enable(GL_BLEND);
+  gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  InterfacePass pass(context);
+  for (Canvas* canvas : canvases)
+    pass.DrawTree(canvas->GetTransform());
+  context.texts.EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#include "engine/render/renderer.h"
+
+#include <cstddef>
+
+#include "engine/render/font_lookup.h"
+#include "engine/render/gl/render_context.h"
+#include "engine/render/gl/shaders.h"
+
+namespace engine {
+
+Renderer::Renderer(Engine& engine, RenderDef def) : engine(engine), def(std::move(def)) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Init(void* (*getProc)(const char*), std::string& error) {
+  ownedGl = std::make_unique<Gl>();
+  const char* missing = nullptr;
+  if (!ownedGl->Load(getProc, missing)) {
+    error = std::string("OpenGL 3.3 entry point missing: ") + missing;
+    return false;
+  }
+  gl = ownedGl.get();
+  auto c = std::make_unique<RenderContext>(
+      *gl, engine,
+      FindFontFiles(def.fontFile, def.boldFontFile, engine.GetResources().AssetsDir()));
+  if (!c->scene.Build(*gl, shaders::kSceneVertex, shaders::kSceneFragment,
+                      {"aPosition", "aNormal", "aColor"}, error) ||
+      !c->ui.Build(*gl, shaders::kUiVertex, shaders::kUiFragment, {"aPosition", "aUv", "aColor"},
+                   error)) {
+    return false;
+  }
+  c->sceneStream.Create(*gl, sizeof(SceneVertex),
+                        {{3, GL_FLOAT, offsetof(SceneVertex, x)},
+                         {3, GL_FLOAT, offsetof(SceneVertex, nx)},
+                         {4, GL_FLOAT, offsetof(SceneVertex, r)}});
+  c->uiStream.Create(*gl, sizeof(UiDrawVertex),
+                     {{2, GL_FLOAT, offsetof(UiDrawVertex, x)},
+                      {2, GL_FLOAT, offsetof(UiDrawVertex, u)},
+                      {4, GL_UNSIGNED_BYTE, offsetof(UiDrawVertex, r)}});
+  c->width = engine.ScreenWidth();
+  c->height = engine.ScreenHeight();
+  context = std::move(c);
+  return true;
+}
+
+void Renderer::SetFrameSize(int width, int height) {
+  if (!context)
+    return;
+  context->width = std::max(1, width);
+  context->height = std::max(1, height);
+}
+
+void Renderer::Shutdown() {
+  context.reset();
+}
+
+void Renderer::EndFrame() {
+  if (!context)
+    return;
+  DrawCameras(*context);
+  DrawInterface(*context);
+}
+
+bool Renderer::ReadFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) const {
+  if (!context)
+    return false;
+  width = context->width;
+  height = context->height;
+  std::vector<std::uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
+  gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
+  gl->ReadBuffer(GL_BACK);
+  gl->ReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
+  rgb.resize(bottomUp.size());
+  const size_t row = static_cast<size_t>(width) * 3;
+  for (int y = 0; y < height; ++y) {
+    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row), row,
+                rgb.begin() + static_cast<std::ptrdiff_t>(y * row));
+  }
+  return gl->GetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Draws the engine's objects into the current OpenGL 3.3 context at the end of every frame:
+// cameras (meshes, lines, trails, particles), then the interface. Made only by a windowed run;
+// headless runs have no renderer and draw nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+
+namespace engine {
+
+struct RenderDef {
+  std::string fontFile;      // the interface's regular face; empty finds DejaVu Sans
+  std::string boldFontFile;  // the bold face; empty finds DejaVu Sans Bold
+};
+
+struct RenderContext;
+struct Gl;
+
+class Renderer : public EngineSystem {
+ public:
+  Renderer(Engine& engine, RenderDef def);
+  ~Renderer() override;
+
+  // Needs the window's context current. `getProc` fetches GL entry points
+  // (SDL_GL_GetProcAddress). False, with `error` set, when this context cannot draw.
+  bool Init(void* (*getProc)(const char*), std::string& error);
+
+  int Order() const override { return 1000; }
+  void EndFrame() override;
+  // The drawable's size in pixels; the window sets it on every resize.
+  void SetFrameSize(int width, int height);
+  // Frees everything held in the context; call before the context goes. Draws nothing after.
+  void Shutdown();
+
+  // The picture just drawn (before it is presented), rows from the top, 8-bit RGB.
+  bool ReadFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) const;
+
+ private:
+  Engine& engine;
+  RenderDef def;
+  Gl* gl = nullptr;
+  std::unique_ptr<Gl> ownedGl;
+  std::unique_ptr<RenderContext> context;
+};
+
+}  // namespace engine
