@@ -1,0 +1,175 @@
+// The `stadium` program as a person or a script runs it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <random>
+
+#include "support/game_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the program with `arguments` (already quoted where needed), standard error folded into
+// the output when asked.
+ProgramRun Stadium(const std::string& arguments, bool withErrors = false) {
+  const std::string command =
+      std::string(STADIUM_BINARY) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+  ProgramRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return run;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::vector<nlohmann::json> Lines(const std::string& text) {
+  std::vector<nlohmann::json> out;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos)
+      end = text.size();
+    if (end > start)
+      out.push_back(nlohmann::json::parse(text.substr(start, end - start)));
+    start = end + 1;
+  }
+  return out;
+}
+
+class CommandLine : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = MakeTempDir("cli"); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  fs::path dir;
+};
+
+TEST_F(CommandLine, AFirstRunStoresTheDefaultRecord) {
+  const fs::path data = dir / "data";
+  const ProgramRun run = Stadium("--headless --seconds 1 --trace - --data-dir " + data.string());
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string record = R"({"isOffSE":false,"isOffVibration":false,"coinCount":0})";
+  int saves = 0;
+  for (const auto& line : Lines(run.out)) {
+    if (line["ev"] == "save") {
+      ++saves;
+      EXPECT_EQ(line["text"], record);
+    }
+  }
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(data / "preferences.json"))["save"], record);
+  const auto lines = Lines(run.out);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["ev"], "exit");
+  EXPECT_EQ(lines.back()["reason"], "seconds");
+}
+
+TEST_F(CommandLine, ABrokenStoreIsKeptAsideAndTheRunGoesOn) {
+  std::mt19937 bytes(7);
+  std::string noise(300, '\0');
+  for (char& c : noise)
+    c = static_cast<char>(bytes());
+  for (const std::string& broken : {std::string(R"({"save": "{\"isOffSE\": tr)"), noise}) {
+    const fs::path data = dir / ("data" + std::to_string(broken.size()));
+    WriteFile(data / "preferences.json", broken);
+    const ProgramRun run = Stadium("--headless --seconds 4 --trace - --data-dir " + data.string());
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(ReadFile(data / "preferences.json.unreadable-1"), broken);
+    int warnings = 0;
+    bool stageLoaded = false;
+    for (const auto& line : Lines(run.out)) {
+      warnings += line["ev"] == "log" && line["level"] == "warning";
+      stageLoaded |= line["ev"] == "scene_loaded" && line["index"] == 1;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(stageLoaded);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(data / "preferences.json"))["save"],
+              R"({"isOffSE":false,"isOffVibration":false,"coinCount":0})");
+  }
+}
+
+TEST_F(CommandLine, TheSameSeedAndInputGiveTheSameTrace) {
+  const fs::path input = dir / "input.jsonl";
+  WriteFile(input,
+            "{\"t\": 3.5, \"ev\": \"down\", \"x\": 0.9, \"y\": 0.92}\n"
+            "{\"t\": 3.6, \"ev\": \"up\", \"x\": 0.9, \"y\": 0.92}\n"
+            "{\"t\": 4.0, \"ev\": \"key\", \"key\": \"R\"}\n");
+  std::string traces[2];
+  for (int i = 0; i < 2; ++i) {
+    const fs::path data = dir / ("data" + std::to_string(i));
+    const fs::path trace = dir / ("trace" + std::to_string(i));
+    const ProgramRun run = Stadium("--headless --seconds 6 --seed 42 --input " + input.string() +
+                                   " --trace " + trace.string() + " --data-dir " + data.string());
+    ASSERT_EQ(run.status, 0);
+    traces[i] = ReadFile(trace);
+  }
+  EXPECT_FALSE(traces[0].empty());
+  EXPECT_EQ(traces[0], traces[1]);
+  // The tap on the retry button (top right) reloaded stage 1.
+  int stageLoads = 0;
+  for (const auto& line : Lines(traces[0]))
+    stageLoads += line["ev"] == "scene_loaded" && line["index"] == 1;
+  EXPECT_EQ(stageLoads, 2);
+}
+
+TEST_F(CommandLine, BadFlagsAndValuesExitWithStatusTwoAndAMessage) {
+  const fs::path badInput = dir / "bad.jsonl";
+  WriteFile(badInput, "{\"t\": 1, \"ev\": \"wave\"}\n");
+  struct Case {
+    std::string arguments;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"--no-such-flag", "no-such-flag"},
+      {"--headless --seconds soon", "seconds"},
+      {"--headless --stage 0", "stage"},
+      {"--headless --input /no/such/file", "input"},
+      {"--headless --input " + badInput.string(), "bad.jsonl:1"},
+      {"--headless --autoplay=sometimes", "autoplay"},
+      {"--headless --screenshot x.png", "screenshot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ProgramRun run = Stadium(c.arguments + " --data-dir " + (dir / "d").string(), true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(CommandLine, ListStagesPrintsTheBuildList) {
+  const ProgramRun run = Stadium("--list-stages --data-dir " + (dir / "d").string());
+  ASSERT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("0  00_startup.json"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1  01_"), std::string::npos) << run.out;
+}
+
+TEST_F(CommandLine, AStartStageGoesThroughTheClamp) {
+  // Stage 1 of the plain build list never ends by itself: stop on time instead, and check that
+  // --stage picks the start stage through the clamp.
+  const ProgramRun run =
+      Stadium("--headless --stage 5 --seconds 4 --trace - --data-dir " + (dir / "d").string());
+  ASSERT_EQ(run.status, 0);
+  int lastStageLoaded = -1;
+  for (const auto& line : Lines(run.out)) {
+    if (line["ev"] == "scene_loaded")
+      lastStageLoaded = line["index"];
+  }
+  EXPECT_EQ(lastStageLoaded, 1) << "stage 5 clamps to the last stage";
+}
+
+}  // namespace
