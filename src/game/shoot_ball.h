@@ -1,0 +1,28 @@
+#pragma once
+// Starts the shot the player animation asks for: at once, or after a wait.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "src/game/ball.h"
+#include "src/game/kick_controller.h"
+
+class ShootBall : public engine::Component {
+ public:
+  engine::Ref<KickController> kickController;
+  engine::Ref<MyAssets::Scripts::GameScene::Ball::Ball> ball;
+  float waitTime = 0;  // seconds between the request and the kick when waiting
+  bool isWait = true;
+
+  virtual void StartKickWait();
+  void StartKick();
+};
+
+// Fields and operations of ShootBall, for its own registration and its subclasses'.
+template <class T>
+void DescribeShootBall(engine::TypeBuilder<T>& t) {
+  t.Field("kickController", &ShootBall::kickController);
+  t.Field("ball", &ShootBall::ball);
+  t.Field("waitTime", &ShootBall::waitTime);
+  t.Field("isWait", &ShootBall::isWait);
+  t.Operation("StartKickWait", &ShootBall::StartKickWait);
+  t.Operation("StartKick", &ShootBall::StartKick);
+}
