@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/io/scene_files.h"
+#include "engine/platform/window_run.h"
 #include "src/core/stage_trans_manager.h"
 
 namespace {
@@ -20,6 +22,45 @@ int ListStages(engine::Engine& engine) {
   }
   return 0;
 }
+
+// What the command line asked of the run as a whole: the start stage, and when to stop. Checked
+// at the end of every frame, windowed or headless alike.
+class RunControl : public engine::EngineSystem {
+ public:
+  RunControl(engine::Engine& engine, const RunOptions& options) : engine(engine), options(options) {
+    engine.GetTrace().AddListener([this](const std::string& ev, const auto&) {
+      if (ev == "stage_result")
+        ++results;
+    });
+  }
+  int Order() const override { return 1000; }
+
+  void EndFrame() override {
+    if (!startStageSet) {
+      // The interface root sets progression up on its first frame; a start stage other than 1
+      // goes through the same clamped setter the debug screen uses.
+      startStageSet = true;
+      if (options.stage != 1) {
+        StageTransManager::i().CurrentStageNum(options.stage);
+        if (engine.IsLoadPending())
+          StageTransManager::i().ReLoadStage();
+      }
+    }
+    if (options.stages && results >= *options.stages) {
+      engine.RequestQuit("stages");
+    } else if (limit && engine.GetClock().PreciseTime() + 1e-9 >= *limit) {
+      engine.RequestQuit("seconds");
+    }
+  }
+
+  std::optional<double> limit;
+
+ private:
+  engine::Engine& engine;
+  const RunOptions& options;
+  int results = 0;
+  bool startStageSet = false;
+};
 
 }  // namespace
 
@@ -57,37 +98,28 @@ int RunGame(const RunOptions& options) {
       input.Push(e);
   }
 
-  int results = 0;
-  engine.GetTrace().AddListener([&](const std::string& ev, const auto&) {
-    if (ev == "stage_result")
-      ++results;
-  });
-
+  auto control = std::make_unique<RunControl>(engine, options);
+  RunControl& run = *control;
+  engine.AddSystem(std::move(control));
+  run.limit = options.seconds;
   engine.LoadScene(0);
-  const double limit = options.seconds.value_or(options.stages ? 1e9 : kDefaultHeadlessSeconds);
-  bool startStageSet = false;
-  std::string reason;
-  while (reason.empty()) {
-    engine.Frame(1.0f / 60);
-    if (!startStageSet) {
-      // The interface root sets progression up on its first frame; a start stage other than 1
-      // goes through the same clamped setter the debug screen uses.
-      startStageSet = true;
-      if (options.stage != 1) {
-        StageTransManager::i().CurrentStageNum(options.stage);
-        if (engine.IsLoadPending())
-          StageTransManager::i().ReLoadStage();
-      }
-    }
-    if (engine.QuitRequested()) {
-      reason = engine.QuitReason();
-    } else if (options.stages && results >= *options.stages) {
-      reason = "stages";
-    } else if (engine.GetClock().PreciseTime() + 1e-9 >= limit) {
-      reason = "seconds";
-    }
+
+  int status = 0;
+  if (options.headless) {
+    if (!run.limit && !options.stages)
+      run.limit = kDefaultHeadlessSeconds;
+    while (!engine.QuitRequested())
+      engine.Frame(1.0f / 60);
+  } else {
+    engine::WindowRunDef window;
+    window.screenshotPath = options.screenshotPath;
+    window.screenshotAt = static_cast<float>(options.screenshotAt);
+    status = engine::RunWindowed(engine, window);
+    if (status != 0)
+      return status;
   }
+  const std::string reason = engine.QuitRequested() ? engine.QuitReason() : "quit";
   engine.GetTrace().Write("exit", {{"reason", reason}});
   engine.GetTrace().Flush();
-  return 0;
+  return status;
 }
