@@ -133,11 +133,13 @@ double SequenceState::Layout(std::vector<Item>* out) const {
   for (const Op& op : ops) {
     switch (op.kind) {
       case Op::Kind::Interval:
+        lastStart = end;
         end += op.at;
         break;
       case Op::Kind::Callback: {
         const double start = op.place == Place::At ? op.at : end;
         laid.push_back({start, 0, nullptr, op.callback});
+        lastStart = start;
         end = std::max(end, start);
         break;
       }

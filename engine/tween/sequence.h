@@ -25,7 +25,7 @@ class Sequence : public Tween {
 
   // At the end of the timeline.
   Sequence& Append(const Tween& tween);
-  // At the same time as the item appended or inserted last.
+  // At the same time as the item (tween, interval or callback) added last.
   Sequence& Join(const Tween& tween);
   // At `atSeconds` from the start; the timeline grows to hold it.
   Sequence& Insert(float atSeconds, const Tween& tween);

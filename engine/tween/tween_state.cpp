@@ -136,6 +136,9 @@ void TweenState::Kill(bool complete) {
 }
 
 void TweenState::Rewind() {
+  // A target gone since this item last ran must not be written to.
+  if (!Alive())
+    Kill(false);
   if (begun && IsActive())
     Guard([this] { Show(0, 0.0); });
   ResetRun();

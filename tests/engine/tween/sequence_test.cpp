@@ -73,12 +73,15 @@ TEST_F(TweenTest, MadeBetweenFramesRunsLeadingCallbacksInTheFirstFrame) {
 }
 
 TEST_F(TweenTest, JoinAndInsertShareTheTimeline) {
-  Box a, b, c;
+  Box a, b, c, d;
+  // a 0..0.5 with b 0..1, c 0.25..0.5, a wait 1..1.5 with d 1..1.25.
   Sequence sequence = MakeSequence(engine)
                           .Append(TweenValue(a, 1, 0.5f).SetEase(Ease::Linear))
                           .Join(TweenValue(b, 1, 1.0f).SetEase(Ease::Linear))
-                          .Insert(0.25f, TweenValue(c, 1, 0.25f).SetEase(Ease::Linear));
-  EXPECT_FLOAT_EQ(sequence.Duration(), 1.0f);
+                          .Insert(0.25f, TweenValue(c, 1, 0.25f).SetEase(Ease::Linear))
+                          .AppendInterval(0.5f)
+                          .Join(TweenValue(d, 1, 0.25f).SetEase(Ease::Linear));
+  EXPECT_FLOAT_EQ(sequence.Duration(), 1.5f);
   Frames(15);
   EXPECT_NEAR(a.value, 0.5f, 1e-4f);
   EXPECT_NEAR(b.value, 0.25f, 1e-4f);
@@ -86,8 +89,14 @@ TEST_F(TweenTest, JoinAndInsertShareTheTimeline) {
   Frames(15);
   EXPECT_EQ(a.value, 1.0f);
   EXPECT_EQ(c.value, 1.0f);
-  Frames(30);
+  Frames(29);
+  EXPECT_EQ(d.value, 0.0f);
+  Frames(1);
   EXPECT_EQ(b.value, 1.0f);
+  Frames(15);
+  EXPECT_EQ(d.value, 1.0f);
+  EXPECT_TRUE(sequence.IsActive());
+  Frames(15);
   EXPECT_FALSE(sequence.IsActive());
 }
 
@@ -280,6 +289,21 @@ TEST_F(TweenTest, SequenceBuiltInsideACallbackStartsInThatPass) {
   });
   EXPECT_EQ(FrameCount(), made);
   EXPECT_EQ(calls, (std::vector<std::string>{"outer", "inner"}));
+}
+
+TEST_F(TweenTest, RestartingSequenceSkipsItemsWhoseObjectIsGone) {
+  // The first step is long over when its object goes; the loop's rewind must not touch it.
+  auto& first = engine.CreateObject("First");
+  Transform& second = object.GetTransform();
+  Sequence loop = MakeSequence(engine)
+                      .Append(ScaleTo(first.GetTransform(), 2.0f, 0.5f))
+                      .Append(ScaleTo(second, 3.0f, 0.5f))
+                      .SetLoops(kInfiniteLoops);
+  Frames(45);
+  engine.Destroy(first);
+  Frames(60);  // into the second loop's second step
+  EXPECT_TRUE(loop.IsActive());
+  EXPECT_NEAR(second.localScale.x, 1.0f + 2.0f * EaseValue(kDefaultEase, 0.5f), 1e-4f);
 }
 
 }  // namespace
