@@ -48,7 +48,7 @@ void main() {
   if (uTwoSided == 1 && dot(n, toCamera) < 0.0) n = -n;
   float facing = dot(n, -uLightDirection);
   float wrapped = clamp(facing * 0.5 + 0.5, 0.0, 1.0);
-  float diffuse = 0.75 * max(facing, 0.0) + 0.25 * wrapped * wrapped;
+  float diffuse = 0.65 * max(facing, 0.0) + 0.2 * wrapped * wrapped;
   // Sky above, ground bounce below.
   vec3 ambient = uAmbient * mix(0.8, 1.1, n.y * 0.5 + 0.5);
   vec3 color = base.rgb * (ambient + uLightColor * diffuse);

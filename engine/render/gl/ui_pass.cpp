@@ -196,8 +196,10 @@ class InterfacePass {
     if (text.outlineColor.a > 0) {
       request.outline = std::max(1, request.pixelSize / 14);
       if (const Texture* outline = context.texts.Get(request)) {
-        const float o = static_cast<float>(request.outline);
-        DrawTexture(rt, *outline, x - o, y - o, text.outlineColor, groupAlpha);
+        // The outlined glyphs are larger; centre them on the plain ones.
+        const float ox = x + std::round((glyphs->width - outline->width) * 0.5f);
+        const float oy = y + std::round((glyphs->height - outline->height) * 0.5f);
+        DrawTexture(rt, *outline, ox, oy, text.outlineColor, groupAlpha);
       }
     }
     DrawTexture(rt, *glyphs, x, y, text.color, groupAlpha);

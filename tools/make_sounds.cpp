@@ -1,0 +1,182 @@
+// Writes the game's sound effects as 16-bit mono WAV files: a bright fanfare for a cleared stage,
+// a tap, a kick, a bounce and a swish. Every sound is synthesised from a few partials and shaped
+// noise, with a fixed seed, so the files come out the same on every run.
+//
+//   make_sounds OUTPUT_DIR
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kTau = 6.283185307179586;
+
+using Samples = std::vector<double>;
+
+Samples Silence(double seconds) {
+  return Samples(static_cast<size_t>(seconds * kRate), 0.0);
+}
+
+// Adds `in` into `out` starting at `at` seconds.
+void Mix(Samples& out, const Samples& in, double at, double gain) {
+  const size_t start = static_cast<size_t>(at * kRate);
+  if (out.size() < start + in.size())
+    out.resize(start + in.size(), 0.0);
+  for (size_t i = 0; i < in.size(); ++i)
+    out[start + i] += in[i] * gain;
+}
+
+// A brass-like note: odd and even partials falling off, a quick attack, a gentle decay.
+Samples Note(double frequency, double seconds, double decay) {
+  Samples s = Silence(seconds);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double attack = std::min(1.0, t / 0.012);
+    const double release = std::min(1.0, (seconds - t) / 0.05);
+    const double envelope = attack * release * std::exp(-t * decay);
+    const double vibrato = 1 + 0.004 * std::sin(kTau * 5.5 * t) * std::min(1.0, t / 0.2);
+    double v = 0;
+    for (int h = 1; h <= 6; ++h)
+      v += std::sin(kTau * frequency * h * vibrato * t) / (h * h * 0.6 + 0.4);
+    s[i] = v * envelope;
+  }
+  return s;
+}
+
+Samples Fanfare() {
+  Samples out = Silence(1.5);
+  const double c5 = 523.25, e5 = 659.25, g5 = 783.99, c6 = 1046.5;
+  Mix(out, Note(c5, 0.14, 4), 0.00, 0.5);
+  Mix(out, Note(e5, 0.14, 4), 0.12, 0.5);
+  Mix(out, Note(g5, 0.14, 4), 0.24, 0.5);
+  // The held chord, with a sparkle of high bells on top.
+  for (double f : {c5, e5, g5, c6})
+    Mix(out, Note(f, 1.1, 2.2), 0.38, 0.28);
+  for (int k = 0; k < 6; ++k) {
+    Samples bell = Silence(0.35);
+    const double f = 2093.0 * std::pow(2.0, (k % 3) * 4 / 12.0);
+    for (size_t i = 0; i < bell.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      bell[i] = std::sin(kTau * f * t) * std::exp(-t * 14);
+    }
+    Mix(out, bell, 0.42 + k * 0.09, 0.12);
+  }
+  return out;
+}
+
+Samples Tap() {
+  Samples s = Silence(0.07);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    s[i] = std::sin(kTau * (1500 - 5000 * t) * t) * std::exp(-t * 70);
+  }
+  return s;
+}
+
+Samples Kick() {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> noise(-1, 1);
+  Samples s = Silence(0.22);
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f = 55 + 140 * std::exp(-t * 30);
+    phase += kTau * f / kRate;
+    const double thump = std::sin(phase) * std::exp(-t * 16);
+    const double slap = noise(random) * std::exp(-t * 90) * 0.5;
+    s[i] = thump + slap;
+  }
+  return s;
+}
+
+Samples Bounce() {
+  Samples s = Silence(0.3);
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f = 240 + 260 * std::exp(-t * 18);
+    phase += kTau * f / kRate;
+    s[i] = (std::sin(phase) + 0.25 * std::sin(2 * phase)) * std::exp(-t * 12) *
+           std::min(1.0, t / 0.003);
+  }
+  return s;
+}
+
+Samples Swish() {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> noise(-1, 1);
+  const double seconds = 0.35;
+  Samples s = Silence(seconds);
+  // White noise through a resonant band-pass whose centre sweeps up, under a rise-and-fall swell.
+  double low = 0, band = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double centre = 600 + 3400 * (t / seconds);
+    const double f = 2 * std::sin(kTau * centre / (2 * kRate));
+    const double q = 0.35;
+    const double high = noise(random) - low - q * band;
+    band += f * high;
+    low += f * band;
+    const double swell = std::sin(3.14159265 * t / seconds);
+    s[i] = band * swell * swell;
+  }
+  return s;
+}
+
+bool WriteWav(const std::string& file, Samples s) {
+  double peak = 1e-9;
+  for (double v : s)
+    peak = std::max(peak, std::fabs(v));
+  std::vector<std::int16_t> pcm(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    pcm[i] = static_cast<std::int16_t>(std::lround(s[i] / peak * 0.85 * 32767));
+  }
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(pcm.size() * 2);
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(kRate);
+  u32(kRate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  out.write(reinterpret_cast<const char*>(pcm.data()), dataBytes);
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_sounds OUTPUT_DIR\n");
+    return 2;
+  }
+  const std::string dir = argv[1];
+  const std::pair<const char*, Samples> sounds[] = {{"clear", Fanfare()},
+                                                    {"tap", Tap()},
+                                                    {"kick", Kick()},
+                                                    {"bounce", Bounce()},
+                                                    {"swish", Swish()}};
+  for (const auto& [name, samples] : sounds) {
+    const std::string file = dir + "/" + name + ".wav";
+    if (!WriteWav(file, samples)) {
+      std::fprintf(stderr, "make_sounds: cannot write %s\n", file.c_str());
+      return 1;
+    }
+    std::printf("%s  %.2f s\n", file.c_str(), static_cast<double>(samples.size()) / kRate);
+  }
+  return 0;
+}
