@@ -242,8 +242,7 @@ class CameraPass {
     gl.Uniform1i(s.Uniform("uTwoSided"), 0);
     context.sceneStream.Draw(flat.data(), flat.size() * sizeof(SceneVertex),
                              static_cast<int>(flat.size()), GL_TRIANGLES);
-    gl.Uniform1i(s.Uniform("uLit"), 1);
-    gl.Uniform1i(s.Uniform("uTwoSided"), 1);
+    gl.Uniform1i(s.Uniform("uLit"), 2);
     context.sceneStream.Draw(shaded.data(), shaded.size() * sizeof(SceneVertex),
                              static_cast<int>(shaded.size()), GL_TRIANGLES);
     gl.DepthMask(GL_TRUE);

@@ -45,6 +45,11 @@ void main() {
   }
   vec3 n = normalize(vNormal);
   vec3 toCamera = normalize(uCameraPosition - vWorld);
+  if (uLit == 2) {
+    // Paper pieces: bright, flickering as they turn towards the viewer and away.
+    fragColor = vec4(base.rgb * (0.6 + 0.5 * abs(dot(n, toCamera))), base.a);
+    return;
+  }
   if (uTwoSided == 1 && dot(n, toCamera) < 0.0) n = -n;
   float facing = dot(n, -uLightDirection);
   float wrapped = clamp(facing * 0.5 + 0.5, 0.0, 1.0);
