@@ -75,6 +75,14 @@ Engine* Engine::Current() {
   return currentEngine;
 }
 
+std::vector<EngineSystem*> Engine::SystemsSnapshot() const {
+  // A hook may make a system on first use (GetSystem), which reorders the list: walk a copy.
+  std::vector<EngineSystem*> out;
+  out.reserve(systems.size());
+  for (const auto& s : systems) out.push_back(s.get());
+  return out;
+}
+
 void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
   systems.push_back(std::move(system));
   std::stable_sort(systems.begin(), systems.end(),
@@ -323,7 +331,7 @@ void Engine::DoPendingLoad() {
   for (SceneObject* root : std::vector<SceneObject*>(old->Roots()))
     Destroy(*root);
   FlushDestroyed();
-  for (auto& s : systems)
+  for (EngineSystem* s : SystemsSnapshot())
     s->SceneUnloaded();
   EndCreationBatch();
   sceneLoadTime = clock.PreciseTime();
@@ -383,7 +391,7 @@ void Engine::Frame(float elapsedSeconds) {
     DoPendingLoad();
 
   // 2. Input, so every later step sees this frame's pointer.
-  for (auto& s : systems)
+  for (EngineSystem* s : SystemsSnapshot())
     s->BeginFrame();
 
   // 3. First-frame hooks. Index loops throughout: hooks may create components, which join at
@@ -407,7 +415,7 @@ void Engine::Frame(float elapsedSeconds) {
         continue;
       CallHook(c, [&] { c.OnPhysicsStep(); });
     }
-    for (auto& s : systems)
+    for (EngineSystem* s : SystemsSnapshot())
       s->PhysicsStep(clock.PhysicsStep());
     clock.EndPhysicsStep();
   }
@@ -424,7 +432,7 @@ void Engine::Frame(float elapsedSeconds) {
     }
   }
   bool delayedRun = false;
-  for (auto& s : systems) {
+  for (EngineSystem* s : SystemsSnapshot()) {
     if (!delayedRun && s->Order() >= kDelayedCallsOrder) {
       delayedCalls.RunDue(clock.PreciseTime());
       delayedRun = true;
@@ -438,7 +446,7 @@ void Engine::Frame(float elapsedSeconds) {
   FlushDestroyed();
 
   // 7. Drawing, then the trace is flushed so a reader sees whole frames.
-  for (auto& s : systems)
+  for (EngineSystem* s : SystemsSnapshot())
     s->EndFrame();
   trace.Flush();
 }

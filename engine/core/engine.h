@@ -204,6 +204,7 @@ class Engine {
   void DestroyNow(SceneObject& object);
   void FlushDestroyed();
   void RunStartupHooks();
+  std::vector<EngineSystem*> SystemsSnapshot() const;
 
   EngineDef def;
   Log log;
