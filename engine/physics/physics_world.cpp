@@ -269,12 +269,25 @@ struct PhysicsWorld::Impl {
   size_t touchCount = 0;
   std::unordered_map<unsigned long long, size_t> touchIndex;
   std::vector<size_t> sorted;
+  // Plain pointers are safe here: a collider leaves the world (and these lists) before it can
+  // be freed, and nothing is freed while a step runs.
   struct Previous {
     unsigned long long sa, sb;
-    Ref<Collider> a, b;
+    Collider* a;
+    Collider* b;
     bool trigger;
   };
   std::vector<Previous> previous;
+  std::vector<Previous> now;
+  enum class Event { Began, Staying, Ended };
+  struct Pending {
+    Event ev;
+    bool trigger;
+    Collider* a;
+    Collider* b;
+    size_t touch;  // index into touches, or npos for an ending
+  };
+  std::vector<Pending> events;
   Contact contact;  // reused for every delivery
 
   explicit Impl(Engine& e) : engine(e), stepLength(e.GetClock().PhysicsStep()) {
@@ -681,7 +694,7 @@ struct PhysicsWorld::Impl {
     }
     // Previous touches whose collider left the world end without a report.
     std::erase_if(previous, [&](const Previous& p) {
-      return !p.a || !p.b || !memberColliders.count(p.a.Get()) || !memberColliders.count(p.b.Get());
+      return !memberColliders.count(p.a) || !memberColliders.count(p.b);
     });
     BuildJoints();
   }
@@ -919,8 +932,6 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  enum class Event { Began, Staying, Ended };
-
   // Tells the components of `self`'s object (and of its rigid body's object, when that is
   // another one) about `other`.
   void Tell(Event ev, bool trigger, Collider& self, Entry* selfEntry, Collider& other,
@@ -993,18 +1004,10 @@ struct PhysicsWorld::Impl {
     CollectTouches();
     // The events of the step are fixed before any is told, so what the receivers change
     // (disabling, deactivating, destroying) only affects who still hears.
-    struct Pending {
-      Event ev;
-      bool trigger;
-      Ref<Collider> a, b;
-      size_t touch;  // index into touches, or npos for an ending
-    };
-    std::vector<Pending> events;
-    events.reserve(touchCount + previous.size());
+    events.clear();
+    now.clear();
     constexpr size_t npos = static_cast<size_t>(-1);
     size_t i = 0, j = 0;
-    std::vector<Previous> now;
-    now.reserve(touchCount);
     while (i < previous.size() || j < sorted.size()) {
       const Previous* p = i < previous.size() ? &previous[i] : nullptr;
       const Touch* t = j < sorted.size() ? &touches[sorted[j]] : nullptr;
@@ -1015,8 +1018,7 @@ struct PhysicsWorld::Impl {
         now.push_back({t->sa, t->sb, t->a, t->b, t->trigger});
         ++j;
       } else if (p && (!t || keyP < keyT)) {
-        if (p->a && p->b)
-          events.push_back({Event::Ended, p->trigger, p->a, p->b, npos});
+        events.push_back({Event::Ended, p->trigger, p->a, p->b, npos});
         ++i;
       } else {
         events.push_back({Event::Staying, t->trigger, t->a, t->b, sorted[j]});
@@ -1025,18 +1027,14 @@ struct PhysicsWorld::Impl {
         ++j;
       }
     }
-    previous = std::move(now);
-    for (const Pending& ev : events) {
-      Collider* a = ev.a.Get();
-      Collider* b = ev.b.Get();
-      if (!a || !b)
-        continue;
+    std::swap(previous, now);
+    for (size_t k = 0; k < events.size(); ++k) {
+      const Pending ev = events[k];
       const Touch* touch = ev.touch == npos ? nullptr : &touches[ev.touch];
-      Entry* ea = touch ? touch->ea : EntryOf(a);
-      Entry* eb = touch ? touch->eb : EntryOf(b);
-      Tell(ev.ev, ev.trigger, *a, ea, *b, eb, touch, false);
-      if (ev.b.Get())
-        Tell(ev.ev, ev.trigger, *b, eb, *a, ea, touch, true);
+      Entry* ea = touch ? touch->ea : EntryOf(ev.a);
+      Entry* eb = touch ? touch->eb : EntryOf(ev.b);
+      Tell(ev.ev, ev.trigger, *ev.a, ea, *ev.b, eb, touch, false);
+      Tell(ev.ev, ev.trigger, *ev.b, eb, *ev.a, ea, touch, true);
     }
   }
 
@@ -1137,9 +1135,8 @@ void PhysicsWorld::Remove(Collider& collider) {
       std::replace(e->colliders.begin(), e->colliders.end(), &collider,
                    static_cast<Collider*>(nullptr));
   }
-  std::erase_if(impl->previous, [&](const Impl::Previous& p) {
-    return p.a.Get() == &collider || p.b.Get() == &collider;
-  });
+  std::erase_if(impl->previous,
+                [&](const Impl::Previous& p) { return p.a == &collider || p.b == &collider; });
 }
 
 void PhysicsWorld::Add(Joint& joint) {
