@@ -10,15 +10,19 @@ namespace engine {
 
 Texture UploadSurface(const Gl& gl, SDL_Surface* surface, bool mipmaps) {
   Texture texture;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+  // Pictures without alpha (most PNGs here) go up as they are; others through one conversion.
+  const bool rgb =
+      surface->format->format == SDL_PIXELFORMAT_RGB24 && surface->pitch == surface->w * 3;
+  SDL_Surface* rgba =
+      rgb ? surface : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
   if (!rgba)
     return texture;
   gl.GenTextures(1, &texture.id);
   gl.BindTexture(GL_TEXTURE_2D, texture.id);
-  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  // Rows are pitch bytes apart; ABGR8888 rows are 4-byte aligned, so pitch is width * 4.
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba->w, rgba->h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                rgba->pixels);
+  // ABGR8888 rows are 4-byte aligned, so their pitch is width * 4; RGB24 rows are packed.
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, rgb ? 1 : 4);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, rgba->w, rgba->h, 0,
+                rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -30,7 +34,8 @@ Texture UploadSurface(const Gl& gl, SDL_Surface* surface, bool mipmaps) {
   }
   texture.width = rgba->w;
   texture.height = rgba->h;
-  SDL_FreeSurface(rgba);
+  if (rgba != surface)
+    SDL_FreeSurface(rgba);
   return texture;
 }
 

@@ -1,0 +1,123 @@
+// Start-up cost of the game against the least a windowed SDL2 + OpenGL program needs: the time
+// from starting the process until its first frame is presented and it has exited, and its peak
+// memory, for `stadium --screenshot FILE --at 0` and for tools/bare_window side by side, each
+// run several times in turn. Needs a display; without one it runs itself again under xvfb-run.
+//
+//   startup [RUNS]
+// The last line reads "startup ratio: T, memory ratio: M" (game over bare, medians).
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Sample {
+  double seconds = 0;
+  long peakKb = 0;
+  int status = -1;
+};
+
+Sample RunOnce(const std::vector<std::string>& command) {
+  std::vector<char*> argv;
+  for (const std::string& a : command)
+    argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  Sample s;
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0)
+    return s;
+  s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  s.peakKb = usage.ru_maxrss;
+  s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return s;
+}
+
+template <class T>
+T Median(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* display = std::getenv("DISPLAY");
+  if ((!display || !*display) && !std::getenv("STADIUM_BENCH_UNDER_XVFB")) {
+    setenv("STADIUM_BENCH_UNDER_XVFB", "1", 1);
+    std::vector<std::string> again = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
+                                      fs::read_symlink("/proc/self/exe").string()};
+    for (int i = 1; i < argc; ++i)
+      again.push_back(argv[i]);
+    std::vector<char*> args;
+    for (std::string& a : again)
+      args.push_back(a.data());
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    std::fprintf(stderr, "startup: no display and no xvfb-run\n");
+    return 2;
+  }
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+  const fs::path stadium = build / "app" / "stadium";
+  const fs::path bare = build / "tools" / "bare_window";
+  for (const fs::path& p : {stadium, bare}) {
+    if (!fs::exists(p)) {
+      std::fprintf(stderr, "startup: %s is missing; build it first\n", p.c_str());
+      return 2;
+    }
+  }
+  const fs::path work = fs::temp_directory_path() / ("stadium_startup_" + std::to_string(getpid()));
+  fs::create_directories(work);
+  const std::vector<std::string> game = {
+      stadium.string(), "--screenshot",          (work / "frame.png").string(), "--at", "0",
+      "--data-dir",     (work / "data").string()};
+  const std::vector<std::string> plain = {bare.string()};
+
+  // One untimed run each first, so both start from a warm file cache.
+  RunOnce(game);
+  RunOnce(plain);
+  std::vector<double> gameTimes, bareTimes;
+  std::vector<long> gameMemory, bareMemory;
+  std::printf("%-4s %14s %14s %14s %14s\n", "run", "stadium ms", "bare ms", "stadium MiB",
+              "bare MiB");
+  for (int i = 0; i < runs; ++i) {
+    const Sample g = RunOnce(game);
+    const Sample b = RunOnce(plain);
+    if (g.status != 0 || b.status != 0) {
+      std::fprintf(stderr, "startup: a run failed (stadium %d, bare %d)\n", g.status, b.status);
+      fs::remove_all(work);
+      return 1;
+    }
+    gameTimes.push_back(g.seconds);
+    bareTimes.push_back(b.seconds);
+    gameMemory.push_back(g.peakKb);
+    bareMemory.push_back(b.peakKb);
+    std::printf("%-4d %14.1f %14.1f %14.1f %14.1f\n", i + 1, g.seconds * 1000, b.seconds * 1000,
+                g.peakKb / 1024.0, b.peakKb / 1024.0);
+  }
+  fs::remove_all(work);
+  const double gt = Median(gameTimes), bt = Median(bareTimes);
+  const double gm = static_cast<double>(Median(gameMemory)),
+               bm = static_cast<double>(Median(bareMemory));
+  std::printf("%-4s %14.1f %14.1f %14.1f %14.1f\n", "med", gt * 1000, bt * 1000, gm / 1024,
+              bm / 1024);
+  std::printf("startup ratio: %.2f, memory ratio: %.2f\n", gt / bt, gm / bm);
+  return 0;
+}
