@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
+
 namespace engine {
 
 static std::uint64_t SplitMix(std::uint64_t& x) {
@@ -36,7 +38,9 @@ float Random::Value() {
 }
 
 float Random::Range(float min, float max) {
-  return min + (max - min) * Value();
+  // min + (max - min) * 1 can round past max; keep the result inside the range it promises.
+  const float r = min + (max - min) * Value();
+  return min <= max ? std::clamp(r, min, max) : std::clamp(r, max, min);
 }
 
 int Random::Range(int min, int max) {

@@ -37,7 +37,8 @@ bool ReadInputScript(const std::string& file, int screenWidth, int screenHeight,
       return false;
     }
     lastTime = e.time;
-    const std::string ev = json.value("ev", "");
+    const std::string ev =
+        json.contains("ev") && json["ev"].is_string() ? json["ev"].get<std::string>() : "";
     if (ev == "down") {
       e.kind = InputEvent::Kind::Down;
     } else if (ev == "move") {

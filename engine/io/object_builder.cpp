@@ -1,5 +1,6 @@
 #include "engine/io/object_builder.h"
 
+#include <algorithm>
 #include <set>
 
 #include "engine/core/engine.h"
@@ -171,8 +172,14 @@ class Builder : public ReferenceResolver {
       }
       object.SetActive(d["active"].get<bool>());
     }
-    if (d.value("persistent", false))
-      persistentRoots.push_back(&object);
+    if (d.contains("persistent")) {
+      if (!d["persistent"].is_boolean()) {
+        Fail(path, "persistent: expected true or false");
+        return nullptr;
+      }
+      if (d["persistent"].get<bool>())
+        persistentRoots.push_back(&object);
+    }
     return &object;
   }
 
@@ -216,35 +223,42 @@ class Builder : public ReferenceResolver {
     if (ref[0] == '/') {
       if (SceneObject* o = scene.Find(ref))
         return o;
+      // A scene being loaded may name objects that outlive loads, but not those of the scene it
+      // replaces: they are about to go.
+      const std::vector<Scene*> loaded = engine.LoadedScenes();
+      if (std::find(loaded.begin(), loaded.end(), &scene) == loaded.end())
+        return engine.PersistentScene().Find(ref);
       return engine.FindObject(ref);
     }
-    if (!from || ref[0] != '.')
+    if (!from)
       return nullptr;
-    // "." , "./A/B", "../A", "../../A"
+    // ".", "./A/B", "..", "../A", "../../A"; above a root object are the scene's roots.
     Transform* at = &from->GetTransform();
     std::string rest = ref;
-    while (true) {
-      if (rest == ".")
-        return &at->Object();
-      if (rest.rfind("./", 0) == 0) {
-        rest = rest.substr(2);
-        break;
-      }
-      if (rest == "..")
-        return at->Parent() ? &at->Parent()->Object() : nullptr;
-      if (rest.rfind("../", 0) == 0) {
-        at = at->Parent();
-        if (!at)
+    if (rest == ".")
+      return &at->Object();
+    if (rest.rfind("./", 0) == 0) {
+      rest = rest.substr(2);
+    } else {
+      bool up = false;
+      bool atRoots = false;
+      while (rest == ".." || rest.rfind("../", 0) == 0) {
+        if (atRoots)
           return nullptr;
-        rest = rest.substr(3);
-        if (rest.empty())
-          return &at->Object();
-        if (rest[0] != '.')
-          break;
-        rest = "./" + rest.substr(rest[0] == '.' && rest.size() > 1 && rest[1] == '/' ? 2 : 0);
-        continue;
+        if (at->Parent()) {
+          at = at->Parent();
+        } else {
+          atRoots = true;
+        }
+        rest = rest.size() > 3 ? rest.substr(3) : std::string();
+        up = true;
       }
-      return nullptr;
+      if (!up)
+        return nullptr;
+      if (atRoots)
+        return rest.empty() ? nullptr : FindTarget("/" + rest, from);
+      if (rest.empty())
+        return &at->Object();
     }
     Transform* found = at->Find(rest);
     return found ? &found->Object() : nullptr;
@@ -282,7 +296,9 @@ const Json* Builder::FindDescription(const std::string& path) const {
     if (!level || !level->is_array())
       return nullptr;
     for (const Json& d : *level) {
-      if (d.is_object() && d.value("name", "") == part) {
+      // Descriptions further on are not checked yet: a name may be of any JSON type here.
+      if (d.is_object() && d.contains("name") && d["name"].is_string() &&
+          d["name"].get<std::string>() == part) {
         found = &d;
         break;
       }

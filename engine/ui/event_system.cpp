@@ -100,8 +100,10 @@ void EventSystem::OnFrame() {
         break;
       }
       case InputEvent::Kind::Move: {
+        // Set only between a press and its release, so a press, move and release that all
+        // fall in one frame still drag (the input's held flag is the frame's end state).
         Component* d = dragging.Get();
-        if (!d || !input->PointerHeld())
+        if (!d)
           break;
         if (!dragStarted && glm::length(e.position - data.pressPosition) >= kDragThreshold) {
           dragStarted = true;

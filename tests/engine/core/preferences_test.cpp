@@ -1,0 +1,166 @@
+#include "engine/core/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "project_fixture.h"
+
+namespace engine::test_support {
+namespace {
+
+class PreferenceStore : public ::testing::Test {
+ protected:
+  PreferenceStore() : capture(log) { log.SetEchoToStandardError(false); }
+  fs::path File() const { return dir.Path() / Preferences::kFileName; }
+  std::vector<fs::path> FolderEntries() const {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+      out.push_back(e.path().filename());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  TempDir dir{"preferences"};
+  Log log;
+  LogCapture capture;
+};
+
+TEST_F(PreferenceStore, ValuesComeBackFromTheFile) {
+  {
+    Preferences store(log, dir.Path().string());
+    store.SetString("name", "Ann \"the\" kicker");
+    store.SetInt("stage", 7);
+    store.SetFloat("volume", 0.25f);
+    store.SetInt("gone", 1);
+    store.DeleteKey("gone");
+    ASSERT_TRUE(store.Save());
+  }
+  Preferences again(log, dir.Path().string());
+  EXPECT_EQ(again.GetString("name"), "Ann \"the\" kicker");
+  EXPECT_EQ(again.GetInt("stage"), 7);
+  EXPECT_FLOAT_EQ(again.GetFloat("volume"), 0.25f);
+  EXPECT_FALSE(again.HasKey("gone"));
+  // A value of another kind reads as the fallback.
+  EXPECT_EQ(again.GetInt("name", -3), -3);
+  EXPECT_EQ(again.GetString("stage", "none"), "none");
+  EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(PreferenceStore, SaveWritesTheWholeFileAndLeavesNoTemporary) {
+  Preferences store(log, dir.Path().string());
+  store.SetInt("a", 1);
+  ASSERT_TRUE(store.Save());
+  store.SetInt("b", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(FolderEntries(), (std::vector<fs::path>{Preferences::kFileName}));
+  const auto json = nlohmann::json::parse(ReadText(File()), nullptr, false);
+  ASSERT_FALSE(json.is_discarded());
+  EXPECT_EQ(json, (nlohmann::json{{"a", 1}, {"b", 2}}));
+}
+
+TEST_F(PreferenceStore, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut short", R"({"stage": 3, "name": "An)"},
+      {"random bytes", std::string("\x89\x00\xff\x13garbage\xfe", 13)},
+      {"an array", R"([{"stage": 3}])"},
+      {"empty", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir.Path());
+    fs::create_directories(dir.Path());
+    capture.Clear();
+    WriteText(File(), c.bytes);
+
+    Preferences store(log, dir.Path().string());
+    EXPECT_FALSE(store.HasKey("stage"));
+    const fs::path aside = File().string() + ".unreadable-1";
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(ReadText(aside), c.bytes);
+    EXPECT_FALSE(fs::exists(File()));
+    const auto warnings = capture.Texts(LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(File().string()), std::string::npos) << warnings[0];
+
+    // The store works on from empty, beside the kept file.
+    store.SetInt("stage", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("stage"), 1);
+    EXPECT_EQ(ReadText(aside), c.bytes);
+  }
+}
+
+TEST_F(PreferenceStore, SecondBadFileDoesNotOverwriteTheFirstKeptAside) {
+  WriteText(File(), "first bad");
+  EXPECT_FALSE(Preferences(log, dir.Path().string()).HasKey("stage"));
+  WriteText(File(), "second bad");
+  EXPECT_FALSE(Preferences(log, dir.Path().string()).HasKey("stage"));
+  EXPECT_EQ(ReadText(File().string() + ".unreadable-1"), "first bad");
+  EXPECT_EQ(ReadText(File().string() + ".unreadable-2"), "second bad");
+}
+
+TEST_F(PreferenceStore, ReadOnlyFolderReportsAnErrorAndKeepsTheValues) {
+  Preferences store(log, dir.Path().string());
+  store.SetInt("stage", 4);
+  fs::permissions(dir.Path(), fs::perms(0555));
+  {
+    // Privileged users write anyway; then there is nothing to test.
+    std::ofstream probe(dir.Path() / "probe");
+    if (probe) {
+      probe.close();
+      fs::remove(dir.Path() / "probe");
+      fs::permissions(dir.Path(), fs::perms(0755));
+      GTEST_SKIP() << "permissions are not enforced for this user";
+    }
+  }
+  EXPECT_FALSE(store.Save());
+  const auto errors = capture.Texts(LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
+  EXPECT_EQ(store.GetInt("stage"), 4);
+
+  fs::permissions(dir.Path(), fs::perms(0755));
+  store.SetInt("stage", 5);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("stage"), 5);
+  EXPECT_EQ(FolderEntries(), (std::vector<fs::path>{Preferences::kFileName}));
+}
+
+TEST_F(PreferenceStore, FolderThatCannotBeMadeReportsAnErrorAndALaterSaveWorks) {
+  // A plain file where the folder should be: no user can write below it.
+  const fs::path blocked = dir.Path() / "blocked";
+  WriteText(blocked, "not a folder");
+  Preferences store(log, (blocked / "store").string());
+  store.SetInt("stage", 4);
+  EXPECT_FALSE(store.Save());
+  EXPECT_EQ(capture.Texts(LogLevel::Error).size(), 1u);
+  EXPECT_EQ(store.GetInt("stage"), 4);
+
+  fs::remove(blocked);
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(Preferences(log, (blocked / "store").string()).GetInt("stage"), 4);
+}
+
+TEST_F(PreferenceStore, SaveBeforeAnyReadKeepsWhatTheFileHeld) {
+  WriteText(File(), R"({"stage": 6})");
+  ASSERT_TRUE(Preferences(log, dir.Path().string()).Save());
+  EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("stage"), 6);
+}
+
+TEST_F(PreferenceStore, WithoutAFolderItLivesInMemory) {
+  Preferences store(log, "");
+  store.SetString("k", "v");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(store.GetString("k"), "v");
+  store.DeleteAll();
+  EXPECT_FALSE(store.HasKey("k"));
+}
+
+}  // namespace
+}  // namespace engine::test_support

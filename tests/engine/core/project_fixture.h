@@ -1,0 +1,147 @@
+#pragma once
+// A project of a test's own: a temporary assets folder with project.json, a build list and scene
+// files, and an engine on it with the real scene loader, stepped in 1/60 s frames.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/io/scene_files.h"
+#include "probe.h"
+
+namespace engine::test_support {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary one, removed with everything in it at the end.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& stem) {
+    const fs::path base = fs::temp_directory_path() / "stadium-engine-tests";
+    fs::create_directories(base);
+    for (int n = 0;; ++n) {
+      fs::path candidate =
+          base / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+      if (fs::create_directory(candidate)) {
+        path = candidate;
+        break;
+      }
+    }
+  }
+  ~TempDir() {
+    std::error_code ec;
+    // A test may leave a folder read-only; make it writable again so it can go.
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
+    for (auto it = fs::recursive_directory_iterator(path, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_directory(ec))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(path, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& Path() const { return path; }
+
+ private:
+  fs::path path;
+};
+
+inline void WriteText(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+inline std::string ReadText(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+inline constexpr float kFrame = 1.0f / 60;
+
+class ProjectFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Probe::Journal().clear();
+    assets = dir.Path() / "assets";
+    WriteText(assets / "project.json",
+              R"({"layers": {"0": "Default", "5": "UI", "8": "Confetti"}})");
+  }
+  void TearDown() override {
+    log.reset();
+    engine.reset();
+    Probe::Journal().clear();
+  }
+
+  // Adds a scene to the build list: {"objects": objects}.
+  void AddScene(const std::string& fileName, const nlohmann::json& objects) {
+    AddSceneText(fileName, nlohmann::json{{"objects", objects}}.dump(2));
+  }
+  void AddSceneText(const std::string& fileName, const std::string& text) {
+    WriteText(assets / "scenes" / fileName, text);
+    if (std::find(sceneList.begin(), sceneList.end(), fileName) == sceneList.end())
+      sceneList.push_back(fileName);
+  }
+  void WriteAsset(const std::string& relative, const std::string& text) {
+    WriteText(assets / relative, text);
+  }
+
+  // Makes the engine on the project and installs its scene files, without loading any.
+  void Install() {
+    WriteText(assets / "scenes" / "list.json", nlohmann::json{{"scenes", sceneList}}.dump());
+    EngineDef def;
+    def.assetsDir = assets.string();
+    def.echoLog = false;
+    engine = std::make_unique<Engine>(def);
+    log = std::make_unique<LogCapture>(engine->GetLog());
+    ASSERT_TRUE(InstallSceneFiles(*engine));
+  }
+  // Installs, then loads scene `first` in a first frame.
+  void Start(int first = 0) {
+    Install();
+    engine->LoadScene(first);
+    engine->Frame(kFrame);
+  }
+  void Frames(int count = 1) {
+    for (int i = 0; i < count; ++i)
+      engine->Frame(kFrame);
+  }
+
+  SceneObject* Find(const std::string& path) { return engine->FindObject(path); }
+  template <class T>
+  T* Get(const std::string& path) {
+    SceneObject* o = Find(path);
+    return o ? o->GetComponent<T>() : nullptr;
+  }
+  bool LogHas(LogLevel level, const std::string& text) const {
+    for (const auto& t : log->Texts(level)) {
+      if (t.find(text) != std::string::npos)
+        return true;
+    }
+    return false;
+  }
+
+  TempDir dir{"project"};
+  fs::path assets;
+  std::vector<std::string> sceneList;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<LogCapture> log;
+};
+
+// A probe's description in a scene file.
+inline nlohmann::json ProbeJson(const std::string& label, nlohmann::json fields = {}) {
+  nlohmann::json c = {{"type", "Probe"}, {"label", label}};
+  if (fields.is_object())
+    c.update(fields);
+  return c;
+}
+
+}  // namespace engine::test_support

@@ -1,0 +1,82 @@
+#include "engine/input/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/project_fixture.h"
+
+namespace engine::test_support {
+namespace {
+
+class InputScript : public ::testing::Test {
+ protected:
+  std::string Write(const std::string& text) {
+    const fs::path file = dir.Path() / "input.jsonl";
+    WriteText(file, text);
+    return file.string();
+  }
+  TempDir dir{"input"};
+};
+
+TEST_F(InputScript, FractionsBecomeScreenPixelsFromTheBottomLeft) {
+  const std::string file = Write(
+      "{\"t\": 0, \"ev\": \"down\", \"x\": 0.5, \"y\": 0.25}\n"
+      "\n"
+      "{\"t\": 0.5, \"ev\": \"move\", \"x\": 0, \"y\": 1}\n"
+      "{\"t\": 0.5, \"ev\": \"up\", \"x\": 1, \"y\": 0}\r\n"
+      "{\"t\": 2, \"ev\": \"key\", \"key\": \"R\"}\n");
+  std::vector<InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(ReadInputScript(file, 1242, 2208, events, error)) << error;
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Down);
+  EXPECT_EQ(events[0].position, Vector2(621, 552));
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::Move);
+  EXPECT_EQ(events[1].position, Vector2(0, 2208));
+  EXPECT_DOUBLE_EQ(events[1].time, 0.5);
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::Up);
+  EXPECT_EQ(events[2].position, Vector2(1242, 0));
+  EXPECT_EQ(events[3].kind, InputEvent::Kind::Key);
+  EXPECT_EQ(events[3].key, "R");
+  EXPECT_DOUBLE_EQ(events[3].time, 2);
+}
+
+TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
+  const std::string good = "{\"t\": 0.1, \"ev\": \"down\", \"x\": 0.5, \"y\": 0.5}\n";
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"not JSON", "t=1 down", "not a JSON object"},
+      {"JSON but not an object", "[1, 2]", "not a JSON object"},
+      {"no time", R"({"ev": "down", "x": 0.5, "y": 0.5})", "\"t\""},
+      {"negative time", R"({"t": -1, "ev": "down", "x": 0.5, "y": 0.5})", "\"t\""},
+      {"unknown event", R"({"t": 1, "ev": "tap", "x": 0.5, "y": 0.5})", "\"ev\""},
+      {"no event", R"({"t": 1, "x": 0.5, "y": 0.5})", "\"ev\""},
+      {"event not a string", R"({"t": 1, "ev": 3, "x": 0.5, "y": 0.5})", "\"ev\""},
+      {"key without key", R"({"t": 1, "ev": "key"})", "\"key\""},
+      {"pointer without y", R"({"t": 1, "ev": "move", "x": 0.5})", "\"y\""},
+      {"earlier than the line before", R"({"t": 0.05, "ev": "up", "x": 0.5, "y": 0.5})",
+       "time order"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Write(good + c.line + "\n" + good);
+    std::vector<InputEvent> events;
+    std::string error;
+    EXPECT_FALSE(ReadInputScript(file, 100, 100, events, error));
+    EXPECT_EQ(error.rfind(file + ":2: ", 0), 0u) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST_F(InputScript, MissingFileIsReported) {
+  std::vector<InputEvent> events;
+  std::string error;
+  EXPECT_FALSE(ReadInputScript((dir.Path() / "none.jsonl").string(), 100, 100, events, error));
+  EXPECT_NE(error.find("none.jsonl"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::test_support

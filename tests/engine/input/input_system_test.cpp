@@ -1,0 +1,75 @@
+#include "engine/input/input.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/project_fixture.h"
+
+namespace engine::test_support {
+namespace {
+
+struct PointerState {
+  bool down, held, up;
+  Vector2 position;
+  bool operator==(const PointerState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PointerState& s) {
+  return out << "{down " << s.down << " held " << s.held << " up " << s.up << " at " << s.position.x
+             << "," << s.position.y << "}";
+}
+
+TEST(InputSystem, EventsApplyAtTheFrameThatReachesTheirTime) {
+  EngineDef def;
+  def.echoLog = false;
+  Engine engine(def);
+  InputSystem& input = engine.GetSystem<InputSystem>();
+  // Frame n runs at t = n / 60.
+  input.Push({InputEvent::Kind::Down, 0, {10, 20}, ""});
+  input.Push({InputEvent::Kind::Move, 2.0 / 60, {15, 25}, ""});
+  input.Push({InputEvent::Kind::Move, 2.0 / 60, {16, 26}, ""});
+  input.Push({InputEvent::Kind::Up, 4.0 / 60, {17, 27}, ""});
+  input.Push({InputEvent::Kind::Key, 5.0 / 60, {}, "R"});
+  input.Push({InputEvent::Kind::Down, 5.0 / 60, {1, 1}, ""});
+  input.Push({InputEvent::Kind::Up, 5.0 / 60, {2, 2}, ""});
+
+  const PointerState expected[] = {
+      {true, true, false, {10, 20}},   // frame 1
+      {false, true, false, {16, 26}},  // 2: both moves, the last one wins
+      {false, true, false, {16, 26}},  // 3
+      {false, false, true, {17, 27}},  // 4
+      {true, false, true, {2, 2}},     // 5: a tap inside one frame
+      {false, false, false, {2, 2}},   // 6
+  };
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    engine.Frame(kFrame);
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    EXPECT_EQ((PointerState{input.PointerDown(), input.PointerHeld(), input.PointerUp(),
+                            input.PointerPosition()}),
+              expected[i]);
+    EXPECT_EQ(input.KeyDown("R"), i == 4);
+  }
+  EXPECT_FALSE(input.HasPending());
+}
+
+TEST(InputSystem, FrameEventsKeepEveryEventOfTheFrameInOrder) {
+  EngineDef def;
+  def.echoLog = false;
+  Engine engine(def);
+  InputSystem& input = engine.GetSystem<InputSystem>();
+  input.Push({InputEvent::Kind::Down, 0, {1, 1}, ""});
+  input.Push({InputEvent::Kind::Move, 0, {2, 2}, ""});
+  input.Push({InputEvent::Kind::Up, 0, {3, 3}, ""});
+  input.Push({InputEvent::Kind::Down, 1, {4, 4}, ""});
+  engine.Frame(kFrame);
+  const auto& events = input.FrameEvents();
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Down);
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::Move);
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::Up);
+  EXPECT_TRUE(input.HasPending());
+  engine.Frame(kFrame);
+  EXPECT_TRUE(input.FrameEvents().empty());
+}
+
+}  // namespace
+}  // namespace engine::test_support

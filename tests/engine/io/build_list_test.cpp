@@ -1,0 +1,74 @@
+#include "engine/io/scene_files.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/project_fixture.h"
+
+namespace engine::test_support {
+namespace {
+
+using nlohmann::json;
+
+class BuildList : public ProjectFixture {};
+
+TEST_F(BuildList, NamesScenesByIndex) {
+  AddScene("00_startup.json", json::array());
+  AddScene("01_soccer.json", json::array());
+  AddScene("02_golf.json", json::array());
+  Install();
+  const SceneSource* source = engine->GetSceneSource();
+  ASSERT_NE(source, nullptr);
+  EXPECT_EQ(engine->SceneCount(), 3);
+  EXPECT_EQ(source->Name(1), "01_soccer");
+  EXPECT_EQ(source->FileName(2), "02_golf.json");
+  EXPECT_EQ(source->Name(3), "");
+  EXPECT_EQ(source->FileName(-1), "");
+  engine->LoadScene(2);
+  Frames(1);
+  EXPECT_EQ(engine->ActiveScene().Name(), "02_golf");
+  EXPECT_EQ(engine->ActiveScene().BuildIndex(), 2);
+}
+
+TEST_F(BuildList, FaultyListIsRefused) {
+  struct Case {
+    const char* what;
+    std::string list;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"not JSON", "{scenes", "not valid JSON"},
+      {"no scenes", R"({"scenes": []})", "expected a non-empty array"},
+      {"a number", R"({"scenes": ["00_a.json", 3]})", "scenes[1]"},
+      {"leaves the folder", R"({"scenes": ["../00_a.json"]})", "scenes[0]"},
+      {"absolute", R"({"scenes": ["/etc/passwd"]})", "scenes[0]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(assets / "scenes" / "list.json", c.list);
+    SceneFiles files;
+    std::string error;
+    EXPECT_FALSE(files.Open((assets / "scenes").string(), "list.json", error));
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST_F(BuildList, ProjectSettingsNameTheLayers) {
+  WriteAsset("project.json", R"({"layers": {"3": "Ball", "31": "Last"}})");
+  AddScene("00_one.json", json::array());
+  Install();
+  EXPECT_EQ(engine->LayerFromName("Ball"), 3);
+  EXPECT_EQ(engine->LayerFromName("Last"), 31);
+  EXPECT_EQ(engine->LayerName(0), "Default");
+
+  for (const char* bad : {R"({"layers": {"32": "TooHigh"}})", R"({"layers": {"x": "Letter"}})",
+                          R"({"layers": {"4": 4}})", R"({"layers": []})", "[1]"}) {
+    SCOPED_TRACE(bad);
+    WriteAsset("project.json", bad);
+    std::string error;
+    EXPECT_FALSE(LoadProjectSettings(*engine, error));
+    EXPECT_NE(error.find("project.json"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace engine::test_support
