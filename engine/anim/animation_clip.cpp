@@ -1,0 +1,187 @@
+#include "engine/anim/animation_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/resources.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
+                   float u) {
+  const float u2 = u * u;
+  const float u3 = u2 * u;
+  return 0.5f * ((2.0f * p1) + (-p0 + p2) * u + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * u2 +
+                 (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * u3);
+}
+
+std::string ReadKeys(const Json& v, std::vector<ClipKey>& out) {
+  if (!v.is_array())
+    return "expected an array of [time, x, y, z] keys";
+  for (size_t i = 0; i < v.size(); ++i) {
+    const Json& k = v[i];
+    if (!k.is_array() || k.size() != 4 ||
+        !std::all_of(k.begin(), k.end(), [](const Json& n) { return n.is_number(); }))
+      return "[" + std::to_string(i) + "]: expected [time, x, y, z]";
+    ClipKey key{k[0].get<float>(), {k[1].get<float>(), k[2].get<float>(), k[3].get<float>()}};
+    if (!out.empty() && key.time < out.back().time)
+      return "[" + std::to_string(i) + "]: keys must be in time order";
+    out.push_back(key);
+  }
+  return {};
+}
+
+const bool clipLoader = [] {
+  AssetLoaders::Instance().Add(
+      typeid(AnimationClip), [](Resources& resources, const std::string& path, std::string& error) {
+        const std::string file = resources.FindFile(path, {".json"});
+        std::string text;
+        if (file.empty() || !ReadFileText(file, text)) {
+          error = path + " not found";
+          return std::unique_ptr<Asset>();
+        }
+        auto clip = std::make_unique<AnimationClip>();
+        const Json description = Json::parse(text, nullptr, false);
+        std::string problem;
+        if (description.is_discarded())
+          problem = "not valid JSON";
+        else
+          ReadClip(description, *clip, problem);
+        if (!problem.empty()) {
+          error = file + ": " + problem;
+          return std::unique_ptr<Asset>();
+        }
+        return std::unique_ptr<Asset>(std::move(clip));
+      });
+  return true;
+}();
+
+}  // namespace
+
+const ClipTrack* AnimationClip::FindTrack(const std::string& bone) const {
+  for (const auto& track : tracks) {
+    if (track.bone == bone)
+      return &track;
+  }
+  return nullptr;
+}
+
+float AnimationClip::LocalTime(float stateSeconds, bool looping) const {
+  if (stateSeconds <= 0)
+    return 0;
+  if (looping)
+    return std::fmod(stateSeconds, length);
+  return std::min(stateSeconds, length);
+}
+
+bool SampleKeys(const std::vector<ClipKey>& keys, float time, bool smooth, Vector3& out) {
+  if (keys.empty())
+    return false;
+  if (time <= keys.front().time) {
+    out = keys.front().value;
+    return true;
+  }
+  if (time >= keys.back().time) {
+    out = keys.back().value;
+    return true;
+  }
+  // The segment [i, i + 1] holding `time`.
+  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
+                                     [](float t, const ClipKey& k) { return t < k.time; });
+  const size_t i = static_cast<size_t>(next - keys.begin()) - 1;
+  const ClipKey& a = keys[i];
+  const ClipKey& b = keys[i + 1];
+  const float span = b.time - a.time;
+  const float u = span > 0 ? (time - a.time) / span : 1.0f;
+  if (!smooth) {
+    out = a.value + (b.value - a.value) * u;
+    return true;
+  }
+  const Vector3& before = i > 0 ? keys[i - 1].value : a.value;
+  const Vector3& after = i + 2 < keys.size() ? keys[i + 2].value : b.value;
+  out = CatmullRom(before, a.value, b.value, after, u);
+  return true;
+}
+
+bool ReadClip(const Json& v, AnimationClip& clip, std::string& error) {
+  if (!v.is_object()) {
+    error = "expected an object with length and tracks";
+    return false;
+  }
+  if (v.contains("length")) {
+    if (!v["length"].is_number() || v["length"].get<float>() <= 0) {
+      error = "length: expected a positive number of seconds";
+      return false;
+    }
+    clip.length = v["length"].get<float>();
+  }
+  if (v.contains("loop")) {
+    if (!v["loop"].is_boolean()) {
+      error = "loop: expected true or false";
+      return false;
+    }
+    clip.loop = v["loop"].get<bool>();
+  }
+  if (v.contains("interpolation")) {
+    const Json& mode = v["interpolation"];
+    if (mode != "smooth" && mode != "linear") {
+      error = "interpolation: expected \"smooth\" or \"linear\"";
+      return false;
+    }
+    clip.smooth = mode == "smooth";
+  }
+  if (v.contains("tracks")) {
+    if (!v["tracks"].is_object()) {
+      error = "tracks: expected an object of bone names";
+      return false;
+    }
+    for (auto it = v["tracks"].begin(); it != v["tracks"].end(); ++it) {
+      ClipTrack track;
+      track.bone = it.key();
+      const std::string where = "tracks." + it.key();
+      if (!it->is_object()) {
+        error = where + ": expected rotation and position keys";
+        return false;
+      }
+      for (auto part = it->begin(); part != it->end(); ++part) {
+        std::string problem;
+        if (part.key() == "rotation")
+          problem = ReadKeys(*part, track.rotation);
+        else if (part.key() == "position")
+          problem = ReadKeys(*part, track.position);
+        else
+          problem = "not a key of a track (expected rotation, position)";
+        if (!problem.empty()) {
+          error = where + "." + part.key() + ": " + problem;
+          return false;
+        }
+      }
+      clip.tracks.push_back(std::move(track));
+    }
+  }
+  if (v.contains("events")) {
+    const Json& events = v["events"];
+    if (!events.is_array()) {
+      error = "events: expected an array";
+      return false;
+    }
+    for (size_t i = 0; i < events.size(); ++i) {
+      const Json& e = events[i];
+      if (!e.is_object() || !e.contains("time") || !e["time"].is_number() ||
+          !e.contains("operation") || !e["operation"].is_string()) {
+        error = "events[" + std::to_string(i) + "]: expected {\"time\": s, \"operation\": name}";
+        return false;
+      }
+      clip.events.push_back({e["time"].get<float>(), e["operation"].get<std::string>()});
+    }
+    std::stable_sort(clip.events.begin(), clip.events.end(),
+                     [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
+  }
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+// A clip: key frames of bones' local rotations (Euler degrees) and optional position offsets,
+// sampled by time. Loaded by path from "<path>.json":
+//
+//   {"length": 1.2, "loop": false, "interpolation": "smooth",
+//    "tracks": {"UpperArm.R": {"rotation": [[0, 0, 0, 10], [0.6, -80, 0, 10]],
+//                              "position": [[0, 0, 0, 0], [0.6, 0, -0.1, 0]]}},
+//    "events": [{"time": 0.5, "operation": "OnHit"}]}
+//
+// Each key is [time in seconds, x, y, z]. Rotation keys are turns applied after the bone's rest
+// rotation; position keys are offsets added to its rest position. "smooth" interpolation runs a
+// Catmull-Rom curve through the keys (no stop at each key); "linear" joins them straight.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/asset.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct ClipKey {
+  float time = 0;  // seconds from the clip's start
+  Vector3 value{0, 0, 0};
+};
+
+struct ClipTrack {
+  std::string bone;
+  std::vector<ClipKey> rotation;  // Euler degrees, by time
+  std::vector<ClipKey> position;  // offsets from the rest position, by time
+};
+
+struct ClipEvent {
+  float time = 0;         // seconds from the clip's start
+  std::string operation;  // a registered operation of a component on the animator's object
+};
+
+class AnimationClip : public Asset {
+ public:
+  float length = 1;  // seconds; at least one frame long
+  bool loop = false;
+  bool smooth = true;
+  std::vector<ClipTrack> tracks;
+  std::vector<ClipEvent> events;  // by time
+
+  // The track of a bone, or null.
+  const ClipTrack* FindTrack(const std::string& bone) const;
+  // The clip's own time for a state time: wrapped when looping, held at the end otherwise.
+  float LocalTime(float stateSeconds, bool looping) const;
+};
+
+// Values of a key track at `time` (seconds, inside the clip); false for an empty track.
+bool SampleKeys(const std::vector<ClipKey>& keys, float time, bool smooth, Vector3& out);
+
+// Reads a clip from its JSON form; false with `error` set when it is malformed.
+bool ReadClip(const nlohmann::json& description, AnimationClip& clip, std::string& error);
+
+}  // namespace engine

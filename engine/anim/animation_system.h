@@ -1,0 +1,28 @@
+#pragma once
+// Advances every active, enabled animator once per frame by the frame time, after the frame
+// hooks, the delayed calls and the tweens (kAnimationOrder), in the order they were created.
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/ref.h"
+
+namespace engine {
+
+class Animator;
+
+class AnimationSystem : public EngineSystem {
+ public:
+  explicit AnimationSystem(Engine& engine) : engine(engine) {}
+
+  int Order() const override { return kAnimationOrder; }
+  void LateFrame(float frameSeconds) override;
+
+  void Add(Animator& animator);
+  int AnimatorCount() const;
+
+ private:
+  Engine& engine;
+  std::vector<Ref<Animator>> animators;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/anim/rig.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/resources.h"
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+bool ReadVector(const Json& v, Vector3& out) {
+  if (!v.is_array() || v.size() != 3)
+    return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!v[i].is_number())
+      return false;
+    out[i] = v[i].get<float>();
+  }
+  return true;
+}
+
+std::string ReadRig(const Json& v, Rig& rig) {
+  if (!v.is_object() || !v.contains("bones") || !v["bones"].is_array())
+    return "expected {\"bones\": [...]}";
+  const Json& bones = v["bones"];
+  for (size_t i = 0; i < bones.size(); ++i) {
+    const Json& b = bones[i];
+    const std::string where = "bones[" + std::to_string(i) + "]";
+    if (!b.is_object() || !b.contains("name") || !b["name"].is_string())
+      return where + ": expected a bone with a name";
+    RigBone bone;
+    bone.name = b["name"].get<std::string>();
+    if (rig.FindBone(bone.name) >= 0)
+      return where + ": " + bone.name + " is named twice";
+    if (b.contains("parent")) {
+      if (!b["parent"].is_string() || rig.FindBone(b["parent"].get<std::string>()) < 0)
+        return where + ".parent: expected the name of a bone listed before it";
+      bone.parent = b["parent"].get<std::string>();
+    }
+    if (b.contains("position") && !ReadVector(b["position"], bone.restPosition))
+      return where + ".position: expected [x, y, z]";
+    if (b.contains("rotation")) {
+      Vector3 euler;
+      if (!ReadVector(b["rotation"], euler))
+        return where + ".rotation: expected [x, y, z] in degrees";
+      bone.restRotation = QuaternionFromEuler(euler);
+    }
+    rig.bones.push_back(std::move(bone));
+  }
+  return {};
+}
+
+const bool rigLoader = [] {
+  AssetLoaders::Instance().Add(
+      typeid(Rig), [](Resources& resources, const std::string& path, std::string& error) {
+        const std::string file = resources.FindFile(path, {".json"});
+        std::string text;
+        if (file.empty() || !ReadFileText(file, text)) {
+          error = path + " not found";
+          return std::unique_ptr<Asset>();
+        }
+        const Json description = Json::parse(text, nullptr, false);
+        auto rig = std::make_unique<Rig>();
+        const std::string problem =
+            description.is_discarded() ? "not valid JSON" : ReadRig(description, *rig);
+        if (!problem.empty()) {
+          error = file + ": " + problem;
+          return std::unique_ptr<Asset>();
+        }
+        return std::unique_ptr<Asset>(std::move(rig));
+      });
+  return true;
+}();
+
+}  // namespace
+
+int Rig::FindBone(const std::string& name) const {
+  for (size_t i = 0; i < bones.size(); ++i) {
+    if (bones[i].name == name)
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "anim_fixture.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator_controller.h"
+
+namespace engine::anim_testing {
+namespace {
+
+TEST_F(AnimTest, BadControllerFilesAreRefusedWithWhereAndWhy) {
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"states": []})", "states: expected an array of at least one state"},
+      {R"({"states": [{"name": "A", "clip": "missing"}]})",
+       "states[0].clip: anim/clips/missing not found"},
+      {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B",
+          "hasExitTime": true}]})",
+       "transitions[0].to: no state named B"},
+      {R"({"states": [{"name": "A"}], "transitions": [{"from": "any", "to": "A",
+          "conditions": [{"parameter": "nope"}]}]})",
+       "conditions[0].parameter: no parameter named nope"},
+      {R"({"parameters": [{"name": "f", "type": "float"}], "states": [{"name": "A"}],
+          "transitions": [{"from": "any", "to": "A",
+          "conditions": [{"parameter": "f", "mode": "equals", "value": 1}]}]})",
+       "\"equals\" does not fit the float parameter f"},
+      {R"({"parameters": [{"name": "b", "type": "bool"}],
+          "states": [{"name": "A", "speedParameter": "b"}]})",
+       "states[0].speedParameter: expected the name of a float parameter"},
+      {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A"}]})",
+       "a transition needs conditions or an exit time"},
+      {R"({"states": [{"name": "A", "clip": "bad"}]})", "tracks.Arm.rotation: [1]: keys must be"},
+  };
+  Write("anim/clips/bad.json",
+        R"({"tracks": {"Arm": {"rotation": [[0.5, 0, 0, 0], [0.1, 0, 0, 1]]}}})");
+  Make();
+  for (const Case& c : cases) {
+    Write("anim/case.json", c.text);
+    engine->GetResources().Clear();
+    std::string error;
+    EXPECT_EQ(engine->GetResources().Load(typeid(AnimatorController), "anim/case", error), nullptr)
+        << c.text;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+TEST(AnimationClip, SmoothKeysPassThroughEveryKeyAndLoopsWrap) {
+  const std::vector<ClipKey> keys = {{0, {0, 0, 0}}, {1, {10, 0, 0}}, {2, {0, 0, 0}}};
+  Vector3 v;
+  for (float t : {0.0f, 1.0f, 2.0f}) {
+    ASSERT_TRUE(SampleKeys(keys, t, true, v));
+    EXPECT_FLOAT_EQ(v.x, t == 1.0f ? 10.0f : 0.0f);
+  }
+  SampleKeys(keys, 0.5f, false, v);
+  EXPECT_FLOAT_EQ(v.x, 5.0f);
+  SampleKeys(keys, 0.5f, true, v);
+  EXPECT_GT(v.x, 0.0f);
+  EXPECT_LT(v.x, 10.0f);
+  EXPECT_FALSE(SampleKeys({}, 0.5f, true, v));
+
+  AnimationClip clip;
+  clip.length = 2;
+  EXPECT_FLOAT_EQ(clip.LocalTime(5.0f, true), 1.0f);
+  EXPECT_FLOAT_EQ(clip.LocalTime(5.0f, false), 2.0f);
+}
+
+}  // namespace
+}  // namespace engine::anim_testing
