@@ -60,9 +60,11 @@ Engine::Engine(EngineDef d)
 
 Engine::~Engine() {
   // Components see their destruction while the engine is whole.
-  for (auto& object : objects) {
-    if (!object->IsDestroyed() && !object->GetTransform().Parent())
-      DestroyNow(*object);
+  // Index loop: an OnDestroyed may still make objects.
+  for (size_t i = 0; i < objects.size(); ++i) {
+    SceneObject& object = *objects[i];
+    if (!object.IsDestroyed() && !object.GetTransform().Parent())
+      DestroyNow(object);
   }
   objects.clear();
   systems.clear();
@@ -79,7 +81,8 @@ std::vector<EngineSystem*> Engine::SystemsSnapshot() const {
   // A hook may make a system on first use (GetSystem), which reorders the list: walk a copy.
   std::vector<EngineSystem*> out;
   out.reserve(systems.size());
-  for (const auto& s : systems) out.push_back(s.get());
+  for (const auto& s : systems)
+    out.push_back(s.get());
   return out;
 }
 

@@ -71,8 +71,10 @@ void Preferences::Load() {
   const std::string aside = FreeAsideName(filePath);
   fs::rename(filePath, aside, ec);
   if (ec) {
+    // Never write over a file nobody has looked at: this run keeps its values in memory only.
+    keepOffFile = true;
     log.Warning(filePath + ": " + problem + " and could not be kept aside (" + ec.message() +
-                "); starting with an empty store");
+                "); starting with an empty store that will not be saved over it");
   } else {
     log.Warning(filePath + ": " + problem + "; kept it as " + aside +
                 " and starting with an empty store");

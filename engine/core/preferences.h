@@ -44,6 +44,7 @@ class Preferences {
   Log& log;
   std::string filePath;
   mutable bool loaded = false;
+  bool keepOffFile = false;  // the file could not be read nor kept aside
   mutable nlohmann::json values = nlohmann::json::object();
 };
 

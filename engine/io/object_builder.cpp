@@ -13,9 +13,9 @@ namespace {
 
 using Json = nlohmann::json;
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",        "layer",    "active",
-                                           "position", "rotation",   "scale",    "components",
-                                           "children", "persistent", "template", "comment"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",        "layer",  "active",
+                                           "position", "rotation",   "scale",  "components",
+                                           "children", "persistent", "comment"};
 
 class Builder : public ReferenceResolver {
  public:
