@@ -20,7 +20,7 @@ demo: build
 	./$(BUILD)/app/stadium --autoplay $(ARGS)
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
 	python3 tests/screens/screens_test.py $(BUILD)/app/stadium
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTADIUM_SANITIZE=ON -DSTADIUM_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
