@@ -89,8 +89,7 @@ int RunGame(const RunOptions& options) {
   if (!options.inputPath.empty()) {
     std::vector<engine::InputEvent> events;
     std::string error;
-    if (!engine::ReadInputScript(options.inputPath, engine.ScreenWidth(), engine.ScreenHeight(),
-                                 events, error)) {
+    if (!engine::ReadInputScript(options.inputPath, events, error)) {
       std::cerr << "stadium: " << error << "\n";
       return 2;
     }

@@ -8,9 +8,23 @@ void InputSystem::BeginFrame() {
   downThisFrame = false;
   upThisFrame = false;
   const double now = engine.GetClock().PreciseTime();
-  while (!queue.empty() && queue.front().time <= now + 1e-9) {
-    const InputEvent e = queue.front();
-    queue.pop_front();
+  // Every event due by now, in the order pushed: a window's events (due at once) are not held
+  // back behind a script's later ones.
+  std::vector<InputEvent> due;
+  for (auto it = queue.begin(); it != queue.end();) {
+    if (it->time <= now + 1e-9) {
+      due.push_back(std::move(*it));
+      it = queue.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (InputEvent e : due) {
+    if (e.inScreenFractions) {
+      e.position = {e.position.x * static_cast<float>(engine.ScreenWidth()),
+                    e.position.y * static_cast<float>(engine.ScreenHeight())};
+      e.inScreenFractions = false;
+    }
     frameEvents.push_back(e);
     switch (e.kind) {
       case InputEvent::Kind::Down:

@@ -18,6 +18,9 @@ struct InputEvent {
   double time = 0;     // game seconds at which it is due; 0 = the next frame
   Vector2 position{};  // screen pixels, origin bottom left, y up
   std::string key;     // for Key: "R", "Escape", ...
+  // The position is a fraction of the screen (a replayed script), turned into pixels with the
+  // screen's size when the event is applied, so a window resized meanwhile is honoured.
+  bool inScreenFractions = false;
 };
 
 class InputSystem : public EngineSystem {

@@ -6,8 +6,7 @@
 
 namespace engine {
 
-bool ReadInputScript(const std::string& file, int screenWidth, int screenHeight,
-                     std::vector<InputEvent>& events, std::string& error) {
+bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error) {
   std::ifstream in(file);
   if (!in) {
     error = file + ": cannot be read";
@@ -64,8 +63,9 @@ bool ReadInputScript(const std::string& file, int screenWidth, int screenHeight,
           return false;
         }
       }
-      e.position = {static_cast<float>(json["x"].get<double>() * screenWidth),
-                    static_cast<float>(json["y"].get<double>() * screenHeight)};
+      e.position = {static_cast<float>(json["x"].get<double>()),
+                    static_cast<float>(json["y"].get<double>())};
+      e.inScreenFractions = true;
     }
     events.push_back(e);
   }

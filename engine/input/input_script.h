@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// Reads a script; on a bad line returns false with `error` naming the file and the line.
-bool ReadInputScript(const std::string& file, int screenWidth, int screenHeight,
-                     std::vector<InputEvent>& events, std::string& error);
+// Reads a script into events whose positions are screen fractions (see InputEvent); on a bad line
+// returns false with `error` naming the file and the line.
+bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error);
 
 }  // namespace engine

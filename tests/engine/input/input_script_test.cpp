@@ -17,7 +17,7 @@ class InputScript : public ::testing::Test {
   TempDir dir{"input"};
 };
 
-TEST_F(InputScript, FractionsBecomeScreenPixelsFromTheBottomLeft) {
+TEST_F(InputScript, PositionsAreScreenFractionsFromTheBottomLeft) {
   const std::string file = Write(
       "{\"t\": 0, \"ev\": \"down\", \"x\": 0.5, \"y\": 0.25}\n"
       "\n"
@@ -26,15 +26,16 @@ TEST_F(InputScript, FractionsBecomeScreenPixelsFromTheBottomLeft) {
       "{\"t\": 2, \"ev\": \"key\", \"key\": \"R\"}\n");
   std::vector<InputEvent> events;
   std::string error;
-  ASSERT_TRUE(ReadInputScript(file, 1242, 2208, events, error)) << error;
+  ASSERT_TRUE(ReadInputScript(file, events, error)) << error;
   ASSERT_EQ(events.size(), 4u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::Down);
-  EXPECT_EQ(events[0].position, Vector2(621, 552));
+  EXPECT_TRUE(events[0].inScreenFractions);
+  EXPECT_EQ(events[0].position, Vector2(0.5f, 0.25f));
   EXPECT_EQ(events[1].kind, InputEvent::Kind::Move);
-  EXPECT_EQ(events[1].position, Vector2(0, 2208));
+  EXPECT_EQ(events[1].position, Vector2(0, 1));
   EXPECT_DOUBLE_EQ(events[1].time, 0.5);
   EXPECT_EQ(events[2].kind, InputEvent::Kind::Up);
-  EXPECT_EQ(events[2].position, Vector2(1242, 0));
+  EXPECT_EQ(events[2].position, Vector2(1, 0));
   EXPECT_EQ(events[3].kind, InputEvent::Kind::Key);
   EXPECT_EQ(events[3].key, "R");
   EXPECT_DOUBLE_EQ(events[3].time, 2);
@@ -65,7 +66,7 @@ TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
     const std::string file = Write(good + c.line + "\n" + good);
     std::vector<InputEvent> events;
     std::string error;
-    EXPECT_FALSE(ReadInputScript(file, 100, 100, events, error));
+    EXPECT_FALSE(ReadInputScript(file, events, error));
     EXPECT_EQ(error.rfind(file + ":2: ", 0), 0u) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
@@ -74,7 +75,7 @@ TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
 TEST_F(InputScript, MissingFileIsReported) {
   std::vector<InputEvent> events;
   std::string error;
-  EXPECT_FALSE(ReadInputScript((dir.Path() / "none.jsonl").string(), 100, 100, events, error));
+  EXPECT_FALSE(ReadInputScript((dir.Path() / "none.jsonl").string(), events, error));
   EXPECT_NE(error.find("none.jsonl"), std::string::npos);
 }
 
