@@ -71,5 +71,23 @@ TEST(InputSystem, FrameEventsKeepEveryEventOfTheFrameInOrder) {
   EXPECT_TRUE(input.FrameEvents().empty());
 }
 
+TEST(InputSystem, ScriptFractionsUseTheScreenSizeWhenAppliedAndDoNotHoldBackLaterPushes) {
+  EngineDef def;
+  def.echoLog = false;
+  Engine engine(def);
+  InputSystem& input = engine.GetSystem<InputSystem>();
+  InputEvent scripted{InputEvent::Kind::Down, 0.5, {0.5f, 0.25f}, ""};
+  scripted.inScreenFractions = true;
+  input.Push(scripted);
+  // A window's event, due at once, pushed after the script's later one.
+  input.Push({InputEvent::Kind::Move, 0, {7, 8}, ""});
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(input.PointerPosition(), Vector2(7, 8));
+  engine.SetScreenSize(414, 736);
+  while (engine.GetClock().PreciseTime() < 0.5) engine.Frame(1.0f / 60);
+  EXPECT_TRUE(input.PointerDown());
+  EXPECT_EQ(input.PointerPosition(), Vector2(207, 184));
+}
+
 }  // namespace
 }  // namespace engine::test_support
