@@ -537,12 +537,15 @@ struct Animator::Impl {
     }
   }
 
+  // Samples a layer over `pose`: bones its states do not key keep what `pose` holds, also while
+  // a state fades in.
   void SampleLayer(int layer, Pose& pose) {
     const LayerRun& run = layers[layer];
+    Pose next;
+    if (run.next >= 0)
+      next = pose;
     SampleState(layer, run.current, run.currentTime, pose);
     if (run.next >= 0) {
-      Pose next;
-      RestPose(next);
       SampleState(layer, run.next, run.nextTime, next);
       const float w =
           run.fadeDuration > 0 ? std::clamp(run.fade / run.fadeDuration, 0.0f, 1.0f) : 1.0f;
@@ -558,8 +561,8 @@ struct Animator::Impl {
       const float weight = std::clamp(bound->layers[l].weight, 0.0f, 1.0f);
       if (weight <= 0)
         continue;
-      Pose over;
-      RestPose(over);
+      Pose over = pose;
+      std::fill(over.keyed.begin(), over.keyed.end(), 0);
       SampleLayer(static_cast<int>(l), over);
       Blend(pose, over, weight, true);
     }

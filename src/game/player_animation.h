@@ -1,14 +1,48 @@
 #pragma once
-// The shooting player's animation: it starts the shot and plays the win and lose poses.
+// The shooting player's animation: it starts the shot (after a wait on its first frame, or from
+// the stage's tap button) and plays the win and lose poses, passing the news on to its audience.
+#include <vector>
+
+#include "engine/anim/animator.h"
 #include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/type_table.h"
+#include "src/game/audience_animation.h"
+#include "src/game/shoot_ball.h"
 
 namespace MyAssets::Scripts::GameScene::Player {
 
 class PlayerAnimation : public engine::Component {
  public:
-  virtual void ShootAnim() = 0;
-  virtual void PlayWinAnim() = 0;
-  virtual void PlayLoseAnim() = 0;
+  engine::Ref<engine::Animator> animator;  // the figure's; scene data
+  engine::Ref<ShootBall> shootBall;        // the shot starter; scene data
+  float waitTime = 0;                      // seconds from the first frame to the shot
+  static inline const int IsWin = engine::Animator::StringToHash("isWin");
+  static inline const int IsLose = engine::Animator::StringToHash("isLose");
+  std::vector<engine::Ref<Audience::AudienceAnimation>> audienceAnimations;  // told in order
+  bool isStartAnim = true;  // shoot by itself on the first frame, after waitTime
+
+  virtual void ShootAnim();
+  virtual void PlayWinAnim();
+  virtual void PlayLoseAnim();
+
+  void OnFirstFrame() override;
+
+ protected:
+  engine::Animator& Anim() const;
 };
+
+// Fields and operations of PlayerAnimation, for its own registration and its subclasses'.
+template <class T>
+void DescribePlayerAnimation(engine::TypeBuilder<T>& t) {
+  t.Field("animator", &PlayerAnimation::animator);
+  t.Field("shootBall", &PlayerAnimation::shootBall);
+  t.Field("waitTime", &PlayerAnimation::waitTime);
+  t.Field("audienceAnimations", &PlayerAnimation::audienceAnimations);
+  t.Field("isStartAnim", &PlayerAnimation::isStartAnim);
+  t.Operation("ShootAnim", &PlayerAnimation::ShootAnim);
+  t.Operation("PlayWinAnim", &PlayerAnimation::PlayWinAnim);
+  t.Operation("PlayLoseAnim", &PlayerAnimation::PlayLoseAnim);
+}
 
 }  // namespace MyAssets::Scripts::GameScene::Player
