@@ -171,6 +171,7 @@ def check_failed(pic):
 def assets_for(end_screen, work):
     """A copy of the game's assets that plays this folder's stage and opens `end_screen` on it."""
     assets = os.path.join(work, "assets_" + end_screen)
+    shutil.rmtree(assets, ignore_errors=True)
     shutil.copytree(os.path.join(REPO, "assets"), assets)
     startup_file = os.path.join(assets, "scenes", "00_startup.json")
     startup = json.load(open(startup_file))
@@ -200,6 +201,56 @@ def take(stadium, out, at, work, assets=None):
     if not os.path.exists(out):
         return "no picture was saved"
     return None
+
+
+def play(stadium, work, assets, taps, seconds):
+    """Runs the game in a real window for `seconds`, tapping at (t, x, y) in screen fractions
+    through the replayed input (the same path the mouse takes), and returns the trace's events."""
+    script = os.path.join(work, "taps.jsonl")
+    with open(script, "w") as f:
+        for t, x, y in taps:
+            f.write(json.dumps({"t": t, "ev": "down", "x": x, "y": y}) + "\n")
+            f.write(json.dumps({"t": t + 0.1, "ev": "up", "x": x, "y": y}) + "\n")
+    trace = os.path.join(work, "trace.jsonl")
+    command = [stadium, "--seconds", str(seconds), "--input", script, "--trace", trace,
+               "--data-dir", os.path.join(work, "data")]
+    if assets:
+        command += ["--assets", assets]
+    if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY"):
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command
+    env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+    env.setdefault("LIBGL_ALWAYS_SOFTWARE", "1")
+    run = subprocess.run(command, env=env, capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        return None, "stadium exited with %d: %s" % (run.returncode, run.stderr.strip()[-400:])
+    return [json.loads(line) for line in open(trace) if line.strip()], None
+
+
+# Button centres in screen fractions from the bottom left, from the start-up scene's layout.
+RETRY = (1 - 130 / 1242, 1 - 170 / 2208)
+PANEL_BUTTON = (0.5, (1104 + 60 - 250) / 2208)
+
+
+def check_clicks(stadium, work):
+    """Retry, next and restart clicked in a real window load a stage, as the headless tests show;
+    a tap beside them loads nothing."""
+    problems = []
+    cases = [
+        ("retry", None, [(4.0,) + RETRY], 1),
+        ("beside retry", None, [(4.0, 0.5, 0.5)], 0),
+        ("next", "Clear", [(2.0,) + PANEL_BUTTON], 1),
+        ("restart", "Failed", [(2.0,) + PANEL_BUTTON], 1),
+    ]
+    for name, end_screen, taps, extra_loads in cases:
+        assets = assets_for(end_screen, work) if end_screen else None
+        events, problem = play(stadium, work, assets, taps, taps[-1][0] + 1.0)
+        if problem:
+            problems.append("%s: %s" % (name, problem))
+            continue
+        loads = [e for e in events if e["ev"] == "scene_loaded" and e["index"] == 1]
+        if len(loads) != 1 + extra_loads:
+            problems.append("%s: stage loaded %d times, expected %d" % (name, len(loads), 1 + extra_loads))
+    return problems
 
 
 def main():
@@ -237,6 +288,13 @@ def main():
                 os.makedirs(keep, exist_ok=True)
                 if os.path.exists(out):
                     shutil.copy(out, os.path.join(keep, name + ".png"))
+        problems = check_clicks(stadium, work)
+        if problems:
+            failed += 1
+            print("FAIL clicks: %s" % "; ".join(problems))
+        else:
+            passed += 1
+            print("ok   clicks")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     print("%d passed, %d failed" % (passed, failed))
