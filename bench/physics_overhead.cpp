@@ -1,12 +1,22 @@
 // The cost of our physics layer over Bullet itself: the same world (a ground and N spheres
 // falling onto it and onto each other) stepped for the same simulated time, once through the
 // engine (scene objects, components with a physics-step hook and contact hooks, reports
-// delivered) and once as bare Bullet. The last line is the ratio for N = 50.
+// delivered) and once as bare Bullet with the same shapes, materials, damping, CCD and solver.
+//
+//   physics_overhead [benchmark flags] [--rounds=R]
+//       each variant on its own (Google Benchmark; --benchmark_repetitions gives medians), then
+//       R interleaved rounds of both; the last line is the median per-round ratio for N = 50.
+//   physics_overhead --only=engine|bare [--balls=N]
+//       one run of one variant and nothing else, for an instruction count of just the steps:
+//       valgrind --tool=callgrind --toggle-collect='*MeasuredRun*' physics_overhead --only=...
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -25,6 +35,7 @@ constexpr int kSteps = 150;  // 3 s of simulated time at 0.02 s a step
 constexpr float kStep = 0.02f;
 constexpr float kRadius = 0.5f;
 constexpr float kMass = 1.0f;
+constexpr float kFriction = 0.6f;  // the engine's default for bodies and colliders
 
 // Sphere i's starting point: a 10-wide grid, layer upon layer, a little jittered so the pile
 // settles unevenly.
@@ -50,7 +61,6 @@ struct EngineWorld {
     def.echoLog = false;
     return def;
   }()};
-  long contacts = 0;
   explicit EngineWorld(int n) {
     engine::SceneObject& ground = engine.CreateObject("Ground");
     ground.GetTransform().localPosition = {0, -0.5f, 0};
@@ -72,6 +82,15 @@ struct EngineWorld {
   }
 };
 
+// How the engine combines two materials; set here too, so the bare world does not depend on an
+// engine having been made before it.
+btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * 0.5f;
+}
+btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * 0.5f;
+}
+
 struct BareWorld {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -83,18 +102,20 @@ struct BareWorld {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::unique_ptr<btCollisionObject> ground;
   explicit BareWorld(int n) {
+    gCalculateCombinedFrictionCallback = &AverageFriction;
+    gCalculateCombinedRestitutionCallback = &AverageRestitution;
     world.setGravity(btVector3(0, -9.81f, 0));
     ground = std::make_unique<btCollisionObject>();
     ground->setCollisionShape(&groundShape);
     ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
     ground->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-    ground->setFriction(0.6f);
+    ground->setFriction(kFriction);
     btVector3 inertia;
     sphere.calculateLocalInertia(kMass, inertia);
     for (int i = 0; i < n; ++i) {
       btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &sphere, inertia);
       info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), StartOf(i));
-      info.m_friction = 0.6f;
+      info.m_friction = kFriction;
       // The engine's defaults: angular drag 0.05 per second, continuous collision detection.
       info.m_angularDamping = 1.0f - std::pow(1.0f + 0.05f * kStep, -1.0f / kStep);
       auto body = std::make_unique<btRigidBody>(info);
@@ -118,57 +139,121 @@ struct BareWorld {
   }
 };
 
-void BM_Engine(benchmark::State& state) {
+// The measured part alone, kept out of line so a profiler can count just it.
+template <class W>
+[[gnu::noinline]] void MeasuredRun(W& world) {
+  world.Run();
+}
+
+template <class W>
+void BM_World(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto world = std::make_unique<EngineWorld>(static_cast<int>(state.range(0)));
+    auto world = std::make_unique<W>(static_cast<int>(state.range(0)));
     state.ResumeTiming();
-    world->Run();
+    MeasuredRun(*world);
     state.PauseTiming();
     world.reset();
     state.ResumeTiming();
   }
 }
 
-void BM_BareBullet(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto world = std::make_unique<BareWorld>(static_cast<int>(state.range(0)));
-    state.ResumeTiming();
-    world->Run();
-    state.PauseTiming();
-    world.reset();
-    state.ResumeTiming();
-  }
-}
-
-BENCHMARK(BM_Engine)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareBullet)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_World, EngineWorld)
+    ->Name("BM_Engine")
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_World, BareWorld)
+    ->Name("BM_BareBullet")
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond);
 
 // Seconds one run of `W` takes, setup excluded.
 template <class W>
 double TimedRun(int n) {
   W world(n);
   const auto start = std::chrono::steady_clock::now();
-  world.Run();
+  MeasuredRun(world);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) * 0.5;
+}
+
+// Rounds of one run of each variant back to back, taking turns at going first, so both see the
+// same machine. Each round gives a ratio; the median of those is what a noisy moment cannot
+// move, and the ratio of the fastest runs is printed beside it as a check.
+double OverheadRatio(int n, int rounds) {
+  std::vector<double> ours, bare, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    double o, b;
+    if (round % 2 == 0) {
+      o = TimedRun<EngineWorld>(n);
+      b = TimedRun<BareWorld>(n);
+    } else {
+      b = TimedRun<BareWorld>(n);
+      o = TimedRun<EngineWorld>(n);
+    }
+    ours.push_back(o);
+    bare.push_back(b);
+    ratios.push_back(o / b);
+  }
+  const double oursMin = *std::min_element(ours.begin(), ours.end());
+  const double bareMin = *std::min_element(bare.begin(), bare.end());
+  std::printf(
+      "N=%d, %d rounds: engine median %.2f ms (fastest %.2f), bare median %.2f ms (fastest "
+      "%.2f); ratio of medians %.3f, of fastest %.3f, median per round %.3f\n",
+      n, rounds, Median(ours) * 1e3, oursMin * 1e3, Median(bare) * 1e3, bareMin * 1e3,
+      Median(ours) / Median(bare), oursMin / bareMin, Median(ratios));
+  return Median(ratios);
+}
+
+// The value of `--name=value` among the arguments, or null; the argument is taken out.
+const char* TakeFlag(int& argc, char** argv, const char* name) {
+  const std::string prefix = std::string("--") + name + "=";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], prefix.c_str(), prefix.size()) == 0) {
+      const char* value = argv[i] + prefix.size();
+      std::copy(argv + i + 1, argv + argc, argv + i);
+      --argc;
+      return value;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const char* only = TakeFlag(argc, argv, "only");
+  const char* balls = TakeFlag(argc, argv, "balls");
+  const char* roundsFlag = TakeFlag(argc, argv, "rounds");
+  const int n = balls ? std::atoi(balls) : 50;
+  if (only) {
+    const std::string side = only;
+    if (side == "engine") {
+      EngineWorld world(n);
+      MeasuredRun(world);
+    } else if (side == "bare") {
+      BareWorld world(n);
+      MeasuredRun(world);
+    } else {
+      std::fprintf(stderr, "--only takes engine or bare\n");
+      return 1;
+    }
+    return 0;
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv))
     return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  // Alternating runs, so both see the same machine; the fastest of each is the least disturbed
-  // by whatever else the machine is doing.
-  double ours = 1e30, bare = 1e30;
-  for (int round = 0; round < 15; ++round) {
-    ours = std::min(ours, TimedRun<EngineWorld>(50));
-    bare = std::min(bare, TimedRun<BareWorld>(50));
-  }
-  std::printf("physics overhead ratio: %.3f\n", ours / bare);
+  const int rounds = roundsFlag ? std::max(1, std::atoi(roundsFlag)) : 21;
+  OverheadRatio(500, std::max(1, rounds / 4));
+  std::printf("physics overhead ratio: %.3f\n", OverheadRatio(50, rounds));
   return 0;
 }

@@ -92,6 +92,16 @@ PoseMark MarkOf(const Transform& t) {
   return m;
 }
 
+// MarkOf(t) == m, without building the mark: the check runs for every object every step.
+bool StillAt(const PoseMark& m, const Transform& t) {
+  const Transform* parent = t.Parent();
+  if (parent != m.parent || t.localPosition != m.position || t.localRotation != m.rotation ||
+      t.localScale != m.scale) {
+    return false;
+  }
+  return !parent || parent->LocalToWorld() == m.parentWorld;
+}
+
 enum class ShapeKind { None, Sphere, Box, Capsule, Cylinder, Mesh };
 
 // What a collider's shape was built from; a change rebuilds the shape.
@@ -109,32 +119,62 @@ struct ShapeKey {
   bool operator==(const ShapeKey&) const = default;
 };
 
-ShapeKey KeyOf(const Collider& c) {
+ShapeKind KindOf(const Collider& c) {
+  if (dynamic_cast<const SphereCollider*>(&c))
+    return ShapeKind::Sphere;
+  if (dynamic_cast<const BoxCollider*>(&c))
+    return ShapeKind::Box;
+  if (dynamic_cast<const CapsuleCollider*>(&c))
+    return ShapeKind::Capsule;
+  if (dynamic_cast<const CylinderCollider*>(&c))
+    return ShapeKind::Cylinder;
+  if (dynamic_cast<const MeshCollider*>(&c))
+    return ShapeKind::Mesh;
+  return ShapeKind::None;
+}
+
+// `kind` must be KindOf(c); a collider's kind never changes, so callers that check every step
+// keep it rather than asking again.
+ShapeKey KeyOf(const Collider& c, ShapeKind kind) {
   ShapeKey k;
+  k.kind = kind;
   k.center = c.center;
   k.scale = c.GetTransform().LossyScale();
   k.friction = c.friction;
   k.bounciness = c.bounciness;
   k.isTrigger = c.isTrigger;
-  if (auto* s = dynamic_cast<const SphereCollider*>(&c)) {
-    k.kind = ShapeKind::Sphere;
-    k.dims = {s->radius, 0, 0};
-  } else if (auto* b = dynamic_cast<const BoxCollider*>(&c)) {
-    k.kind = ShapeKind::Box;
-    k.dims = b->size;
-  } else if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {
-    k.kind = ShapeKind::Capsule;
-    k.dims = {cap->radius, cap->height, static_cast<float>(cap->direction)};
-  } else if (auto* cyl = dynamic_cast<const CylinderCollider*>(&c)) {
-    k.kind = ShapeKind::Cylinder;
-    k.dims = {cyl->radius, cyl->height, static_cast<float>(cyl->direction)};
-  } else if (auto* m = dynamic_cast<const MeshCollider*>(&c)) {
-    k.kind = ShapeKind::Mesh;
-    k.meshVertices = m->vertices.data();
-    k.meshVertexCount = m->vertices.size();
-    k.meshIndexCount = m->triangles.size();
+  switch (kind) {
+    case ShapeKind::Sphere:
+      k.dims = {static_cast<const SphereCollider&>(c).radius, 0, 0};
+      break;
+    case ShapeKind::Box:
+      k.dims = static_cast<const BoxCollider&>(c).size;
+      break;
+    case ShapeKind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      k.dims = {cap.radius, cap.height, static_cast<float>(cap.direction)};
+      break;
+    }
+    case ShapeKind::Cylinder: {
+      const auto& cyl = static_cast<const CylinderCollider&>(c);
+      k.dims = {cyl.radius, cyl.height, static_cast<float>(cyl.direction)};
+      break;
+    }
+    case ShapeKind::Mesh: {
+      const auto& m = static_cast<const MeshCollider&>(c);
+      k.meshVertices = m.vertices.data();
+      k.meshVertexCount = m.vertices.size();
+      k.meshIndexCount = m.triangles.size();
+      break;
+    }
+    case ShapeKind::None:
+      break;
   }
   return k;
+}
+
+ShapeKey KeyOf(const Collider& c) {
+  return KeyOf(c, KindOf(c));
 }
 
 struct BodyConfig {
@@ -181,6 +221,7 @@ struct Entry {
   RigidBody* body = nullptr;         // Body: the owner; Trigger: the body it moves with, if any
   Collider* own = nullptr;           // Static and Trigger: the collider
   std::vector<Collider*> colliders;  // Body: compound children in order; else { own }
+  std::vector<ShapeKind> kinds;      // of each of colliders
   std::vector<ShapeKey> keys;        // as the shapes were built
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<MeshData>> meshes;
@@ -220,6 +261,68 @@ struct TriggerSweep : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+// Which touch of the step a pair of collider serials has, rebuilt every step. Open addressing in
+// one array that is emptied by moving on to a new generation, so a step neither allocates nor
+// clears anything once the table is big enough.
+class PairTable {
+ public:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  void Clear() {
+    used = 0;
+    if (++generation == 0) {  // wrapped: forget every slot for real
+      for (Slot& s : slots)
+        s.generation = 0;
+      generation = 1;
+    }
+  }
+
+  // The value stored for (a, b); or, if there is none, stores `value` for it and returns kNone.
+  size_t FindOrAdd(unsigned long long a, unsigned long long b, size_t value) {
+    if ((used + 1) * 2 > slots.size())
+      Grow();
+    const size_t mask = slots.size() - 1;
+    for (size_t i = Hash(a, b) & mask;; i = (i + 1) & mask) {
+      Slot& s = slots[i];
+      if (s.generation != generation) {
+        s = {a, b, value, generation};
+        ++used;
+        return kNone;
+      }
+      if (s.a == a && s.b == b)
+        return s.value;
+    }
+  }
+
+ private:
+  struct Slot {
+    unsigned long long a = 0, b = 0;
+    size_t value = 0;
+    unsigned generation = 0;
+  };
+
+  static size_t Hash(unsigned long long a, unsigned long long b) {
+    const unsigned long long h = a * 0x9E3779B97F4A7C15ull ^ b * 0xC2B2AE3D27D4EB4Full;
+    return static_cast<size_t>(h ^ (h >> 29));
+  }
+
+  void Grow() {
+    std::vector<Slot> old(std::max<size_t>(64, slots.size() * 2));
+    std::swap(old, slots);
+    const unsigned live = generation;
+    generation = 1;
+    used = 0;
+    for (const Slot& s : old) {
+      if (s.generation == live)
+        FindOrAdd(s.a, s.b, s.value);
+    }
+  }
+
+  std::vector<Slot> slots;
+  size_t used = 0;
+  unsigned generation = 1;
+};
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   using ClosestRayResultCallback::ClosestRayResultCallback;
   int child = -1;
@@ -250,6 +353,7 @@ struct PhysicsWorld::Impl {
 
   std::unordered_map<const void*, std::unique_ptr<Entry>> entries;  // by RigidBody* or Collider*
   std::vector<Entry*> order;  // bodies first, then static colliders and triggers
+  bool anyTrigger = false;    // a trigger volume is in order (or was, until the next rebuild)
   std::vector<std::unique_ptr<btTypedConstraint>> constraints;
   // Records taken out of the world; kept until the next step, since this step's touches may
   // still name them while their reports go out.
@@ -267,8 +371,13 @@ struct PhysicsWorld::Impl {
   };
   std::vector<Touch> touches;  // this step's; only the first touchCount are in use
   size_t touchCount = 0;
-  std::unordered_map<unsigned long long, size_t> touchIndex;
-  std::vector<size_t> sorted;
+  PairTable touchIndex;
+  // This step's touches in the order of their serials, which is the order of reports.
+  struct Sorted {
+    unsigned long long sa, sb;
+    size_t touch;
+  };
+  std::vector<Sorted> sorted;
   // Plain pointers are safe here: a collider leaves the world (and these lists) before it can
   // be freed, and nothing is freed while a step runs.
   struct Previous {
@@ -442,8 +551,10 @@ struct PhysicsWorld::Impl {
     e.compound = false;
     const bool moving = e.kind == Entry::Kind::Body || e.body != nullptr;
     std::vector<std::pair<Collider*, std::unique_ptr<btCollisionShape>>> built;
+    e.kinds.clear();
     for (Collider* c : e.colliders) {
-      ShapeKey k = KeyOf(*c);
+      e.kinds.push_back(KindOf(*c));
+      ShapeKey k = KeyOf(*c, e.kinds.back());
       e.keys.push_back(k);
       if (auto shape = MakeShape(*c, k, moving, e))
         built.emplace_back(c, std::move(shape));
@@ -466,15 +577,19 @@ struct PhysicsWorld::Impl {
       const Vector3 framePos = frame.Position();
       // Children keep the order of e.colliders so contact points name the right collider.
       std::vector<Collider*> kept;
+      std::vector<ShapeKind> keptKinds;
       for (auto& [c, shape] : built) {
         const Transform& t = c->GetTransform();
         const Vector3 local = inverse * (t.TransformPoint(c->center) - framePos);
         const Quaternion rot = inverse * glm::normalize(t.Rotation());
         compound->addChildShape(btTransform(ToBt(rot), ToBt(local)), shape.get());
         kept.push_back(c);
+        keptKinds.push_back(
+            e.kinds[std::find(e.colliders.begin(), e.colliders.end(), c) - e.colliders.begin()]);
         e.shapes.push_back(std::move(shape));
       }
       e.colliders = kept;
+      e.kinds = keptKinds;
       e.root = compound.get();
       e.shapes.push_back(std::move(compound));
     }
@@ -692,6 +807,8 @@ struct PhysicsWorld::Impl {
       auto found = entries.find(c);
       order.push_back(found != entries.end() ? found->second.get() : &MakeLone(*c, it->second));
     }
+    anyTrigger = std::any_of(order.begin(), order.end(),
+                             [](const Entry* e) { return e->kind == Entry::Kind::Trigger; });
     // Previous touches whose collider left the world end without a report.
     std::erase_if(previous, [&](const Previous& p) {
       return !memberColliders.count(p.a) || !memberColliders.count(p.b);
@@ -769,12 +886,11 @@ struct PhysicsWorld::Impl {
   void Push(Entry& e) {
     if (e.kind != Entry::Kind::Body) {
       const Transform& t = e.own->GetTransform();
-      const PoseMark m = MarkOf(t);
-      if (!(m == e.mark)) {
+      if (!StillAt(e.mark, t)) {
         e.object->setWorldTransform(PlacementOf(e));
-        e.mark = m;
+        e.mark = MarkOf(t);
       }
-      if (KeyOf(*e.own) != e.keys.front())
+      if (KeyOf(*e.own, e.kinds.front()) != e.keys.front())
         structureDirty = true;
       e.before = e.object->getWorldTransform();
       return;
@@ -785,19 +901,18 @@ struct PhysicsWorld::Impl {
     if (!(c == e.applied))
       ApplyConfig(e, c);
     for (size_t i = 0; i < e.colliders.size(); ++i) {
-      if (!e.colliders[i] || KeyOf(*e.colliders[i]) != e.keys[i])
+      if (!e.colliders[i] || KeyOf(*e.colliders[i], e.kinds[i]) != e.keys[i])
         structureDirty = true;
     }
     const Transform& t = b.GetTransform();
-    const PoseMark m = MarkOf(t);
-    if (!(m == e.mark)) {
+    if (!StillAt(e.mark, t)) {
       // A moved transform places its body; a kinematic body's move becomes its velocity.
       const btTransform pose = PoseOf(t);
       r.setWorldTransform(pose);
       if (!c.isKinematic)
         r.setInterpolationWorldTransform(pose);
       r.activate(true);
-      e.mark = m;
+      e.mark = MarkOf(t);
     }
     if (!c.isKinematic) {
       if (b.velocity != e.readVelocity) {
@@ -833,39 +948,45 @@ struct PhysicsWorld::Impl {
       Transform& t = b.GetTransform();
       t.SetPosition(FromBt(pose.getOrigin()));
       t.SetRotation(FromBt(pose.getRotation()));
-      e.mark = MarkOf(t);
+      if (t.Parent()) {
+        e.mark = MarkOf(t);
+      } else {
+        // Push left the mark up to date and nothing else has run since: only the pose moved.
+        e.mark.position = t.localPosition;
+        e.mark.rotation = t.localRotation;
+      }
     }
     b.velocity = e.readVelocity = FromBt(r.getLinearVelocity());
     b.angularVelocity = e.readAngular = FromBt(r.getAngularVelocity());
   }
 
-  Touch& TouchFor(Entry* ea, Collider* a, Entry* eb, Collider* b, bool& swapped) {
+  // The index of this step's touch between a and b, made on first sight.
+  size_t TouchFor(Entry* ea, Collider* a, Entry* eb, Collider* b, bool& swapped) {
     swapped = a->Serial() > b->Serial();
     if (swapped) {
       std::swap(a, b);
       std::swap(ea, eb);
     }
-    const unsigned long long key = (a->Serial() << 32) ^ b->Serial();
-    auto [it, fresh] = touchIndex.try_emplace(key, touchCount);
-    if (fresh) {
-      if (touchCount == touches.size())
-        touches.emplace_back();
-      Touch& t = touches[touchCount++];
-      t.sa = a->Serial();
-      t.sb = b->Serial();
-      t.a = a;
-      t.b = b;
-      t.ea = ea;
-      t.eb = eb;
-      t.trigger = a->isTrigger || b->isTrigger;
-      t.points.clear();
-    }
-    return touches[it->second];
+    const size_t found = touchIndex.FindOrAdd(a->Serial(), b->Serial(), touchCount);
+    if (found != PairTable::kNone)
+      return found;
+    if (touchCount == touches.size())
+      touches.emplace_back();
+    Touch& t = touches[touchCount];
+    t.sa = a->Serial();
+    t.sb = b->Serial();
+    t.a = a;
+    t.b = b;
+    t.ea = ea;
+    t.eb = eb;
+    t.trigger = a->isTrigger || b->isTrigger;
+    t.points.clear();
+    return touchCount++;
   }
 
   void CollectTouches() {
     touchCount = 0;
-    touchIndex.clear();
+    touchIndex.Clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       auto* ea = static_cast<Entry*>(m->getBody0()->getUserPointer());
@@ -875,6 +996,11 @@ struct PhysicsWorld::Impl {
       // A body's own trigger volumes overlap it all the time.
       if (ea->body && ea->body == eb->body)
         continue;
+      // Points of one manifold mostly name the same two colliders; look the pair up once.
+      Collider* lastA = nullptr;
+      Collider* lastB = nullptr;
+      size_t touch = 0;
+      bool swapped = false;
       for (int p = 0; p < m->getNumContacts(); ++p) {
         const btManifoldPoint& pt = m->getContactPoint(p);
         if (pt.getDistance() > kContactTolerance)
@@ -883,8 +1009,12 @@ struct PhysicsWorld::Impl {
         Collider* b = eb->ColliderAt(pt.m_index1);
         if (!a || !b)
           continue;
-        bool swapped = false;
-        Touch& t = TouchFor(ea, a, eb, b, swapped);
+        if (a != lastA || b != lastB) {
+          touch = TouchFor(ea, a, eb, b, swapped);
+          lastA = a;
+          lastB = b;
+        }
+        Touch& t = touches[touch];
         if (t.trigger)
           continue;
         // Bullet's normal is on body 1, pointing towards body 0.
@@ -897,14 +1027,16 @@ struct PhysicsWorld::Impl {
     SweepTriggers();
     sorted.resize(touchCount);
     for (size_t i = 0; i < touchCount; ++i)
-      sorted[i] = i;
-    std::sort(sorted.begin(), sorted.end(), [&](size_t x, size_t y) {
-      return std::tie(touches[x].sa, touches[x].sb) < std::tie(touches[y].sa, touches[y].sb);
+      sorted[i] = {touches[i].sa, touches[i].sb, i};
+    std::sort(sorted.begin(), sorted.end(), [](const Sorted& x, const Sorted& y) {
+      return std::tie(x.sa, x.sb) < std::tie(y.sa, y.sb);
     });
   }
 
   // A fast body can cross a thin trigger volume between two steps; sweep its path for them.
   void SweepTriggers() {
+    if (!anyTrigger)
+      return;
     for (Entry* e : order) {
       if (e->kind != Entry::Kind::Body || !e->applied.continuous || e->applied.isKinematic ||
           e->innerRadius <= 0 || e->colliders.empty() || !e->colliders.front()) {
@@ -1010,18 +1142,18 @@ struct PhysicsWorld::Impl {
     size_t i = 0, j = 0;
     while (i < previous.size() || j < sorted.size()) {
       const Previous* p = i < previous.size() ? &previous[i] : nullptr;
-      const Touch* t = j < sorted.size() ? &touches[sorted[j]] : nullptr;
+      const Touch* t = j < sorted.size() ? &touches[sorted[j].touch] : nullptr;
       const auto keyP = p ? std::pair(p->sa, p->sb) : std::pair(~0ull, ~0ull);
       const auto keyT = t ? std::pair(t->sa, t->sb) : std::pair(~0ull, ~0ull);
       if (t && (!p || keyT < keyP)) {
-        events.push_back({Event::Began, t->trigger, t->a, t->b, sorted[j]});
+        events.push_back({Event::Began, t->trigger, t->a, t->b, sorted[j].touch});
         now.push_back({t->sa, t->sb, t->a, t->b, t->trigger});
         ++j;
       } else if (p && (!t || keyP < keyT)) {
         events.push_back({Event::Ended, p->trigger, p->a, p->b, npos});
         ++i;
       } else {
-        events.push_back({Event::Staying, t->trigger, t->a, t->b, sorted[j]});
+        events.push_back({Event::Staying, t->trigger, t->a, t->b, sorted[j].touch});
         now.push_back({t->sa, t->sb, t->a, t->b, t->trigger});
         ++i;
         ++j;
