@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/autoplay.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -96,6 +97,9 @@ int RunGame(const RunOptions& options) {
     for (const auto& e : events)
       input.Push(e);
   }
+
+  if (const auto mode = Autoplay::ModeFromName(options.autoplay))
+    engine.AddSystem(std::make_unique<Autoplay>(engine, *mode));
 
   auto control = std::make_unique<RunControl>(engine, options);
   RunControl& run = *control;

@@ -1,0 +1,90 @@
+// The shooting stages as the program plays them with the built-in player.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <cstdio>
+
+#include "stage_loading.h"
+
+namespace stage_testing {
+namespace {
+
+std::vector<nlohmann::json> RunStadium(const std::string& arguments) {
+  const std::string command = std::string(STADIUM_BINARY) + " " + arguments + " 2>/dev/null";
+  std::vector<nlohmann::json> lines;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe)
+    return lines;
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    out.append(buffer, n);
+  const int status = pclose(pipe);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+  size_t start = 0;
+  while (start < out.size()) {
+    size_t end = out.find('\n', start);
+    if (end == std::string::npos)
+      end = out.size();
+    if (end > start)
+      lines.push_back(nlohmann::json::parse(out.substr(start, end - start)));
+    start = end + 1;
+  }
+  return lines;
+}
+
+class StagesEndToEnd : public StageFixture {
+ protected:
+  void SetUp() override {
+    StageFixture::SetUp();
+    UseShootingStages();
+    StandInForMissingFigures();
+  }
+  std::string Common() const {
+    return "--headless --trace - --assets " + assets.string() + " --data-dir " +
+           (root / "data").string();
+  }
+};
+
+TEST_F(StagesEndToEnd, AutoplayClearsEveryStageInARowWithTheClearScreenEachTime) {
+  const int count = static_cast<int>(kStageFiles.size());
+  const auto lines =
+      RunStadium(Common() + " --autoplay --stages " + std::to_string(count) + " --seconds 120");
+  std::vector<int> stages;
+  int confetti = 0, clearSounds = 0, clearScreens = 0;
+  for (const auto& l : lines) {
+    if (l["ev"] == "stage_result") {
+      EXPECT_EQ(l["result"], "Clear") << l.dump();
+      stages.push_back(l["stage"]);
+    }
+    confetti += l["ev"] == "confetti" && l["action"] == "play";
+    clearSounds += l["ev"] == "sound" && l["index"] == 0;
+    clearScreens +=
+        l["ev"] == "screen_visible" && l["screen"] == "ClearCanvasManager" && l["visible"] == true;
+  }
+  std::vector<int> expected;
+  for (int i = 1; i <= count; ++i)
+    expected.push_back(i);
+  EXPECT_EQ(stages, expected);
+  EXPECT_EQ(confetti, count);
+  EXPECT_EQ(clearSounds, count);
+  EXPECT_GE(clearScreens, count - 1);  // the last result ends the run before its screen shows
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["reason"], "stages");
+}
+
+TEST_F(StagesEndToEnd, AutoplayFailMissesTheStageThatCanBeMissed) {
+  const auto lines = RunStadium(Common() + " --autoplay=fail --stage 3 --stages 1 --seconds 30");
+  std::vector<std::string> results;
+  for (const auto& l : lines) {
+    if (l["ev"] == "stage_result") {
+      results.push_back(l["result"]);
+      EXPECT_EQ(l["stage"], 3);
+    }
+  }
+  EXPECT_EQ(results, std::vector<std::string>{"Failed"});
+}
+
+}  // namespace
+}  // namespace stage_testing
