@@ -24,6 +24,7 @@ using MyAssets::Scripts::GameScene::Player::PlayerController;
 class CountingPlayerAnimation : public PlayerAnimation {
  public:
   int shots = 0, wins = 0, loses = 0;
+  void OnFirstFrame() override {}  // no automatic shot, and no figure to drive
   void ShootAnim() override { ++shots; }
   void PlayWinAnim() override { ++wins; }
   void PlayLoseAnim() override { ++loses; }
