@@ -1,4 +1,8 @@
 // Trigger and contact reports: when they come, to whom, and what they carry.
+#include <map>
+#include <set>
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "engine/physics/joint.h"
@@ -181,6 +185,71 @@ TEST(Reports, SameSceneGivesTheSameReportsInTheSameOrder) {
   const auto first = runOnce();
   EXPECT_GT(first.size(), 20u);
   EXPECT_EQ(first, runOnce());
+}
+
+// Far more touches at once than a handful: a layer of 60 balls on the ground with 20 more on
+// top of them, and a dumbbell whose two spheres (colliders of one body) rest on the ground side by
+// side. Every touching pair of colliders must be reported once per step, to both sides alike, as
+// began, staying..., ended.
+TEST(Reports, EveryTouchingPairIsReportedOncePerStepToBothSidesInACrowd) {
+  Engine engine(QuietEngine());
+  SceneObject& ground = MakeGround(engine);
+  std::vector<Recorder*> recorders{&ground.AddComponent<Recorder>()};
+  for (int i = 0; i < 80; ++i) {
+    const bool top = i >= 60;
+    const int k = top ? i - 60 : i;
+    const float x = (k % 10) * 1.02f - 5 + (top ? 0.51f : 0), y = top ? 1.5f : 0.6f;
+    const float z = (k / 10) * 1.02f - 3 + (top ? 0.51f : 0);
+    SceneObject& ball = MakeBall(engine, "Ball" + std::to_string(i), {x, y, z});
+    recorders.push_back(&ball.AddComponent<Recorder>());
+  }
+  SceneObject& dumbbell = engine.CreateObject("Dumbbell");
+  dumbbell.GetTransform().localPosition = {10, 0.6f, 0};
+  dumbbell.AddComponent<RigidBody>();
+  for (const char* name : {"PartA", "PartB"}) {
+    SceneObject& part = engine.CreateObject(name, &dumbbell.GetTransform());
+    part.GetTransform().localPosition = {name[4] == 'A' ? -0.6f : 0.6f, 0, 0};
+    part.AddComponent<SphereCollider>().radius = 0.5f;
+    recorders.push_back(&part.AddComponent<Recorder>());
+  }
+  RunSeconds(engine, 2.0f);
+
+  // (frame, hearer, other) -> what; and each hearer's last word about each other.
+  std::map<std::tuple<long long, std::string, std::string>, std::string> said;
+  for (Recorder* r : recorders) {
+    const std::string& self = r->Object().name;
+    std::map<std::string, std::string> last;
+    for (const Heard& h : r->heard) {
+      ASSERT_TRUE(said.emplace(std::tuple(h.frame, self, h.other), h.what).second)
+          << self << " heard twice of " << h.other << " in frame " << h.frame;
+      const std::string before = last.count(h.other) ? last[h.other] : "ended";
+      EXPECT_EQ(h.what == "began", before == "ended")
+          << self << " heard " << h.what << " of " << h.other << " after " << before;
+      last[h.other] = h.what;
+    }
+  }
+  for (const auto& [key, what] : said) {
+    const auto& [frame, self, other] = key;
+    const auto mirror = said.find(std::tuple(frame, other, self));
+    ASSERT_NE(mirror, said.end()) << other << " did not hear of " << self;
+    EXPECT_EQ(mirror->second, what);
+  }
+  // Every ball of the lower layer reached the ground, some of the upper layer lie on the lower,
+  // and both spheres of the dumbbell rest on the ground now.
+  std::set<std::string> landed;
+  long long lastFrame = 0;
+  for (const Heard& h : recorders.front()->heard) {
+    landed.insert(h.other);
+    lastFrame = std::max(lastFrame, h.frame);
+  }
+  for (int i = 0; i < 60; ++i)
+    EXPECT_EQ(landed.count("Ball" + std::to_string(i)), 1u) << i;
+  int stacked = 0;
+  for (const auto& [key, what] : said)
+    stacked += std::get<0>(key) == lastFrame && std::get<1>(key) == "Ball60";
+  EXPECT_GT(stacked, 1);
+  for (const char* part : {"PartA", "PartB"})
+    EXPECT_EQ(said.count(std::tuple(lastFrame, std::string("Ground"), std::string(part))), 1u);
 }
 
 TEST(Joints, BallSocketKeepsItsPivotAndHingeTurnsAboutItsAxisOnly) {
