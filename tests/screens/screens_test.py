@@ -6,8 +6,9 @@ its text where the layout puts it.
     python3 tests/screens/screens_test.py [path/to/stadium] [--keep DIR]
 
 The splash and game screens come from the game's own assets. The clear and failed screens come
-from a copy of the assets whose build list holds this folder's small stage, with the start-up
-scene told to open the clear (or failed) screen once the stage has loaded.
+from a copy of the assets whose build list holds this folder's small stage, where a tap on its
+button shoots a ball into a goal (or, for the failed screen, a fail zone). A last check clicks
+retry, next and restart in the real window and reads the trace.
 """
 import json
 import os
@@ -169,7 +170,9 @@ def check_failed(pic):
 
 
 def assets_for(end_screen, work):
-    """A copy of the game's assets that plays this folder's stage and opens `end_screen` on it."""
+    """A copy of the game's assets that starts on this folder's stage, without the splash. A tap
+    on the stage's button shoots its ball into the target, which is a goal for "Clear" and a fail
+    zone for "Failed"."""
     assets = os.path.join(work, "assets_" + end_screen)
     shutil.rmtree(assets, ignore_errors=True)
     shutil.copytree(os.path.join(REPO, "assets"), assets)
@@ -178,19 +181,39 @@ def assets_for(end_screen, work):
     for obj in startup["objects"]:
         for component in obj.get("components", []):
             if component["type"] == "UIManager":
-                component["initializeScreen"] = end_screen
                 component["isShowSplash"] = False
     json.dump(startup, open(startup_file, "w"))
-    shutil.copy(os.path.join(HERE, "stage.json"), os.path.join(assets, "scenes", "01_test_stage.json"))
+    stage = json.load(open(os.path.join(HERE, "stage.json")))
+    for obj in stage["objects"]:
+        if obj["name"] == "Target" and end_screen == "Failed":
+            obj["components"] = [c for c in obj["components"] if c["type"] != "GoalObject"]
+            obj["components"].append({"type": "Lose"})
+    json.dump(stage, open(os.path.join(assets, "scenes", "01_test_stage.json"), "w"))
     json.dump({"scenes": ["00_startup.json", "01_test_stage.json"]},
               open(os.path.join(assets, "scenes", "list.json"), "w"))
     return assets
 
 
-def take(stadium, out, at, work, assets=None):
+# Where the test stage's TAP button sits, in screen fractions from the bottom left.
+TAP_BUTTON = (0.5, 330 / 2208)
+TAP_AT = 0.5
+
+
+def write_taps(work, taps):
+    script = os.path.join(work, "taps.jsonl")
+    with open(script, "w") as f:
+        for t, x, y in taps:
+            f.write(json.dumps({"t": t, "ev": "down", "x": x, "y": y}) + "\n")
+            f.write(json.dumps({"t": t + 0.1, "ev": "up", "x": x, "y": y}) + "\n")
+    return script
+
+
+def take(stadium, out, at, work, assets=None, taps=None):
     command = [stadium, "--screenshot", out, "--at", str(at), "--data-dir", os.path.join(work, "data")]
     if assets:
         command += ["--assets", assets]
+    if taps:
+        command += ["--input", write_taps(work, taps)]
     if not os.environ.get("DISPLAY") and not os.environ.get("WAYLAND_DISPLAY"):
         command = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"] + command
     env = dict(os.environ, SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
@@ -206,11 +229,7 @@ def take(stadium, out, at, work, assets=None):
 def play(stadium, work, assets, taps, seconds):
     """Runs the game in a real window for `seconds`, tapping at (t, x, y) in screen fractions
     through the replayed input (the same path the mouse takes), and returns the trace's events."""
-    script = os.path.join(work, "taps.jsonl")
-    with open(script, "w") as f:
-        for t, x, y in taps:
-            f.write(json.dumps({"t": t, "ev": "down", "x": x, "y": y}) + "\n")
-            f.write(json.dumps({"t": t + 0.1, "ev": "up", "x": x, "y": y}) + "\n")
+    script = write_taps(work, taps)
     trace = os.path.join(work, "trace.jsonl")
     command = [stadium, "--seconds", str(seconds), "--input", script, "--trace", trace,
                "--data-dir", os.path.join(work, "data")]
@@ -238,8 +257,8 @@ def check_clicks(stadium, work):
     cases = [
         ("retry", None, [(4.0,) + RETRY], 1),
         ("beside retry", None, [(4.0, 0.5, 0.5)], 0),
-        ("next", "Clear", [(2.0,) + PANEL_BUTTON], 1),
-        ("restart", "Failed", [(2.0,) + PANEL_BUTTON], 1),
+        ("next", "Clear", [(TAP_AT,) + TAP_BUTTON, (3.5,) + PANEL_BUTTON], 1),
+        ("restart", "Failed", [(TAP_AT,) + TAP_BUTTON, (3.5,) + PANEL_BUTTON], 1),
     ]
     for name, end_screen, taps, extra_loads in cases:
         assets = assets_for(end_screen, work) if end_screen else None
@@ -268,15 +287,16 @@ def main():
     screens = [
         ("splash", 1.5, None, check_splash),
         ("game", 4.5, None, check_game),
-        ("clear", 2.0, "Clear", check_clear),
-        ("failed", 2.0, "Failed", check_failed),
+        ("clear", 3.3, "Clear", check_clear),
+        ("failed", 3.3, "Failed", check_failed),
     ]
     passed = failed = 0
     try:
         for name, at, end_screen, check in screens:
             out = os.path.join(work, name + ".png")
             assets = assets_for(end_screen, work) if end_screen else None
-            problem = take(stadium, out, at, work, assets)
+            taps = [(TAP_AT,) + TAP_BUTTON] if end_screen else None
+            problem = take(stadium, out, at, work, assets, taps)
             problems = [problem] if problem else check(Picture(out))
             if problems:
                 failed += 1
