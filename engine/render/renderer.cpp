@@ -1,10 +1,9 @@
 #include "engine/render/renderer.h"
 
-#include <cstddef>
+#include <algorithm>
 
 #include "engine/render/font_lookup.h"
 #include "engine/render/gl/render_context.h"
-#include "engine/render/gl/shaders.h"
 
 namespace engine {
 
@@ -23,20 +22,10 @@ bool Renderer::Init(void* (*getProc)(const char*), std::string& error) {
   auto c = std::make_unique<RenderContext>(
       *gl, engine,
       FindFontFiles(def.fontFile, def.boldFontFile, engine.GetResources().AssetsDir()));
-  if (!c->scene.Build(*gl, shaders::kSceneVertex, shaders::kSceneFragment,
-                      {"aPosition", "aNormal", "aColor"}, error) ||
-      !c->ui.Build(*gl, shaders::kUiVertex, shaders::kUiFragment, {"aPosition", "aUv", "aColor"},
-                   error)) {
+  // The interface program draws the first frame; building it here also finds out whether this
+  // context can compile the renderer's shaders at all. The scene's waits for its first use.
+  if (!c->ui.Build(*gl, error))
     return false;
-  }
-  c->sceneStream.Create(*gl, sizeof(SceneVertex),
-                        {{3, GL_FLOAT, offsetof(SceneVertex, x)},
-                         {3, GL_FLOAT, offsetof(SceneVertex, nx)},
-                         {4, GL_FLOAT, offsetof(SceneVertex, r)}});
-  c->uiStream.Create(*gl, sizeof(UiDrawVertex),
-                     {{2, GL_FLOAT, offsetof(UiDrawVertex, x)},
-                      {2, GL_FLOAT, offsetof(UiDrawVertex, u)},
-                      {4, GL_UNSIGNED_BYTE, offsetof(UiDrawVertex, r)}});
   c->width = engine.ScreenWidth();
   c->height = engine.ScreenHeight();
   context = std::move(c);

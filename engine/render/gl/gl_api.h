@@ -63,8 +63,7 @@ namespace engine {
   X(PFNGLBINDTEXTUREPROC, BindTexture)                           \
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                       \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D)                             \
-  X(PFNGLTEXPARAMETERIPROC, TexParameteri)                       \
-  X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)
+  X(PFNGLTEXPARAMETERIPROC, TexParameteri)
 
 // The entry points of one context; `gl.Clear(...)` calls glClear.
 struct Gl {

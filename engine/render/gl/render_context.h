@@ -1,34 +1,18 @@
 #pragma once
 // What the drawing passes share within one renderer: the GL entry points, programs, buffers and
-// caches, and the size of the frame being drawn.
+// caches, and the size of the frame being drawn. Programs and buffers are made when a frame first
+// draws with them.
+#include <cstddef>
+
 #include "engine/core/engine.h"
 #include "engine/render/gl/gl_api.h"
 #include "engine/render/gl/mesh_cache.h"
 #include "engine/render/gl/shader.h"
+#include "engine/render/gl/shaders.h"
 #include "engine/render/gl/text_cache.h"
 #include "engine/render/gl/texture_cache.h"
 
 namespace engine {
-
-struct RenderContext {
-  RenderContext(const Gl& gl, Engine& engine, FontFiles fonts)
-      : gl(gl),
-        engine(engine),
-        meshes(gl),
-        sprites(gl, engine.GetLog(), engine.GetResources().AssetsDir()),
-        texts(gl, engine.GetLog(), std::move(fonts)) {}
-
-  const Gl& gl;
-  Engine& engine;
-  ShaderProgram scene;
-  ShaderProgram ui;
-  StreamBuffer sceneStream;  // SceneVertex
-  StreamBuffer uiStream;     // UiDrawVertex
-  MeshCache meshes;
-  SpriteCache sprites;
-  TextCache texts;
-  int width = 1, height = 1;  // pixels of the frame
-};
 
 // Vertices streamed for lines, trails and particles.
 struct SceneVertex {
@@ -42,6 +26,33 @@ struct UiDrawVertex {
   float x, y;
   float u, v;
   std::uint8_t r, g, b, a;
+};
+
+struct RenderContext {
+  RenderContext(const Gl& gl, Engine& engine, FontFiles fonts)
+      : gl(gl),
+        engine(engine),
+        meshes(gl),
+        sprites(gl, engine.GetLog(), engine.GetResources().AssetsDir()),
+        texts(gl, engine.GetLog(), std::move(fonts)) {}
+
+  const Gl& gl;
+  Engine& engine;
+  LazyProgram scene{
+      shaders::kSceneVertex, shaders::kSceneFragment, {"aPosition", "aNormal", "aColor"}};
+  LazyProgram ui{shaders::kUiVertex, shaders::kUiFragment, {"aPosition", "aUv", "aColor"}};
+  StreamBuffer sceneStream{sizeof(SceneVertex),
+                           {{3, GL_FLOAT, offsetof(SceneVertex, x)},
+                            {3, GL_FLOAT, offsetof(SceneVertex, nx)},
+                            {4, GL_FLOAT, offsetof(SceneVertex, r)}}};
+  StreamBuffer uiStream{sizeof(UiDrawVertex),
+                        {{2, GL_FLOAT, offsetof(UiDrawVertex, x)},
+                         {2, GL_FLOAT, offsetof(UiDrawVertex, u)},
+                         {4, GL_UNSIGNED_BYTE, offsetof(UiDrawVertex, r)}}};
+  MeshCache meshes;
+  SpriteCache sprites;
+  TextCache texts;
+  int width = 1, height = 1;  // pixels of the frame
 };
 
 void DrawCameras(RenderContext& context);

@@ -119,18 +119,9 @@ void AddParticles(std::vector<SceneVertex>& out, const ParticleSystem& system) {
 class CameraPass {
  public:
   CameraPass(RenderContext& context, const Camera& camera, const LightSetup& light)
-      : context(context), gl(context.gl), camera(camera) {
+      : context(context), gl(context.gl), camera(camera), light(light) {
     viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
     cameraPosition = camera.GetTransform().Position();
-    ShaderProgram& s = context.scene;
-    s.Use();
-    gl.UniformMatrix4fv(s.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    gl.Uniform3f(s.Uniform("uLightDirection"), light.direction.x, light.direction.y,
-                 light.direction.z);
-    gl.Uniform3f(s.Uniform("uLightColor"), light.color.x, light.color.y, light.color.z);
-    gl.Uniform3f(s.Uniform("uAmbient"), light.ambient.x, light.ambient.y, light.ambient.z);
-    gl.Uniform3f(s.Uniform("uCameraPosition"), cameraPosition.x, cameraPosition.y,
-                 cameraPosition.z);
   }
 
   void Clear() {
@@ -228,7 +219,10 @@ class CameraPass {
     }
     if (flat.empty() && shaded.empty())
       return;
-    ShaderProgram& s = context.scene;
+    ShaderProgram* program = Program();
+    if (!program)
+      return;
+    ShaderProgram& s = *program;
     const Matrix4 identity(1);
     const glm::mat3 normalMatrix(1);
     gl.UniformMatrix4fv(s.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
@@ -240,10 +234,10 @@ class CameraPass {
     gl.DepthMask(GL_FALSE);
     gl.Uniform1i(s.Uniform("uLit"), 0);
     gl.Uniform1i(s.Uniform("uTwoSided"), 0);
-    context.sceneStream.Draw(flat.data(), flat.size() * sizeof(SceneVertex),
+    context.sceneStream.Draw(gl, flat.data(), flat.size() * sizeof(SceneVertex),
                              static_cast<int>(flat.size()), GL_TRIANGLES);
     gl.Uniform1i(s.Uniform("uLit"), 2);
-    context.sceneStream.Draw(shaded.data(), shaded.size() * sizeof(SceneVertex),
+    context.sceneStream.Draw(gl, shaded.data(), shaded.size() * sizeof(SceneVertex),
                              static_cast<int>(shaded.size()), GL_TRIANGLES);
     gl.DepthMask(GL_TRUE);
   }
@@ -251,9 +245,10 @@ class CameraPass {
  private:
   void DrawMesh(MeshRenderer& r) {
     const std::shared_ptr<const Mesh> mesh = r.GetMesh();
-    if (!mesh)
+    ShaderProgram* program = mesh ? Program() : nullptr;
+    if (!program)
       return;
-    ShaderProgram& s = context.scene;
+    ShaderProgram& s = *program;
     const Matrix4 model = r.GetTransform().LocalToWorld();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     gl.UniformMatrix4fv(s.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
@@ -271,9 +266,30 @@ class CameraPass {
     gl.FrontFace(GL_CW);
   }
 
+  // The scene program with this camera's view and light, set up by the camera's first draw.
+  ShaderProgram* Program() {
+    if (program)
+      return program;
+    program = context.scene.Get(gl, context.engine.GetLog());
+    if (!program)
+      return nullptr;
+    ShaderProgram& s = *program;
+    s.Use();
+    gl.UniformMatrix4fv(s.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    gl.Uniform3f(s.Uniform("uLightDirection"), light.direction.x, light.direction.y,
+                 light.direction.z);
+    gl.Uniform3f(s.Uniform("uLightColor"), light.color.x, light.color.y, light.color.z);
+    gl.Uniform3f(s.Uniform("uAmbient"), light.ambient.x, light.ambient.y, light.ambient.z);
+    gl.Uniform3f(s.Uniform("uCameraPosition"), cameraPosition.x, cameraPosition.y,
+                 cameraPosition.z);
+    return program;
+  }
+
   RenderContext& context;
   const Gl& gl;
   const Camera& camera;
+  const LightSetup& light;
+  ShaderProgram* program = nullptr;
   Matrix4 viewProjection;
   Vector3 cameraPosition;
 };

@@ -1,6 +1,6 @@
 #include "engine/render/gl/shader.h"
 
-#include <vector>
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(const Gl& g, const char* vertexSource, const char* fragmentSource,
-                          std::initializer_list<const char*> attributes, std::string& error) {
+                          const std::vector<const char*>& attributes, std::string& error) {
   gl = &g;
   const GLuint vs = Compile(g, GL_VERTEX_SHADER, vertexSource, error);
   if (!vs)
@@ -72,6 +72,33 @@ GLint ShaderProgram::Uniform(const char* name) {
   return location;
 }
 
+LazyProgram::LazyProgram(const char* vertexSource, const char* fragmentSource,
+                         std::vector<const char*> attributes)
+    : vertexSource(vertexSource),
+      fragmentSource(fragmentSource),
+      attributes(std::move(attributes)) {}
+
+bool LazyProgram::Build(const Gl& gl, std::string& error) {
+  if (state == State::Unbuilt) {
+    state = program.Build(gl, vertexSource, fragmentSource, attributes, error) ? State::Built
+                                                                               : State::Failed;
+    if (state == State::Failed)
+      failure = error;
+  } else if (state == State::Failed) {
+    error = failure;
+  }
+  return state == State::Built;
+}
+
+ShaderProgram* LazyProgram::Get(const Gl& gl, Log& log) {
+  if (state == State::Unbuilt) {
+    std::string error;
+    if (!Build(gl, error))
+      log.Error("renderer: " + error + "; what it draws is left out");
+  }
+  return state == State::Built ? &program : nullptr;
+}
+
 StreamBuffer::~StreamBuffer() {
   if (vbo)
     gl->DeleteBuffers(1, &vbo);
@@ -79,7 +106,7 @@ StreamBuffer::~StreamBuffer() {
     gl->DeleteVertexArrays(1, &vao);
 }
 
-void StreamBuffer::Create(const Gl& g, int stride, std::initializer_list<Attribute> attributes) {
+void StreamBuffer::Create(const Gl& g) {
   gl = &g;
   g.GenVertexArrays(1, &vao);
   g.GenBuffers(1, &vbo);
@@ -95,14 +122,16 @@ void StreamBuffer::Create(const Gl& g, int stride, std::initializer_list<Attribu
   g.BindVertexArray(0);
 }
 
-void StreamBuffer::Draw(const void* data, size_t bytes, int vertexCount, GLenum mode) {
+void StreamBuffer::Draw(const Gl& g, const void* data, size_t bytes, int vertexCount, GLenum mode) {
   if (vertexCount <= 0)
     return;
-  gl->BindVertexArray(vao);
-  gl->BindBuffer(GL_ARRAY_BUFFER, vbo);
-  gl->BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
-  gl->DrawArrays(mode, 0, vertexCount);
-  gl->BindVertexArray(0);
+  if (!vao)
+    Create(g);
+  g.BindVertexArray(vao);
+  g.BindBuffer(GL_ARRAY_BUFFER, vbo);
+  g.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+  g.DrawArrays(mode, 0, vertexCount);
+  g.BindVertexArray(0);
 }
 
 }  // namespace engine

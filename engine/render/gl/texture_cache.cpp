@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
+#include "engine/render/gl/mip_chain.h"
 
 namespace engine {
 
@@ -21,13 +22,26 @@ Texture UploadSurface(const Gl& gl, SDL_Surface* surface, bool mipmaps) {
   gl.BindTexture(GL_TEXTURE_2D, texture.id);
   // ABGR8888 rows are 4-byte aligned, so their pitch is width * 4; RGB24 rows are packed.
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, rgb ? 1 : 4);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, rgba->w, rgba->h, 0,
-                rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
+  const GLint internalFormat = rgb ? GL_RGB8 : GL_RGBA8;
+  const GLenum format = rgb ? GL_RGB : GL_RGBA;
+  gl.TexImage2D(GL_TEXTURE_2D, 0, internalFormat, rgba->w, rgba->h, 0, format, GL_UNSIGNED_BYTE,
+                rgba->pixels);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   if (mipmaps) {
-    gl.GenerateMipmap(GL_TEXTURE_2D);
+    // Each level is made from the one above, then that one is let go: one extra level is held
+    // at a time.
+    const int channels = rgb ? 3 : 4;
+    MipLevel level = HalvePicture(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
+                                  rgba->pitch, channels);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (GLint index = 1; !level.pixels.empty(); ++index) {
+      gl.TexImage2D(GL_TEXTURE_2D, index, internalFormat, level.width, level.height, 0, format,
+                    GL_UNSIGNED_BYTE, level.pixels.data());
+      level = HalvePicture(level.pixels.data(), level.width, level.height, level.width * channels,
+                           channels);
+    }
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   } else {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -3,6 +3,8 @@
 // inactive objects and disabled graphics.
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "engine/render/gl/render_context.h"
 #include "engine/render/ui_mesh.h"
@@ -60,15 +62,13 @@ struct ShapeStyle {
   Color tint{1, 1, 1, 1};
 };
 
+// Walks the canvases, queueing each graphic's drawing, then draws the queue. A flat, opaque
+// rectangle over the whole frame hides everything queued before it (the camera picture too), so
+// drawing starts from the last one, which becomes a clear: a frame that shows only such a fill
+// (the splash screen's backdrop) runs no shader at all.
 class InterfacePass {
  public:
-  explicit InterfacePass(RenderContext& context) : context(context), gl(context.gl) {
-    context.ui.Use();
-    gl.Uniform2f(context.ui.Uniform("uScreen"), static_cast<float>(context.width),
-                 static_cast<float>(context.height));
-    gl.Uniform1i(context.ui.Uniform("uTexture"), 0);
-    gl.ActiveTexture(GL_TEXTURE0);
-  }
+  explicit InterfacePass(RenderContext& context) : context(context), gl(context.gl) {}
 
   void DrawTree(Transform& t) {
     SceneObject& object = t.Object();
@@ -80,25 +80,86 @@ class InterfacePass {
       DrawTree(*child);
   }
 
+  void Finish() {
+    size_t first = 0;
+    for (size_t i = queue.size(); i-- > 0;) {
+      if (queue[i].fill) {
+        const Color32 c = *queue[i].fill;
+        gl.ClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1);
+        gl.Clear(GL_COLOR_BUFFER_BIT);
+        first = i + 1;
+        break;
+      }
+    }
+    if (first == queue.size())
+      return;
+    program = context.ui.Get(gl, context.engine.GetLog());
+    if (!program)
+      return;
+    program->Use();
+    gl.Uniform2f(program->Uniform("uScreen"), static_cast<float>(context.width),
+                 static_cast<float>(context.height));
+    gl.Uniform1i(program->Uniform("uTexture"), 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+    for (size_t i = first; i < queue.size(); ++i)
+      queue[i].draw();
+  }
+
  private:
+  struct Queued {
+    std::function<void()> draw;
+    std::optional<Color32> fill;  // set when the drawing covers the frame in this one colour
+  };
+
   void DrawObject(SceneObject& object, const RectTransform& rt) {
     bool hasImage = false;
     for (const auto& c : object.Components()) {
       if (c->IsDestroyed() || !c->Enabled())
         continue;
       if (auto* image = dynamic_cast<Image*>(c.get())) {
-        DrawImage(object, rt, *image);
+        queue.push_back({[this, &object, &rt, image] { DrawImage(object, rt, *image); },
+                         FrameFill(object, rt, *image)});
         hasImage = true;
       } else if (auto* text = dynamic_cast<Text*>(c.get())) {
-        DrawText(rt, *text, text->text, GroupAlpha(object));
+        queue.push_back(
+            {[this, &object, &rt, text] { DrawText(rt, *text, text->text, GroupAlpha(object)); },
+             std::nullopt});
       }
     }
     if (hasImage)
       return;
     if (auto* toggle = object.GetComponent<Toggle>())
-      DrawSwitch(object, rt, *toggle);
+      queue.push_back(
+          {[this, &object, &rt, toggle] { DrawSwitch(object, rt, *toggle); }, std::nullopt});
     if (auto* dropdown = object.GetComponent<Dropdown>())
-      DrawDropdown(object, rt, *dropdown);
+      queue.push_back(
+          {[this, &object, &rt, dropdown] { DrawDropdown(object, rt, *dropdown); }, std::nullopt});
+  }
+
+  // The colour of an image drawn as one untinted, opaque colour over the whole frame; such an
+  // image leaves exactly that colour in every pixel, as a clear does.
+  std::optional<Color32> FrameFill(const SceneObject& object, const RectTransform& rt,
+                                   const Image& image) const {
+    if (!image.sprite.empty() || image.circle || image.cornerRadius * rt.ScaleFactor() > 0)
+      return std::nullopt;
+    const Color32 bottom = ToColor32(image.color);
+    if (bottom.a != 255 || ToColor32(Multiply(image.color, image.gradientTop)) != bottom)
+      return std::nullopt;
+    const Color tint = SelectableTint(object);
+    if (tint.r != 1 || tint.g != 1 || tint.b != 1 || tint.a != 1 || GroupAlpha(object) != 1)
+      return std::nullopt;
+    for (const auto& c : object.Components()) {
+      if (!c->IsDestroyed() && c->Enabled() && dynamic_cast<const UiMeshModifier*>(c.get()))
+        return std::nullopt;
+    }
+    const ScreenRect r = rt.Rect();
+    const Vector2 a = ScalePoint(rt, {r.x, r.y});
+    const Vector2 b = ScalePoint(rt, {r.x + r.width, r.y + r.height});
+    const auto w = static_cast<float>(context.width), h = static_cast<float>(context.height);
+    if (std::min(a.x, b.x) > 0 || std::min(a.y, b.y) > 0 || std::max(a.x, b.x) < w ||
+        std::max(a.y, b.y) < h)
+      return std::nullopt;
+    return bottom;
   }
 
   // How a selectable's own image shows its state: darker while held, faded when it cannot be used.
@@ -140,7 +201,7 @@ class InterfacePass {
       vertices.push_back({v.position.x, v.position.y, v.uv0.x, v.uv0.y, v.color.r, v.color.g,
                           v.color.b, v.color.a});
     }
-    ShaderProgram& s = context.ui;
+    ShaderProgram& s = *program;
     gl.Uniform4f(s.Uniform("uTint"), style.tint.r, style.tint.g, style.tint.b, style.tint.a);
     gl.Uniform2f(s.Uniform("uSize"), std::max(r.width, 1.0f), std::max(r.height, 1.0f));
     gl.Uniform1f(s.Uniform("uRadius"), std::min(style.radius, std::min(r.width, r.height) * 0.5f));
@@ -148,7 +209,7 @@ class InterfacePass {
     gl.Uniform1i(s.Uniform("uTextured"), style.texture ? 1 : 0);
     if (style.texture)
       gl.BindTexture(GL_TEXTURE_2D, style.texture->id);
-    context.uiStream.Draw(vertices.data(), vertices.size() * sizeof(UiDrawVertex),
+    context.uiStream.Draw(gl, vertices.data(), vertices.size() * sizeof(UiDrawVertex),
                           static_cast<int>(vertices.size()), GL_TRIANGLES);
   }
 
@@ -162,8 +223,6 @@ class InterfacePass {
     style.tint.a *= alpha;
     style.radius = image.cornerRadius * rt.ScaleFactor();
     style.circle = image.circle;
-    if (!image.sprite.empty())
-      style.texture = context.sprites.Get(image.sprite);
     UiVertexHelper helper;
     helper.AddUIVertexTriangleStream(
         Quad(rt, r, image.color, Multiply(image.color, image.gradientTop)));
@@ -174,7 +233,18 @@ class InterfacePass {
         context.engine.CallHook(*c, [&] { modifier->ModifyMesh(helper); });
       }
     }
+    // Every fragment's alpha is the vertex alpha times the tint's, so an image faded right out
+    // leaves the frame as it was: its picture is neither read nor drawn until it shows.
+    if (style.tint.a <= 0 || !AnyVisible(helper.Stream()))
+      return;
+    if (!image.sprite.empty())
+      style.texture = context.sprites.Get(image.sprite);
     DrawStream(helper.Stream(), r, style);
+  }
+
+  static bool AnyVisible(const std::vector<UiVertex>& stream) {
+    return std::any_of(stream.begin(), stream.end(),
+                       [](const UiVertex& v) { return v.color.a > 0; });
   }
 
   void DrawText(const RectTransform& rt, const Text& text, const std::string& content,
@@ -267,6 +337,8 @@ class InterfacePass {
 
   RenderContext& context;
   const Gl& gl;
+  std::vector<Queued> queue;
+  ShaderProgram* program = nullptr;  // while the queue is drawn
 };
 
 }  // namespace
@@ -294,6 +366,7 @@ void DrawInterface(RenderContext& context) {
   InterfacePass pass(context);
   for (Canvas* canvas : canvases)
     pass.DrawTree(canvas->GetTransform());
+  pass.Finish();
   context.texts.EndFrame();
 }
 

@@ -1,0 +1,146 @@
+// How the interface draws graphics that cover the frame or cannot be seen, checked in the picture
+// of a real window (skipped without a display; the screenshot script runs it under Xvfb). A flat,
+// opaque full-frame image may be drawn as a clear; anything else that covers the frame must still
+// blend, shade or round as drawn.
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/platform/window_run.h"
+#include "engine/render/camera.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+namespace {
+
+bool HasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct Picture {
+  std::vector<std::uint8_t> rgb;
+  int width = 0, height = 0;
+  Rgb At(int x, int y) const {  // y from the top
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+::testing::AssertionResult Near(const Rgb& got, const Rgb& want) {
+  if (std::abs(got.r - want.r) <= 3 && std::abs(got.g - want.g) <= 3 &&
+      std::abs(got.b - want.b) <= 3)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got " << got.r << "," << got.g << "," << got.b
+                                       << ", want " << want.r << "," << want.g << "," << want.b;
+}
+
+Image& AddImage(Engine& engine, Transform& parent, const char* name, Vector2 anchorMin,
+                Vector2 anchorMax, Vector2 size, Color color) {
+  SceneObject& object = engine.CreateObject(name, &parent);
+  auto& rect = object.AddComponent<RectTransform>();
+  rect.anchorMin = anchorMin;
+  rect.anchorMax = anchorMax;
+  rect.sizeDelta = size;
+  auto& image = object.AddComponent<Image>();
+  image.color = color;
+  return image;
+}
+
+// A blue sky from the camera, a red square in the middle, then the cover over the whole canvas,
+// then a small black square at the top left over that.
+Picture Draw(const std::function<void(Image& cover)>& setUp) {
+  EngineDef def;
+  def.headless = false;
+  def.echoLog = false;
+  Engine engine(def);
+  SceneObject& cameraObject = engine.CreateObject("Camera");
+  cameraObject.AddComponent<Camera>().backgroundColor = {0, 0, 1, 1};
+  SceneObject& canvasObject = engine.CreateObject("Canvas");
+  canvasObject.AddComponent<RectTransform>();
+  canvasObject.AddComponent<Canvas>();
+  Transform& canvas = canvasObject.GetTransform();
+  AddImage(engine, canvas, "Below", {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300}, {1, 0, 0, 1});
+  setUp(AddImage(engine, canvas, "Cover", {0, 0}, {1, 1}, {0, 0}, {1, 1, 1, 1}));
+  AddImage(engine, canvas, "Above", {0, 1}, {0, 1}, {300, 300}, {0, 0, 0, 1});
+
+  WindowRunDef run;
+  run.screenshotPath =
+      (std::filesystem::temp_directory_path() / "stadium_interface_cover_test.png").string();
+  run.screenshotAt = 0;
+  run.audio = false;
+  Picture picture;
+  std::string error;
+  EXPECT_EQ(RunWindowed(engine, run), 0);
+  EXPECT_TRUE(LoadPicture(run.screenshotPath, picture.rgb, picture.width, picture.height, error))
+      << error;
+  return picture;
+}
+
+class InterfaceCover : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!HasDisplay())
+      GTEST_SKIP() << "no display";
+  }
+};
+
+TEST_F(InterfaceCover, EachCoverShowsAsDrawnWithWhatIsAboveIt) {
+  const Rgb sky{0, 0, 255}, red{255, 0, 0}, white{255, 255, 255}, black{0, 0, 0};
+  struct Case {
+    const char* name;
+    std::function<void(Image&)> setUp;
+    Rgb corner, middle, top, bottom;  // bottom right corner, centre, top and bottom middle
+  };
+  const Case cases[] = {
+      {"flat and opaque", [](Image&) {}, white, white, white, white},
+      {"half transparent",
+       [](Image& i) { i.color.a = 0.5f; },
+       {128, 128, 255},
+       {255, 128, 128},
+       {128, 128, 255},
+       {128, 128, 255}},
+      {"fully transparent", [](Image& i) { i.color.a = 0; }, sky, red, sky, sky},
+      {"in a faded group", [](Image& i) { i.Object().AddComponent<CanvasGroup>().alpha = 0; }, sky,
+       red, sky, sky},
+      {"shaded to black at the top",
+       [](Image& i) {
+         i.gradientTop = {0, 0, 0, 1};
+       },
+       white,
+       {128, 128, 128},
+       {0, 0, 0},
+       white},
+      {"round", [](Image& i) { i.circle = true; }, sky, white, white, white},
+      {"an inch short of the edge",
+       [](Image& i) {
+         i.Object().GetComponent<RectTransform>()->sizeDelta = {-60, 0};
+       },
+       sky, white, white, white},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Picture p = Draw(c.setUp);
+    ASSERT_EQ(p.width, 414);
+    ASSERT_EQ(p.height, 736);
+    EXPECT_TRUE(Near(p.At(412, 734), c.corner));
+    EXPECT_TRUE(Near(p.At(207, 368), c.middle));
+    EXPECT_TRUE(Near(p.At(207, 1), c.top));
+    EXPECT_TRUE(Near(p.At(207, 734), c.bottom));
+    EXPECT_TRUE(Near(p.At(10, 10), black));  // drawn after the cover, whatever it is
+  }
+}
+
+}  // namespace
+}  // namespace engine
