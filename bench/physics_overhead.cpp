@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
     return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  const int rounds = roundsFlag ? std::max(1, std::atoi(roundsFlag)) : 21;
+  const int rounds = roundsFlag ? std::max(1, std::atoi(roundsFlag)) : 31;
   OverheadRatio(500, std::max(1, rounds / 4));
   std::printf("physics overhead ratio: %.3f\n", OverheadRatio(50, rounds));
   return 0;

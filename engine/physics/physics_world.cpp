@@ -989,6 +989,10 @@ struct PhysicsWorld::Impl {
     touchIndex.Clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      // Most manifolds are of pairs that are near but not touching; skip those before reaching
+      // for their objects.
+      if (m->getNumContacts() == 0)
+        continue;
       auto* ea = static_cast<Entry*>(m->getBody0()->getUserPointer());
       auto* eb = static_cast<Entry*>(m->getBody1()->getUserPointer());
       if (!ea || !eb)
