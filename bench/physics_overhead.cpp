@@ -98,7 +98,8 @@ struct BareWorld {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btBoxShape groundShape{btVector3(30, 0.5f, 30)};
-  btSphereShape sphere{kRadius};
+  // A shape of its own for every body, as the engine makes one for every collider.
+  std::vector<std::unique_ptr<btSphereShape>> spheres;
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::unique_ptr<btCollisionObject> ground;
   explicit BareWorld(int n) {
@@ -110,10 +111,11 @@ struct BareWorld {
     ground->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
     ground->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     ground->setFriction(kFriction);
-    btVector3 inertia;
-    sphere.calculateLocalInertia(kMass, inertia);
     for (int i = 0; i < n; ++i) {
-      btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, &sphere, inertia);
+      spheres.push_back(std::make_unique<btSphereShape>(kRadius));
+      btVector3 inertia;
+      spheres.back()->calculateLocalInertia(kMass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(kMass, nullptr, spheres.back().get(), inertia);
       info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), StartOf(i));
       info.m_friction = kFriction;
       // The engine's defaults: angular drag 0.05 per second, continuous collision detection.
