@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/render/font_lookup.h"
 #include "engine/render/gl/render_context.h"
@@ -55,15 +56,16 @@ bool Renderer::ReadFrame(std::vector<std::uint8_t>& rgb, int& width, int& height
     return false;
   width = context->width;
   height = context->height;
-  std::vector<std::uint8_t> bottomUp(static_cast<size_t>(width) * height * 3);
+  rgb.resize(static_cast<size_t>(width) * height * 3);
   gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl->ReadBuffer(GL_BACK);
-  gl->ReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, bottomUp.data());
-  rgb.resize(bottomUp.size());
+  gl->ReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  // GL gives the rows from the bottom; they are turned round in place.
   const size_t row = static_cast<size_t>(width) * 3;
-  for (int y = 0; y < height; ++y) {
-    std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row), row,
-                rgb.begin() + static_cast<std::ptrdiff_t>(y * row));
+  for (int y = 0; y < height / 2; ++y) {
+    std::swap_ranges(rgb.begin() + static_cast<std::ptrdiff_t>(y * row),
+                     rgb.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                     rgb.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
   }
   return gl->GetError() == GL_NO_ERROR;
 }
