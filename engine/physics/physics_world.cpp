@@ -655,6 +655,14 @@ struct PhysicsWorld::Impl {
     r.setDamping(DampingFromDrag(c.drag, stepLength), DampingFromDrag(c.angularDrag, stepLength));
     r.setLinearFactor(ToBt(c.linearFactor));
     r.setAngularFactor(ToBt(c.angularFactor));
+    // Bullet only stops forces along a frozen axis; motion the body already has there must stop
+    // too, or a body frozen in flight drifts on for ever.
+    if (!c.isKinematic) {
+      r.setLinearVelocity(r.getLinearVelocity() * ToBt(c.linearFactor));
+      r.setAngularVelocity(r.getAngularVelocity() * ToBt(c.angularFactor));
+      e.body->velocity = e.readVelocity = FromBt(r.getLinearVelocity());
+      e.body->angularVelocity = e.readAngular = FromBt(r.getAngularVelocity());
+    }
     r.setFriction(c.friction);
     r.setRestitution(c.bounciness);
     if (c.continuous && !c.isKinematic && e.innerRadius > 0) {

@@ -76,6 +76,24 @@ TEST(RigidBody, FrozenAxesStayPutUnderGravityAndImpulses) {
   EXPECT_GT(body.Position().z, 2);
 }
 
+TEST(RigidBody, FreezingAMovingBodyStopsItAlongTheFrozenAxes) {
+  Engine engine(QuietEngine());
+  auto& body = *MakeBall(engine, "Ball", {0, 10, 0}).GetComponent<RigidBody>();
+  body.useGravity = false;
+  RunSeconds(engine, 0.1f);
+  body.SetVelocity({3, 4, 5});
+  RunSeconds(engine, 0.2f);
+  body.freezePositionX = body.freezePositionY = true;
+  RunSeconds(engine, 0.1f);
+  const Vector3 frozenAt = body.Position();
+  RunSeconds(engine, 0.5f);
+  EXPECT_FLOAT_EQ(body.Position().x, frozenAt.x);
+  EXPECT_FLOAT_EQ(body.Position().y, frozenAt.y);
+  EXPECT_GT(body.Position().z, frozenAt.z + 2);
+  EXPECT_EQ(body.Velocity().x, 0);
+  EXPECT_EQ(body.Velocity().y, 0);
+}
+
 TEST(RigidBody, DragSlowsByOneOverOnePlusDragTimesStep) {
   Engine engine(QuietEngine());
   auto& body = *MakeBall(engine, "Ball", {0, 10, 0}).GetComponent<RigidBody>();
