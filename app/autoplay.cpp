@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include <limits>
+
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
@@ -50,6 +52,18 @@ engine::InputEvent PointerEvent(engine::InputEvent::Kind kind, const engine::Vec
 
 float HorizontalDistance(const engine::Vector3& a, const engine::Vector3& b) {
   return glm::distance(engine::Vector2(a.x, a.z), engine::Vector2(b.x, b.z));
+}
+
+// When a body moving at its present velocity passes closest to `target`; infinite when it is
+// not moving or has passed already.
+float SecondsToReach(const engine::RigidBody& body, const engine::Vector3& from,
+                     const engine::Vector3& target) {
+  const engine::Vector3 v = body.Velocity();
+  const float speed2 = glm::dot(v, v);
+  if (speed2 < 1e-6f)
+    return std::numeric_limits<float>::infinity();
+  const float t = glm::dot(target - from, v) / speed2;
+  return t < 0 ? std::numeric_limits<float>::infinity() : t;
 }
 
 }  // namespace
@@ -146,8 +160,8 @@ void Autoplay::PlayStage() {
       return;
     }
     if (!tap) {
-      if (glm::distance(ball->GetTransform().Position(), bat.GetTransform().Position()) <
-          kSwingDistance) {
+      if (ball->rigidBody() && SecondsToReach(*ball->rigidBody(), ball->GetTransform().Position(),
+                                              bat.GetTransform().Position()) <= kSwingLeadSeconds) {
         stageActed = stageLoads;
         Press({engine.ScreenWidth() * 0.5f, engine.ScreenHeight() * 0.5f}, true);
       }

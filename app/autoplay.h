@@ -28,9 +28,10 @@ class Autoplay : public engine::EngineSystem {
   // "clear" or "fail"; nothing for anything else.
   static std::optional<Mode> ModeFromName(const std::string& name);
 
-  // How close (world units) the pitched ball comes to the bat before the held touch completes
-  // the swing, and the served ball to the player (along the ground) before the tap returns it.
-  static constexpr float kSwingDistance = 6.0f;
+  // How long (seconds) before the pitched ball reaches the bat the held touch completes the
+  // swing (the bat needs about a tenth of a second from the verge to the ball), and how close
+  // (world units, along the ground) the served ball comes to the player before the tap returns it.
+  static constexpr float kSwingLeadSeconds = 0.11f;
   static constexpr float kReturnDistance = 0.9f;
   // Seconds after a stage loads before a tap that only starts the shot.
   static constexpr double kStartTapDelay = 0.8;

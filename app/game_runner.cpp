@@ -29,9 +29,14 @@ int ListStages(engine::Engine& engine) {
 class RunControl : public engine::EngineSystem {
  public:
   RunControl(engine::Engine& engine, const RunOptions& options) : engine(engine), options(options) {
-    engine.GetTrace().AddListener([this](const std::string& ev, const auto&) {
-      if (ev == "stage_result")
-        ++results;
+    engine.GetTrace().AddListener([this](const std::string& ev, const auto& line) {
+      if (ev == "stage_result" && ++results == this->options.stages.value_or(-1))
+        lastResultAt = line.value("t", 0.0);
+      // The last result's screen (clear or failed) still shows before the run stops.
+      if (ev == "screen_visible" && lastResultAt && line.value("visible", false) &&
+          (line.value("screen", "") == "ClearCanvasManager" ||
+           line.value("screen", "") == "FailedCanvasManager"))
+        lastScreenShown = true;
     });
   }
   int Order() const override { return 1000; }
@@ -47,7 +52,8 @@ class RunControl : public engine::EngineSystem {
           StageTransManager::i().ReLoadStage();
       }
     }
-    if (options.stages && results >= *options.stages) {
+    if (lastResultAt &&
+        (lastScreenShown || engine.GetClock().PreciseTime() >= *lastResultAt + kResultScreenWait)) {
       engine.RequestQuit("stages");
     } else if (limit && engine.GetClock().PreciseTime() + 1e-9 >= *limit) {
       engine.RequestQuit("seconds");
@@ -59,7 +65,11 @@ class RunControl : public engine::EngineSystem {
  private:
   engine::Engine& engine;
   const RunOptions& options;
+  // Seconds the run waits at most after the last result for its screen.
+  static constexpr double kResultScreenWait = 2.0;
   int results = 0;
+  std::optional<double> lastResultAt;  // game time of the result that ends the run
+  bool lastScreenShown = false;
   bool startStageSet = false;
 };
 

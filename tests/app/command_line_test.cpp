@@ -3,6 +3,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 
@@ -159,17 +160,21 @@ TEST_F(CommandLine, ListStagesPrintsTheBuildList) {
 }
 
 TEST_F(CommandLine, AStartStageGoesThroughTheClamp) {
-  // Stage 1 of the plain build list never ends by itself: stop on time instead, and check that
-  // --stage picks the start stage through the clamp.
+  // A start stage past the end of the build list clamps to its last stage; stop on time, since
+  // only the start stage matters here.
+  const ProgramRun list = Stadium("--list-stages");
+  ASSERT_EQ(list.status, 0);
+  const int lastIndex = static_cast<int>(std::count(list.out.begin(), list.out.end(), '\n')) - 1;
+  ASSERT_GE(lastIndex, 1) << list.out;
   const ProgramRun run =
-      Stadium("--headless --stage 5 --seconds 4 --trace - --data-dir " + (dir / "d").string());
+      Stadium("--headless --stage 99 --seconds 4 --trace - --data-dir " + (dir / "d").string());
   ASSERT_EQ(run.status, 0);
   int lastStageLoaded = -1;
   for (const auto& line : Lines(run.out)) {
     if (line["ev"] == "scene_loaded")
       lastStageLoaded = line["index"];
   }
-  EXPECT_EQ(lastStageLoaded, 1) << "stage 5 clamps to the last stage";
+  EXPECT_EQ(lastStageLoaded, lastIndex) << "stage 99 clamps to the last stage";
 }
 
 }  // namespace

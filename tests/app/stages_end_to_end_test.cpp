@@ -36,11 +36,7 @@ std::vector<nlohmann::json> RunStadium(const std::string& arguments) {
 
 class StagesEndToEnd : public StageFixture {
  protected:
-  void SetUp() override {
-    StageFixture::SetUp();
-    UseShootingStages();
-    StandInForMissingFigures();
-  }
+  void SetUp() override { StageFixture::SetUp(); }
   std::string Common() const {
     return "--headless --trace - --assets " + assets.string() + " --data-dir " +
            (root / "data").string();
@@ -69,21 +65,30 @@ TEST_F(StagesEndToEnd, AutoplayClearsEveryStageInARowWithTheClearScreenEachTime)
   EXPECT_EQ(stages, expected);
   EXPECT_EQ(confetti, count);
   EXPECT_EQ(clearSounds, count);
-  EXPECT_GE(clearScreens, count - 1);  // the last result ends the run before its screen shows
+  EXPECT_EQ(clearScreens, count);  // the run stops once the last clear screen shows
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back()["reason"], "stages");
 }
 
-TEST_F(StagesEndToEnd, AutoplayFailMissesTheStageThatCanBeMissed) {
-  const auto lines = RunStadium(Common() + " --autoplay=fail --stage 3 --stages 1 --seconds 30");
-  std::vector<std::string> results;
-  for (const auto& l : lines) {
-    if (l["ev"] == "stage_result") {
-      results.push_back(l["result"]);
-      EXPECT_EQ(l["stage"], 3);
+TEST_F(StagesEndToEnd, AutoplayFailMissesEveryStageThatCanBeMissed) {
+  // The batter's stage and the ping-pong return give the player a choice; the others do not.
+  for (const int stage : {2, 4}) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    const auto lines = RunStadium(Common() + " --autoplay=fail --stage " + std::to_string(stage) +
+                                  " --stages 1 --seconds 30");
+    std::vector<std::string> results;
+    bool failedScreen = false;
+    for (const auto& l : lines) {
+      if (l["ev"] == "stage_result") {
+        results.push_back(l["result"]);
+        EXPECT_EQ(l["stage"], stage);
+      }
+      failedScreen = failedScreen || (l["ev"] == "screen_visible" &&
+                                      l["screen"] == "FailedCanvasManager" && l["visible"] == true);
     }
+    EXPECT_EQ(results, std::vector<std::string>{"Failed"});
+    EXPECT_TRUE(failedScreen);
   }
-  EXPECT_EQ(results, std::vector<std::string>{"Failed"});
 }
 
 }  // namespace

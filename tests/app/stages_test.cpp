@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/input/input.h"
 #include "stage_loading.h"
 
 namespace stage_testing {
@@ -23,9 +24,9 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
     std::string whenMissed;
   };
   const Case cases[] = {
-      {"01_soccer.json", "Clear"},         {"03_golf.json", "Clear"},
-      {"04_pingpong.json", "Failed"},      {"05_fruits.json", "Clear"},
-      {"06_watch_pingpong.json", "Clear"},
+      {"01_soccer.json", "Clear"}, {"02_baseball.json", "Failed"},
+      {"03_golf.json", "Clear"},   {"04_pingpong.json", "Failed"},
+      {"05_fruits.json", "Clear"}, {"06_watch_pingpong.json", "Clear"},
   };
   for (const Case& c : cases) {
     const auto at = std::find(kStageFiles.begin(), kStageFiles.end(), c.file);
@@ -52,8 +53,45 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
 TEST_F(Stages, ABallThatMissesEverythingStillEndsTheStage) {
   // The golf shot aimed far off the green, at a tree, lands in the rough.
   SetSceneField("03_golf.json", "KickController", "targetObject", "/Scenery/Trees/Tree0");
-  StartAtStage(2, Autoplay::Mode::Clear);
+  StartAtStage(3, Autoplay::Mode::Clear);
   EXPECT_EQ(RunToResult(10), "Failed");
+}
+
+// The batter's swing waits at the verge; only a touch while the pitch is just short of the bat
+// hits it into the stands. Times are seconds after the stage loads: the pitch leaves the hand at
+// about 2.1 s and crosses the plate at about 3.05 s.
+TEST_F(Stages, TheBatterHitsOnlyATouchInTime) {
+  struct Case {
+    std::optional<double> touchAt;
+    const char* result;
+  };
+  const Case cases[] = {
+      {1.0, "Failed"},           // before the verge: the swing does not move on it
+      {2.6, "Failed"},           // early: the bat has gone round before the ball comes
+      {2.95, "Clear"},           // in time
+      {3.1, "Failed"},           // late: the ball is past the bat
+      {std::nullopt, "Failed"},  // no touch: into the back net
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.touchAt ? std::to_string(*c.touchAt) : "no touch");
+    StartAtStage(2, std::nullopt);
+    const double loaded = Events("scene_loaded").back()["t"];
+    auto& input = engine->GetSystem<engine::InputSystem>();
+    if (c.touchAt) {
+      // A quick tap: down, and up a frame later.
+      engine::InputEvent down;
+      down.kind = engine::InputEvent::Kind::Down;
+      down.position = {200, 300};
+      down.time = loaded + *c.touchAt;
+      engine::InputEvent up = down;
+      up.kind = engine::InputEvent::Kind::Up;
+      up.time = down.time + 1.0 / 60;
+      input.Push(down);
+      input.Push(up);
+    }
+    EXPECT_EQ(RunToResult(10), c.result);
+    Restart();
+  }
 }
 
 }  // namespace
