@@ -65,6 +65,7 @@ void Preferences::Load() {
   }
   if (problem.empty()) {
     values = std::move(parsed);
+    fileText = text.str();
     return;
   }
   // Keep the bad file for a person to look at; start from an empty store.
@@ -119,11 +120,19 @@ void Preferences::DeleteAll() {
 bool Preferences::Save() {
   if (filePath.empty())
     return true;
+  const std::string text = Values().dump(2) + "\n";
+  if (keepOffFile) {
+    log.Error(filePath +
+              ": not saving over the unreadable file; keeping the preferences in memory");
+    return false;
+  }
+  // The file already says exactly this: nothing to write (and no disk sync at every start-up).
+  if (text == fileText && fs::exists(filePath))
+    return true;
   std::error_code ec;
   const fs::path folder = fs::path(filePath).parent_path();
   fs::create_directories(folder, ec);
   const std::string temporary = filePath + ".tmp";
-  const std::string text = Values().dump(2) + "\n";
   auto fail = [&](const std::string& what) {
     log.Error(filePath + ": could not save preferences (" + what + "); keeping them in memory");
     std::remove(temporary.c_str());
@@ -144,6 +153,7 @@ bool Preferences::Save() {
   fs::rename(temporary, filePath, ec);
   if (ec)
     return fail(ec.message());
+  fileText = text;
   return true;
 }
 

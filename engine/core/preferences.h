@@ -45,6 +45,7 @@ class Preferences {
   std::string filePath;
   mutable bool loaded = false;
   bool keepOffFile = false;  // the file could not be read nor kept aside
+  std::string fileText;      // what the file holds, as last read or written
   mutable nlohmann::json values = nlohmann::json::object();
 };
 

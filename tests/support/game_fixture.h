@@ -85,10 +85,12 @@ class GameFixture : public ::testing::Test {
     const fs::path path = assets / "scenes" / sceneFile;
     nlohmann::ordered_json scene = nlohmann::ordered_json::parse(ReadFile(path));
     std::function<bool(nlohmann::ordered_json&)> visit = [&](nlohmann::ordered_json& o) {
-      for (auto& c : o["components"]) {
-        if (c["type"] == type) {
-          c[field] = value;
-          return true;
+      if (o.contains("components")) {
+        for (auto& c : o["components"]) {
+          if (c["type"] == type) {
+            c[field] = value;
+            return true;
+          }
         }
       }
       if (o.contains("children")) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "engine/core/log.h"
@@ -46,6 +48,29 @@ TEST_F(PreferenceStore, ValuesComeBackFromTheFile) {
   EXPECT_EQ(again.GetInt("name", -3), -3);
   EXPECT_EQ(again.GetString("stage", "none"), "none");
   EXPECT_TRUE(capture.Entries().empty());
+}
+
+TEST_F(PreferenceStore, SavingWhatTheFileAlreadyHoldsWritesNothingButAMissingFileIsWrittenAgain) {
+  auto inode = [this] {
+    struct stat s {};
+    return ::stat(File().c_str(), &s) == 0 ? s.st_ino : 0;
+  };
+  {
+    Preferences store(log, dir.Path().string());
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Save());
+  }
+  Preferences store(log, dir.Path().string());
+  const auto before = inode();
+  EXPECT_EQ(store.GetInt("a"), 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(inode(), before) << "an unchanged store was written again";
+  fs::remove(File());
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("a"), 1);
+  store.SetInt("a", 2);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("a"), 2);
 }
 
 TEST_F(PreferenceStore, SaveWritesTheWholeFileAndLeavesNoTemporary) {
