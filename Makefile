@@ -3,6 +3,9 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+# Tests that open a real window: one at a time under Xvfb, as software GL clients sharing one
+# virtual display can stall each other.
+WINDOW_TESTS = ^(WindowRun|InterfaceCover)\.
 
 .PHONY: run test build setup demo bench clean
 
@@ -20,7 +23,8 @@ demo: build
 	./$(BUILD)/app/stadium --autoplay $(ARGS)
 
 test: build
-	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -E '$(WINDOW_TESTS)'
+	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j 1 -R '$(WINDOW_TESTS)'
 	python3 tests/screens/screens_test.py $(BUILD)/app/stadium
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTADIUM_SANITIZE=ON -DSTADIUM_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
