@@ -38,19 +38,13 @@ std::string ReadKeys(const Json& v, std::vector<ClipKey>& out) {
 const bool clipLoader = [] {
   AssetLoaders::Instance().Add(
       typeid(AnimationClip), [](Resources& resources, const std::string& path, std::string& error) {
-        const std::string file = resources.FindFile(path, {".json"});
-        std::string text;
-        if (file.empty() || !ReadFileText(file, text)) {
-          error = path + " not found";
+        Json description;
+        std::string file;
+        if (!resources.ReadJson(path, description, file, error))
           return std::unique_ptr<Asset>();
-        }
         auto clip = std::make_unique<AnimationClip>();
-        const Json description = Json::parse(text, nullptr, false);
         std::string problem;
-        if (description.is_discarded())
-          problem = "not valid JSON";
-        else
-          ReadClip(description, *clip, problem);
+        ReadClip(description, *clip, problem);
         if (!problem.empty()) {
           error = file + ": " + problem;
           return std::unique_ptr<Asset>();

@@ -302,19 +302,13 @@ const bool controllerLoader = [] {
   AssetLoaders::Instance().Add(
       typeid(AnimatorController),
       [](Resources& resources, const std::string& path, std::string& error) {
-        const std::string file = resources.FindFile(path, {".json"});
-        std::string text;
-        if (file.empty() || !ReadFileText(file, text)) {
-          error = path + " not found";
+        Json description;
+        std::string file;
+        if (!resources.ReadJson(path, description, file, error))
           return std::unique_ptr<Asset>();
-        }
-        const Json description = Json::parse(text, nullptr, false);
         auto controller = std::make_unique<AnimatorController>();
         Reader reader{resources, *controller, "anim/clips", {}};
-        if (description.is_discarded())
-          reader.error = "not valid JSON";
-        else
-          reader.Read(description);
+        reader.Read(description);
         if (!reader.error.empty()) {
           error = file + ": " + reader.error;
           return std::unique_ptr<Asset>();

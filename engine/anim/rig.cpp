@@ -55,16 +55,12 @@ std::string ReadRig(const Json& v, Rig& rig) {
 const bool rigLoader = [] {
   AssetLoaders::Instance().Add(
       typeid(Rig), [](Resources& resources, const std::string& path, std::string& error) {
-        const std::string file = resources.FindFile(path, {".json"});
-        std::string text;
-        if (file.empty() || !ReadFileText(file, text)) {
-          error = path + " not found";
+        Json description;
+        std::string file;
+        if (!resources.ReadJson(path, description, file, error))
           return std::unique_ptr<Asset>();
-        }
-        const Json description = Json::parse(text, nullptr, false);
         auto rig = std::make_unique<Rig>();
-        const std::string problem =
-            description.is_discarded() ? "not valid JSON" : ReadRig(description, *rig);
+        const std::string problem = ReadRig(description, *rig);
         if (!problem.empty()) {
           error = file + ": " + problem;
           return std::unique_ptr<Asset>();

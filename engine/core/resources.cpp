@@ -67,6 +67,26 @@ std::string Resources::FindFile(const std::string& path,
   return {};
 }
 
+bool Resources::ReadJson(const std::string& path, nlohmann::json& out, std::string& file,
+                         std::string& error) const {
+  file = FindFile(path, {".json"});
+  if (file.empty()) {
+    error = path + " not found";
+    return false;
+  }
+  std::string text;
+  if (!ReadFileText(file, text)) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  out = nlohmann::json::parse(text, nullptr, false);
+  if (out.is_discarded()) {
+    error = file + ": not valid JSON";
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 // Settings records may point at other assets (a sound's clip) but not at scene objects.
@@ -90,21 +110,10 @@ class AssetOnlyResolver : public ReferenceResolver {
 
 std::unique_ptr<Asset> LoadRecordAsset(Resources& resources, const ComponentType& type,
                                        const std::string& path, std::string& error) {
-  const std::string file = resources.FindFile(path, {".json"});
-  if (file.empty()) {
-    error = path + " not found";
+  Json json;
+  std::string file;
+  if (!resources.ReadJson(path, json, file, error))
     return nullptr;
-  }
-  std::string text;
-  if (!ReadFileText(file, text)) {
-    error = file + ": cannot be read";
-    return nullptr;
-  }
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    error = file + ": not valid JSON";
-    return nullptr;
-  }
   auto asset = type.createAsset();
   std::string refError;
   AssetOnlyResolver resolver(resources, refError);

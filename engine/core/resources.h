@@ -9,6 +9,8 @@
 #include <typeindex>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/asset.h"
 
 namespace engine {
@@ -49,6 +51,11 @@ class Resources {
   std::string FindFile(const std::string& path,
                        std::initializer_list<const char*> extensions) const;
   static bool IsSafePath(const std::string& path);
+  // The JSON document at a resource path ("<path>.json"), and the file it came from. False with
+  // `error` set when there is none ("<path> not found") or it cannot be read or parsed (naming the
+  // file).
+  bool ReadJson(const std::string& path, nlohmann::json& out, std::string& file,
+                std::string& error) const;
 
   // Drops every cached asset (their Refs empty).
   void Clear();

@@ -40,16 +40,11 @@ static const bool kTemplateLoader = [] {
   AssetLoaders::Instance().Add(
       typeid(ObjectTemplate),
       [](Resources& resources, const std::string& path, std::string& error) {
-        const std::string file = resources.FindFile(path, {".json"});
-        std::string text;
-        if (file.empty() || !ReadFileText(file, text)) {
-          error = path + " not found";
-          return std::unique_ptr<Asset>();
-        }
         auto t = std::make_unique<ObjectTemplate>();
-        t->description = nlohmann::json::parse(text, nullptr, false);
-        t->source = file;
-        if (t->description.is_discarded() || !t->description.is_object()) {
+        if (!resources.ReadJson(path, t->description, t->source, error))
+          return std::unique_ptr<Asset>();
+        const std::string& file = t->source;
+        if (!t->description.is_object()) {
           error = file + ": not a JSON object description";
           return std::unique_ptr<Asset>();
         }
