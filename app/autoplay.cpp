@@ -4,6 +4,7 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/input/input.h"
+#include "engine/physics/ping_pong_mover.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -11,10 +12,13 @@
 #include "src/core/clear_canvas_manager.h"
 #include "src/core/variables.h"
 #include "src/game/batting.h"
+#include "src/game/goal_object.h"
+#include "src/game/kick_controller.h"
 
 namespace {
 
 using MyAssets::Scripts::GameScene::Batting::Batting;
+using MyAssets::Scripts::GameScene::Goal::GoalObject;
 
 bool IsBelow(const engine::Transform* t, const engine::SceneObject& ancestor) {
   for (; t; t = t->Parent()) {
@@ -176,7 +180,36 @@ void Autoplay::PlayStage() {
     }
     return;
   }
-  // A tap that only starts the shot, once the stage has been seen for a moment.
-  if (tap && engine.TimeSinceSceneLoad() >= kStartTapDelay && TapButton(*tap))
+  // A tap that only starts the shot, once the stage has been seen for a moment and, where the
+  // goal moves, when the shot will find it (or will not).
+  if (tap && engine.TimeSinceSceneLoad() >= kStartTapDelay && ShotTimedNow(clear) &&
+      TapButton(*tap))
     stageActed = stageLoads;
+}
+
+// Whether a shot started now lands on (clear) or well away from (fail) a goal that moves to and
+// fro; true at once where no goal moves or the shot has no target.
+bool Autoplay::ShotTimedNow(bool clear) {
+  const engine::PingPongMover* mover = nullptr;
+  const GoalObject* goal = nullptr;
+  for (engine::PingPongMover* m : engine.FindComponents<engine::PingPongMover>()) {
+    const auto goals = m->Object().GetComponentsInChildren<GoalObject>();
+    if (!goals.empty()) {
+      mover = m;
+      goal = goals.front();
+      break;
+    }
+  }
+  const engine::SceneObject* target = nullptr;
+  for (const KickController* k : engine.FindComponents<KickController>()) {
+    if ((target = k->targetObject.Get()))
+      break;
+  }
+  if (!mover || !target)
+    return true;
+  // The goal keeps its place on whatever the mover carries.
+  const engine::Vector3 offset = goal->GetTransform().Position() - mover->GetTransform().Position();
+  const float miss = HorizontalDistance(mover->WorldPositionAfter(kShotLeadSeconds) + offset,
+                                        target->GetTransform().Position());
+  return clear ? miss < kOnTargetDistance : miss > kOffTargetDistance;
 }

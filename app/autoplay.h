@@ -35,10 +35,17 @@ class Autoplay : public engine::EngineSystem {
   static constexpr float kReturnDistance = 0.9f;
   // Seconds after a stage loads before a tap that only starts the shot.
   static constexpr double kStartTapDelay = 0.8;
+  // A shot at a moving goal: seconds from the tap to the ball's arrival at the goal (the swing,
+  // the wait before the kick and the flight), and how far (world units, along the ground) from
+  // the kick's target the goal may then be for a tap that scores, and must be for one that misses.
+  static constexpr float kShotLeadSeconds = 3.2f;
+  static constexpr float kOnTargetDistance = 0.3f;
+  static constexpr float kOffTargetDistance = 4.0f;
 
  private:
   void PlayStage();
   bool TapButton(const engine::Button& button);
+  bool ShotTimedNow(bool clear);
   void Press(const engine::Vector2& at, bool hold);
 
   engine::Engine& engine;

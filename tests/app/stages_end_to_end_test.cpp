@@ -71,8 +71,9 @@ TEST_F(StagesEndToEnd, AutoplayClearsEveryStageInARowWithTheClearScreenEachTime)
 }
 
 TEST_F(StagesEndToEnd, AutoplayFailMissesEveryStageThatCanBeMissed) {
-  // The batter's stage and the ping-pong return give the player a choice; the others do not.
-  for (const int stage : {2, 4}) {
+  // The batter's stage, the golf shot at the floating green and the ping-pong return give the
+  // player a choice; the others do not.
+  for (const int stage : {2, 3, 4}) {
     SCOPED_TRACE("stage " + std::to_string(stage));
     const auto lines = RunStadium(Common() + " --autoplay=fail --stage " + std::to_string(stage) +
                                   " --stages 1 --seconds 30");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/input/input.h"
+#include "engine/ui/rect_transform.h"
 #include "stage_loading.h"
 
 namespace stage_testing {
@@ -13,6 +14,29 @@ class Stages : public StageFixture {
   void Restart() {
     TearDown();
     SetUp();
+  }
+
+  // A quick tap (down, and up a frame later) at `at`, `seconds` after the stage loaded.
+  void TapAt(double seconds, const engine::Vector2& at) {
+    const double loaded = Events("scene_loaded").back()["t"];
+    auto& input = engine->GetSystem<engine::InputSystem>();
+    engine::InputEvent down;
+    down.kind = engine::InputEvent::Kind::Down;
+    down.position = at;
+    down.time = loaded + seconds;
+    engine::InputEvent up = down;
+    up.kind = engine::InputEvent::Kind::Up;
+    up.time = down.time + 1.0 / 60;
+    input.Push(down);
+    input.Push(up);
+  }
+
+  // The middle of the stage's tap button.
+  engine::Vector2 TapButtonCenter() {
+    const engine::SceneObject* button = engine->FindObject("/StageCanvas/TapButton");
+    EXPECT_TRUE(button);
+    return button ? button->GetComponent<engine::RectTransform>()->Rect().Center()
+                  : engine::Vector2{};
   }
 };
 
@@ -25,7 +49,7 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
   };
   const Case cases[] = {
       {"01_soccer.json", "Clear"}, {"02_baseball.json", "Failed"},
-      {"03_golf.json", "Clear"},   {"04_pingpong.json", "Failed"},
+      {"03_golf.json", "Failed"},  {"04_pingpong.json", "Failed"},
       {"05_fruits.json", "Clear"}, {"06_watch_pingpong.json", "Clear"},
   };
   for (const Case& c : cases) {
@@ -51,9 +75,11 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
 }
 
 TEST_F(Stages, ABallThatMissesEverythingStillEndsTheStage) {
-  // The golf shot aimed far off the green, at a tree, lands in the rough.
+  // The golf shot aimed far off the green, at a tree, lands in the rough, even from a tap that
+  // would have found the green.
   SetSceneField("03_golf.json", "KickController", "targetObject", "/Scenery/Trees/Tree0");
-  StartAtStage(3, Autoplay::Mode::Clear);
+  StartAtStage(3, std::nullopt);
+  TapAt(1.95, TapButtonCenter());
   EXPECT_EQ(RunToResult(10), "Failed");
 }
 
@@ -75,20 +101,32 @@ TEST_F(Stages, TheBatterHitsOnlyATouchInTime) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.touchAt ? std::to_string(*c.touchAt) : "no touch");
     StartAtStage(2, std::nullopt);
-    const double loaded = Events("scene_loaded").back()["t"];
-    auto& input = engine->GetSystem<engine::InputSystem>();
-    if (c.touchAt) {
-      // A quick tap: down, and up a frame later.
-      engine::InputEvent down;
-      down.kind = engine::InputEvent::Kind::Down;
-      down.position = {200, 300};
-      down.time = loaded + *c.touchAt;
-      engine::InputEvent up = down;
-      up.kind = engine::InputEvent::Kind::Up;
-      up.time = down.time + 1.0 / 60;
-      input.Push(down);
-      input.Push(up);
-    }
+    if (c.touchAt)
+      TapAt(*c.touchAt, {200, 300});
+    EXPECT_EQ(RunToResult(10), c.result);
+    Restart();
+  }
+}
+
+// The green floats to and fro across the pond; the shot, aimed at the middle, lands on it only
+// from a tap that comes about 3.2 s before the green crosses there (at about 5.15 s and again
+// 2.5 s later, seconds after the stage loads). Elsewhere the ball goes into the water.
+TEST_F(Stages, TheGolfShotFindsTheGreenOnlyFromATapInTime) {
+  struct Case {
+    double tapAt;
+    const char* result;
+  };
+  const Case cases[] = {
+      {0.8, "Failed"},   // at once: the green is at the far end when the ball comes down
+      {1.55, "Failed"},  // early: the green has not come yet
+      {1.95, "Clear"},   // in time
+      {2.3, "Failed"},   // late: the green has gone by
+      {4.45, "Clear"},   // in time for its way back
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tapAt);
+    StartAtStage(3, std::nullopt);
+    TapAt(c.tapAt, TapButtonCenter());
     EXPECT_EQ(RunToResult(10), c.result);
     Restart();
   }
