@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_table.h"
 #include "engine/physics/physics_world.h"
 #include "src/game/utils.h"
 
@@ -12,6 +13,32 @@ namespace kick {
 // The message of a kick without its launch or target object.
 inline constexpr const char* kMissingObjects =
     "射出するオブジェクトまたは標的のオブジェクトが未設定です。";
+
+// The scene-file fields, the same on both kick controller types.
+template <class K>
+void DescribeFields(engine::TypeBuilder<K>& t) {
+  t.Field("throwingObject", &K::throwingObject);
+  t.Field("startBallObject", &K::startBallObject);
+  t.Field("targetObject", &K::targetObject);
+  t.Field("kickingAngle", &K::kickingAngle);
+  t.Field("minKickingAngle", &K::minKickingAngle);
+  t.Field("maxKickingAngle", &K::maxKickingAngle);
+  t.Field("ballRig", &K::ballRig);
+  t.Field("xCurveAngle", &K::xCurveAngle);
+  t.Field("xCurveGravity", &K::xCurveGravity);
+  t.Field("maxCurveGravity", &K::maxCurveGravity);
+  t.Field("minCurveGravity", &K::minCurveGravity);
+  t.Field("ball", &K::ball);
+  t.Field("isRandomCurveGravity", &K::isRandomCurveGravity);
+  t.Field("isRandomKickingAngle", &K::isRandomKickingAngle);
+  t.Field("normalCurveGravityRatio", &K::normalCurveGravityRatio);
+  t.Field("lowCurveGravityRatio", &K::lowCurveGravityRatio);
+  t.Field("highCurveGravityRatio", &K::highCurveGravityRatio);
+  t.Field("lowCurveGravityRatioSettingValue", &K::lowCurveGravityRatioSettingValue);
+  t.Field("normalCurveGravityRatioSettingValue", &K::normalCurveGravityRatioSettingValue);
+  t.Field("highCurveGravityRatioSettingValue", &K::highCurveGravityRatioSettingValue);
+  t.Operation("KickBall", &K::KickBall);
+}
 
 template <class K>
 float CurveGravityRatio(const K& k, float angle) {

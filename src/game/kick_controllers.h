@@ -16,13 +16,13 @@ class KickControllers : public engine::Component {
                                     float angle);
   float CalculateCurveGravityRatio(float angle);
 
-  static void Describe(engine::TypeBuilder<KickControllers>& t);
-
  private:
   template <class K>
   friend void kick::KickBall(K& k, const char* owner);
   template <class K>
   friend float kick::CurveGravityRatio(const K& k, float angle);
+  template <class K>
+  friend void kick::DescribeFields(engine::TypeBuilder<K>& t);
 
   engine::Ref<engine::SceneObject> throwingObject;
   engine::Ref<engine::SceneObject> startBallObject;

@@ -14,31 +14,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "support/window_picture.h"
 
 namespace engine {
 namespace {
 
-bool HasDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (d && *d) || (w && *w);
-}
-
-struct Rgb {
-  int r, g, b;
-};
-
-struct Picture {
-  std::vector<std::uint8_t> rgb;
-  int width = 0, height = 0;
-  bool Load(const std::string& file, std::string& error) {
-    return LoadPicture(file, rgb, width, height, error);
-  }
-  Rgb At(int x, int y) const {  // y from the top
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
+using testing_support::HasDisplay;
+using testing_support::Picture;
+using testing_support::Rgb;
 
 std::string TempPng(const char* name) {
   return (std::filesystem::temp_directory_path() / name).string();

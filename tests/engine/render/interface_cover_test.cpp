@@ -15,28 +15,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "support/window_picture.h"
 
 namespace engine {
 namespace {
 
-bool HasDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (d && *d) || (w && *w);
-}
-
-struct Rgb {
-  int r, g, b;
-};
-
-struct Picture {
-  std::vector<std::uint8_t> rgb;
-  int width = 0, height = 0;
-  Rgb At(int x, int y) const {  // y from the top
-    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
-    return {rgb[i], rgb[i + 1], rgb[i + 2]};
-  }
-};
+using testing_support::HasDisplay;
+using testing_support::Picture;
+using testing_support::Rgb;
 
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want) {
   if (std::abs(got.r - want.r) <= 3 && std::abs(got.g - want.g) <= 3 &&

@@ -1,0 +1,35 @@
+#pragma once
+// For tests that open a real window: whether there is a display to open it on, and the pixels of
+// a saved screenshot.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/render/screenshot.h"
+
+namespace testing_support {
+
+inline bool HasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+struct Rgb {
+  int r, g, b;
+};
+
+struct Picture {
+  std::vector<std::uint8_t> rgb;
+  int width = 0, height = 0;
+  bool Load(const std::string& file, std::string& error) {
+    return engine::LoadPicture(file, rgb, width, height, error);
+  }
+  Rgb At(int x, int y) const {  // y from the top
+    const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+    return {rgb[i], rgb[i + 1], rgb[i + 2]};
+  }
+};
+
+}  // namespace testing_support
