@@ -1,19 +1,21 @@
 #pragma once
 // The built-in player of `--autoplay`: it looks at the loaded stage and gives it, through the
 // same pointer events as the mouse, the input that clears it ("clear") or the input that misses
-// wherever the stage can be missed ("fail"). On the clear screen it presses next; on the failed
-// screen it presses restart. It never calls the game: it only reads the scene and taps.
+// it ("fail"). On the clear screen it presses next; on the failed screen it presses restart. It
+// never calls the game: it only reads the scene and taps. What it does inside a stage belongs to
+// the stage's kind (app/autoplay_stage.h).
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "app/autoplay_stage.h"
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 
 namespace engine {
 class Button;
-class Component;
+class EventSystem;
 class InputSystem;
-class Transform;
 }  // namespace engine
 
 class Autoplay : public engine::EngineSystem {
@@ -28,32 +30,33 @@ class Autoplay : public engine::EngineSystem {
   // "clear" or "fail"; nothing for anything else.
   static std::optional<Mode> ModeFromName(const std::string& name);
 
-  // How long (seconds) before the pitched ball reaches the bat the held touch completes the
-  // swing (the bat needs about a tenth of a second from the verge to the ball), and how close
-  // (world units, along the ground) the served ball comes to the player before the tap returns it.
-  static constexpr float kSwingLeadSeconds = 0.11f;
-  static constexpr float kReturnDistance = 0.9f;
-  // Seconds after a stage loads before a tap that only starts the shot.
-  static constexpr double kStartTapDelay = 0.8;
-  // A shot at a moving goal: seconds from the tap to the ball's arrival at the goal (the swing,
-  // the wait before the kick and the flight), and how far (world units, along the ground) from
-  // the kick's target the goal may then be for a tap that scores, and must be for one that misses.
-  static constexpr float kShotLeadSeconds = 3.2f;
-  static constexpr float kOnTargetDistance = 0.3f;
-  static constexpr float kOffTargetDistance = 4.0f;
+  engine::Engine& GetEngine() { return engine; }
+
+  // The pointer, as a finger: a tap (down now, up next frame), a press held until `Release`,
+  // and moves of a held press. Positions are in screen pixels, origin bottom left.
+  void Tap(const engine::Vector2& at) { Press(at, false); }
+  void Hold(const engine::Vector2& at) { Press(at, true); }
+  void MoveTo(const engine::Vector2& at);
+  void Release();
+  bool IsHolding() const { return holding; }
+  // Taps the middle of `button` if a tap there would reach it now (shown, on top,
+  // interactable); false, with nothing pressed, otherwise.
+  bool TapButton(const engine::Button& button);
+  // The middle of the screen, in pixels.
+  engine::Vector2 ScreenCenter() const;
 
  private:
   void PlayStage();
-  bool TapButton(const engine::Button& button);
-  bool ShotTimedNow(bool clear);
   void Press(const engine::Vector2& at, bool hold);
+  engine::EventSystem* ActiveEventSystem();
 
   engine::Engine& engine;
   engine::InputSystem& input;
   Mode mode;
   int stageLoads = 0;    // scene loads seen, so per-stage state starts afresh
-  int stageActed = -1;   // the load in which this stage's shot input was given
-  bool holding = false;  // a touch held down (the batter's swing)
+  int stageChosen = -1;  // the load for which `stage` was chosen
+  std::unique_ptr<AutoplayStage> stage;
+  bool holding = false;  // a touch held down
   bool releasePending = false;
   engine::Vector2 pointer{};
 };
