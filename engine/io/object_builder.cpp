@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/type_table.h"
 #include "engine/io/object_template.h"
+#include "engine/io/template_instances.h"
 
 namespace engine {
 
@@ -35,6 +36,7 @@ class Builder : public ReferenceResolver {
     // Every object exists now: settle the references.
     for (auto& pending : deferred) {
       SceneObject* target = FindTarget(pending.path, pending.from);
+      templateNote = pending.note;
       if (!target)
         return Fail(pending.where, "no object at " + pending.path);
       const std::string error = pending.assign(*target);
@@ -49,7 +51,7 @@ class Builder : public ReferenceResolver {
 
   // ReferenceResolver
   void Defer(const std::string& path, std::function<std::string(SceneObject&)> assign) override {
-    deferred.push_back({path, currentObject, currentWhere, std::move(assign)});
+    deferred.push_back({path, currentObject, currentWhere, templateNote, std::move(assign)});
   }
   Asset* LoadAsset(const std::type_index& type, const std::string& path,
                    std::string& assetError) override {
@@ -74,12 +76,13 @@ class Builder : public ReferenceResolver {
     std::string path;
     SceneObject* from;
     std::string where;
+    std::string note;  // the instance it lies in, if any
     std::function<std::string(SceneObject&)> assign;
   };
 
   bool Fail(const std::string& where, const std::string& what) {
     if (error.empty())
-      error = file + ": " + (where.empty() ? "" : where + ": ") + what;
+      error = file + ": " + (where.empty() ? "" : where + ": ") + what + templateNote;
     return false;
   }
 
@@ -90,6 +93,8 @@ class Builder : public ReferenceResolver {
       Fail(fallbackPath, "expected an object description");
       return nullptr;
     }
+    if (IsInstance(d))
+      return BuildInstance(d, parent, parentPath, index);
     if (!d.contains("name") || !d["name"].is_string() || d["name"].get<std::string>().empty()) {
       Fail(fallbackPath, "name: expected a non-empty string");
       return nullptr;
@@ -181,6 +186,29 @@ class Builder : public ReferenceResolver {
         persistentRoots.push_back(&object);
     }
     return &object;
+  }
+
+  SceneObject* BuildInstance(const Json& d, Transform* parent, const std::string& parentPath,
+                             int index) {
+    const bool named = d.contains("name") && d["name"].is_string();
+    const std::string path =
+        parentPath + "/" +
+        (named ? d["name"].get<std::string>() : "[" + std::to_string(index) + "]");
+    std::vector<std::string> chain;
+    Json expanded;
+    std::string problem;
+    if (!ExpandInstance(d, engine.GetResources(), chain, expanded, problem)) {
+      Fail(path, problem);
+      return nullptr;
+    }
+    // Faults met while building the copy lie in the template or in the instance's overrides.
+    const bool outermost = templateNote.empty();
+    if (outermost)
+      templateNote = " (in an instance of " + d["template"].get<std::string>() + ")";
+    SceneObject* made = BuildObject(expanded, parent, parentPath, index);
+    if (outermost)
+      templateNote.clear();
+    return made;
   }
 
   bool BuildComponent(const Json& c, SceneObject& object, const std::string& path) {
@@ -279,6 +307,7 @@ class Builder : public ReferenceResolver {
   std::vector<Deferred> deferred;
   SceneObject* currentObject = nullptr;
   std::string currentWhere;
+  std::string templateNote;
   std::vector<std::unique_ptr<ObjectTemplate>> templates;
 };
 

@@ -9,7 +9,8 @@
 //
 // References are paths: "/Root/Child" from a root of the scene, "." for the object itself,
 // "./Child" below it, "../Sibling" from its parent. A description with any fault is refused whole:
-// every object it made is discarded before any of them ran.
+// every object it made is discarded before any of them ran. An object may instead be an instance
+// of a template file with overrides (template_instances.h).
 #include <string>
 #include <vector>
 
