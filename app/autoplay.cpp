@@ -86,6 +86,11 @@ void Autoplay::BeginFrame() {
     releasePending = false;
     return;
   }
+  if (stopped) {
+    if (holding)
+      Release();
+    return;
+  }
   if (engine.IsLoadPending())
     return;
   const ScreenState screen = Variables::screenState;

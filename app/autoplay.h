@@ -44,6 +44,8 @@ class Autoplay : public engine::EngineSystem {
   bool TapButton(const engine::Button& button);
   // The middle of the screen, in pixels.
   engine::Vector2 ScreenCenter() const;
+  // Plays no more: the run has the results it asked for and only lets the last screen finish.
+  void Stop() { stopped = true; }
 
  private:
   void PlayStage();
@@ -58,5 +60,6 @@ class Autoplay : public engine::EngineSystem {
   std::unique_ptr<AutoplayStage> stage;
   bool holding = false;  // a touch held down
   bool releasePending = false;
+  bool stopped = false;
   engine::Vector2 pointer{};
 };

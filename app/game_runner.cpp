@@ -30,13 +30,18 @@ class RunControl : public engine::EngineSystem {
  public:
   RunControl(engine::Engine& engine, const RunOptions& options) : engine(engine), options(options) {
     engine.GetTrace().AddListener([this](const std::string& ev, const auto& line) {
-      if (ev == "stage_result" && ++results == this->options.stages.value_or(-1))
+      if (ev == "stage_result" && ++results == this->options.stages.value_or(-1)) {
         lastResultAt = line.value("t", 0.0);
-      // The last result's screen (clear or failed) still shows before the run stops.
-      if (ev == "screen_visible" && lastResultAt && line.value("visible", false) &&
+        if (auto* autoplay = this->engine.FindSystem<Autoplay>())
+          autoplay->Stop();
+      }
+      // The last result's screen (clear or failed) still shows before the run stops, and what
+      // it plays (the coin's flight to the counter) ends.
+      if (ev == "screen_visible" && lastResultAt && !lastScreenShownAt &&
+          line.value("visible", false) &&
           (line.value("screen", "") == "ClearCanvasManager" ||
            line.value("screen", "") == "FailedCanvasManager"))
-        lastScreenShown = true;
+        lastScreenShownAt = line.value("t", 0.0);
     });
   }
   int Order() const override { return 1000; }
@@ -52,10 +57,11 @@ class RunControl : public engine::EngineSystem {
           StageTransManager::i().ReLoadStage();
       }
     }
-    if (lastResultAt &&
-        (lastScreenShown || engine.GetClock().PreciseTime() >= *lastResultAt + kResultScreenWait)) {
+    const double now = engine.GetClock().PreciseTime();
+    if (lastResultAt && (lastScreenShownAt ? now + 1e-9 >= *lastScreenShownAt + kScreenSettle
+                                           : now >= *lastResultAt + kResultScreenWait)) {
       engine.RequestQuit("stages");
-    } else if (limit && engine.GetClock().PreciseTime() + 1e-9 >= *limit) {
+    } else if (limit && now + 1e-9 >= *limit) {
       engine.RequestQuit("seconds");
     }
   }
@@ -67,9 +73,11 @@ class RunControl : public engine::EngineSystem {
   const RunOptions& options;
   // Seconds the run waits at most after the last result for its screen.
   static constexpr double kResultScreenWait = 2.0;
+  // Seconds a shown result screen runs on: the coin's flight (1 s) and the count-up (0.5 s).
+  static constexpr double kScreenSettle = 1.6;
   int results = 0;
   std::optional<double> lastResultAt;  // game time of the result that ends the run
-  bool lastScreenShown = false;
+  std::optional<double> lastScreenShownAt;
   bool startStageSet = false;
 };
 

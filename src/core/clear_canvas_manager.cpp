@@ -8,6 +8,7 @@
 #include "src/core/end_screen_delay.h"
 #include "src/ui/sound_manager.h"
 #include "src/ui/ui_camera_controller.h"
+#include "src/ui/vibrate_manager.h"
 
 void ClearCanvasManager::OnStart() {
   i = this;
@@ -33,6 +34,7 @@ void ClearCanvasManager::OnOpen() {
           UICameraController::i->PlayConfetti();
         if (SoundManager::i)
           SoundManager::i->PlayOneShot(0);
+        VibrateManager::Play(0);
       })
       .AppendInterval(delay)
       .AppendCallback([this] { ShowScreen(true); })

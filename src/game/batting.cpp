@@ -3,6 +3,7 @@
 #include "engine/core/type_table.h"
 #include "engine/physics/collider.h"
 #include "src/game/utils.h"
+#include "src/ui/vibrate_manager.h"
 
 namespace MyAssets::Scripts::GameScene::Batting {
 
@@ -16,6 +17,7 @@ static const engine::TypeRegistration<Batting> battingType{
 void Batting::StartKick() {
   Required(ball, "Batting", "ball").StartShoot();
   Required(kickController, "Batting", "kickController").KickBall();
+  VibrateManager::Play(1);
 }
 
 void Batting::OnTriggerEntered(engine::Collider& other) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/type_table.h"
 #include "src/game/utils.h"
+#include "src/ui/vibrate_manager.h"
 
 static const engine::TypeRegistration<ShootBall> shootBallType{
     "ShootBall", [](auto& t) { DescribeShootBall(t); }};
@@ -17,4 +18,5 @@ void ShootBall::StartKickWait() {
 void ShootBall::StartKick() {
   Required(ball, "ShootBall", "ball").StartShoot();
   Required(kickController, "ShootBall", "kickController").KickBall();
+  VibrateManager::Play(0);
 }

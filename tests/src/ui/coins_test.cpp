@@ -1,0 +1,151 @@
+// The coin counter, the flying coin and the coins a cleared stage awards.
+#include <gtest/gtest.h>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "src/core/clear_canvas_manager.h"
+#include "src/ui/clear_coin_reward.h"
+#include "src/ui/coin_count_view.h"
+#include "src/ui/coin_get_anim.h"
+#include "support/game_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+class Coins : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
+    dataDir = root / "data";
+  }
+  void Run() {
+    engine.reset();  // the store's folder has one writer at a time
+    SaveData::i() = SaveData{};
+    Start({.dataDir = dataDir.string()});
+    Frames(2);
+  }
+  int StoredCoins() {
+    const auto store = nlohmann::json::parse(ReadFile(dataDir / "preferences.json"));
+    return nlohmann::json::parse(store.value("save", "{}")).value("coinCount", -1);
+  }
+  CoinCountView* GameCounter() {
+    for (CoinCountView* view : engine->FindComponents<CoinCountView>(true)) {
+      if (view->Object().Path().find("GameCanvas") != std::string::npos)
+        return view;
+    }
+    return nullptr;
+  }
+  CoinGetAnim* FlyingCoin() { return engine->FindComponents<CoinGetAnim>(true).front(); }
+  fs::path dataDir;
+};
+
+TEST_F(Coins, TheCounterCountsUpFromZeroToTheStoredTotalThenToEachNewTotal) {
+  WriteFile(dataDir / "preferences.json",
+            R"({"save": "{\"isOffSE\":false,\"isOffVibration\":false,\"coinCount\":120}"})");
+  Run();
+  CoinCountView* view = GameCounter();
+  ASSERT_NE(view, nullptr);
+  std::vector<int> shown;
+  auto follow = [&](double seconds) {
+    for (int f = 0; f < static_cast<int>(seconds * 60 + 0.5); ++f) {
+      Frames(1);
+      if (shown.empty() || shown.back() != view->coinCount)
+        shown.push_back(view->coinCount);
+    }
+  };
+  follow(0.6);
+  EXPECT_EQ(view->coinCount, 120);
+  EXPECT_EQ(view->coinCountText->text, "120");
+  EXPECT_GT(shown.size(), 5u) << "passes through whole numbers on the way";
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+
+  struct Case {
+    int total;
+  };
+  for (const Case c : {Case{150}, Case{90}}) {
+    SCOPED_TRACE(c.total);
+    const int from = view->coinCount;
+    SaveData::i().coinCount = c.total;
+    shown.clear();
+    follow(0.25);
+    EXPECT_NE(view->coinCount, c.total);  // on the way, not there yet
+    EXPECT_TRUE(from < c.total ? view->coinCount > from : view->coinCount < from);
+    follow(0.3);
+    EXPECT_EQ(view->coinCount, c.total);
+    EXPECT_EQ(view->coinCountText->text, std::to_string(c.total));
+  }
+}
+
+TEST_F(Coins, TheCoinGrowsAtItsRestingPlaceThenFliesOntoTheTargetAndReportsOnce) {
+  Run();
+  CoinGetAnim* coin = FlyingCoin();
+  engine::RectTransform* rt = coin->rectTransform.Get();
+  ASSERT_NE(rt, nullptr);
+  EXPECT_EQ(rt->localScale.x, 0);
+  const engine::Vector2 target = coin->targetRT->anchoredPosition;
+  for (int flight = 0; flight < 2; ++flight) {
+    SCOPED_TRACE(flight);
+    int arrived = 0;
+    coin->Anim([&] { ++arrived; });
+    Seconds(0.5);
+    EXPECT_NEAR(rt->localScale.x, 1.8f, 0.05f);
+    EXPECT_NEAR(rt->anchoredPosition.x, coin->startPos.x, 1);
+    EXPECT_NEAR(rt->anchoredPosition.y, coin->startPos.y, 1);
+    EXPECT_EQ(arrived, 0);
+    Seconds(0.55);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_EQ(rt->localScale.x, 0);
+    EXPECT_NEAR(rt->anchoredPosition.x, target.x, 0.01);
+    EXPECT_NEAR(rt->anchoredPosition.y, target.y, 0.01);
+  }
+}
+
+TEST_F(Coins, AClearAwardsTheSettingsAmountOnlyOnceTheCoinHasArrived) {
+  WriteFile(assets / "ScriptableObjects" / "CoinSettingSO.json", R"({"clearRewardCoins": 7})");
+  Run();
+  Variables::gameState = GameState::Clear;
+  Seconds(1.25);  // the clear screen shows after 1.2 s
+  ASSERT_TRUE(ClearCanvasManager::i->Object().ActiveSelf());
+  auto* reward = engine->FindComponents<ClearCoinReward>().front();
+  EXPECT_EQ(reward->rewardText->text, "+7");
+  const size_t saves = Events("save").size();
+  Seconds(0.9);
+  EXPECT_EQ(SaveData::i().coinCount, 0);
+  EXPECT_EQ(StoredCoins(), 0);
+  Seconds(0.2);
+  EXPECT_EQ(SaveData::i().coinCount, 7);
+  EXPECT_EQ(StoredCoins(), 7);
+  EXPECT_EQ(Events("save").size(), saves + 1);
+  Seconds(0.6);
+  EXPECT_EQ(GameCounter()->coinCountText->text, "7");
+}
+
+TEST_F(Coins, ThreeClearsInOneRunLeaveThirtyForTheNextRun) {
+  UseStages(3);
+  Run();
+  for (int stage = 1; stage <= 3; ++stage) {
+    Variables::gameState = GameState::Clear;
+    Seconds(2.5);  // screen, flight and count-up
+    ClearCanvasManager::i->OnClickNextButton();
+    Frames(2);
+  }
+  EXPECT_EQ(StoredCoins(), 30);
+  Run();
+  EXPECT_EQ(SaveData::i().coinCount, 30);
+  Seconds(0.6);
+  EXPECT_EQ(GameCounter()->coinCountText->text, "30");
+}
+
+TEST_F(Coins, TheTotalStopsAtTheLargestCountTheRecordHolds) {
+  WriteFile(dataDir / "preferences.json",
+            R"({"save": "{\"isOffSE\":false,\"isOffVibration\":false,\"coinCount\":2147483640}"})");
+  Run();
+  Variables::gameState = GameState::Clear;
+  Seconds(2.5);
+  EXPECT_EQ(SaveData::i().coinCount, 2147483647);
+  EXPECT_EQ(StoredCoins(), 2147483647);
+}
+
+}  // namespace

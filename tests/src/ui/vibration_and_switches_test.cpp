@@ -1,0 +1,168 @@
+// Vibration pulses and the sound and vibration switches, through the real start-up scene.
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/platform/vibration.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "src/ui/sound_manager.h"
+#include "src/ui/switch_button_controllers.h"
+#include "src/ui/vibrate_manager.h"
+#include "support/game_fixture.h"
+
+using namespace testing_support;
+
+namespace {
+
+class VibrationAndSwitches : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
+    dataDir = root / "data";
+  }
+  void Run() {
+    engine.reset();  // the store's folder has one writer at a time
+    SaveData::i() = SaveData{};
+    Start({.dataDir = dataDir.string()});
+    Frames(2);
+  }
+  nlohmann::json StoredRecord() {
+    const auto store = nlohmann::json::parse(ReadFile(dataDir / "preferences.json"));
+    return nlohmann::json::parse(store.value("save", "{}"));
+  }
+  template <class T>
+  T* Switch() {
+    auto all = engine->FindComponents<T>();
+    return all.empty() ? nullptr : all.front();
+  }
+  static const std::string& Sprite(const engine::Component* c) {
+    return c->Object().GetComponent<engine::Image>()->sprite;
+  }
+  // A press and release at the middle of the object's rectangle, as a player's tap.
+  void Tap(const engine::Component* c) {
+    const engine::Vector2 at = c->Object().GetComponent<engine::RectTransform>()->Rect().Center();
+    auto& input = engine->GetSystem<engine::InputSystem>();
+    input.Push({engine::InputEvent::Kind::Down, 0, at, ""});
+    Frames(1);
+    input.Push({engine::InputEvent::Kind::Up, 0, at, ""});
+    Frames(1);
+  }
+  fs::path dataDir;
+};
+
+TEST_F(VibrationAndSwitches, PulsesRequestedEvery10msGiveOne45msPulsePerWindow) {
+  Run();
+  const double start = engine->GetClock().PreciseTime();
+  for (int i = 0; i < 50; ++i) {  // half a second
+    VibrateManager::Play(0);
+    engine->Frame(0.01f);
+  }
+  const auto pulses = Events("vibrate");
+  ASSERT_GE(pulses.size(), 4u);
+  EXPECT_LE(pulses.size(), 6u);
+  for (size_t k = 0; k < pulses.size(); ++k) {
+    EXPECT_EQ(pulses[k]["ms"], 45);
+    if (k > 0) {
+      EXPECT_GE(pulses[k]["t"].get<double>() - pulses[k - 1]["t"].get<double>(), 0.095 - 1e-6);
+      // The window closes at the first frame after it ends: no pulse waits a whole frame more.
+      EXPECT_LE(pulses[k]["t"].get<double>() - pulses[k - 1]["t"].get<double>(), 0.115);
+    }
+  }
+  EXPECT_NEAR(pulses.front()["t"].get<double>(), start, 1e-3);  // the trace keeps milliseconds
+  EXPECT_TRUE(LogTexts("warning").empty());
+}
+
+TEST_F(VibrationAndSwitches, NoPulseWhenSwitchedOffOrWithoutASystemSoundAndTheWindowStaysShut) {
+  Run();
+  auto& vibration = engine->GetSystem<engine::VibrationSystem>();
+  SaveData::i().isOffVibration = true;
+  VibrateManager::Play(0);
+  VibrateManager::Play(99);  // no such entry in the system-sound table
+  SaveData::i().isOffVibration = false;
+  VibrateManager::Play(99);
+  VibrateManager::Play(-1);
+  EXPECT_EQ(vibration.PulseCount(), 0);
+  // None of those opened the window, so this pulses at once.
+  VibrateManager::Play(2);
+  EXPECT_EQ(vibration.PulseCount(), 1);
+}
+
+TEST_F(VibrationAndSwitches, APulseReachesTheDeviceWhenOneCanVibrate) {
+  Run();
+  std::vector<int> rumbles;
+  engine->GetSystem<engine::VibrationSystem>().device = [&](int ms) { rumbles.push_back(ms); };
+  Seconds(0.2);  // any window of an earlier pulse has closed
+  VibrateManager::Play(1);
+  EXPECT_EQ(rumbles, std::vector<int>{45});
+}
+
+TEST_F(VibrationAndSwitches, ATapFlipsTheFlagSavesAtOnceAndThePictureFollowsTheNextFrame) {
+  Run();
+  auto* se = Switch<SwitchSEButtonController>();
+  auto* vib = Switch<SwitchVibrationButtonController>();
+  ASSERT_TRUE(se && vib);
+  EXPECT_EQ(Sprite(se), se->onSprite);
+  EXPECT_EQ(Sprite(vib), vib->onSprite);
+
+  struct Step {
+    engine::Component* tapped;
+    bool offSE, offVibration;
+  };
+  for (const Step& s : {Step{se, true, false}, Step{vib, true, true}, Step{se, false, true},
+                        Step{vib, false, false}}) {
+    SCOPED_TRACE(s.tapped->TypeName());
+    const size_t saves = Events("save").size();
+    Tap(s.tapped);
+    EXPECT_EQ(SaveData::i().isOffSE, s.offSE);
+    EXPECT_EQ(SaveData::i().isOffVibration, s.offVibration);
+    EXPECT_EQ(Events("save").size(), saves + 1);
+    EXPECT_EQ(StoredRecord()["isOffSE"], s.offSE);
+    EXPECT_EQ(StoredRecord()["isOffVibration"], s.offVibration);
+    Frames(1);
+    EXPECT_EQ(Sprite(se), s.offSE ? se->offSprite : se->onSprite);
+    EXPECT_EQ(Sprite(vib), s.offVibration ? vib->offSprite : vib->onSprite);
+  }
+}
+
+TEST_F(VibrationAndSwitches, SwitchedOffMeansSilentAndStill) {
+  Run();
+  Tap(Switch<SwitchSEButtonController>());
+  Tap(Switch<SwitchVibrationButtonController>());
+  Seconds(0.2);
+  SoundManager::i->PlayOneShot(0);
+  VibrateManager::Play(0);
+  EXPECT_TRUE(Events("sound").empty());
+  EXPECT_TRUE(Events("vibrate").empty());
+}
+
+TEST_F(VibrationAndSwitches, AFlagChangedElsewhereShowsOnEverySwitchAndARestartKeepsTheSaved) {
+  Run();
+  auto* se = Switch<SwitchSEButtonController>();
+  // A second sound switch, as another screen might carry one.
+  engine::SceneObject& extra = engine->CreateObject("ExtraSwitch");
+  extra.AddComponent<engine::Image>();
+  extra.AddComponent<engine::Button>();
+  auto& second = extra.AddComponent<SwitchSEButtonController>();
+  second.onSprite = "on";
+  second.offSprite = "off";
+  Frames(1);
+  EXPECT_EQ(Sprite(&second), "on");
+  Tap(se);
+  Frames(1);
+  EXPECT_EQ(Sprite(&second), "off");
+  SaveData::i().isOffSE = false;  // not through a switch
+  Frames(1);
+  EXPECT_EQ(Sprite(&second), "on");
+  EXPECT_EQ(Sprite(se), se->onSprite);
+
+  Tap(Switch<SwitchVibrationButtonController>());
+  Run();
+  EXPECT_FALSE(SaveData::i().isOffSE);
+  EXPECT_TRUE(SaveData::i().isOffVibration);
+  auto* vib = Switch<SwitchVibrationButtonController>();
+  EXPECT_EQ(Sprite(vib), vib->offSprite);
+}
+
+}  // namespace
