@@ -79,9 +79,27 @@ Samples Tap() {
   return s;
 }
 
+// White noise in [-1, 1) from a Mersenne Twister, mapped by hand: the standard fixes the engine's
+// numbers but not how a distribution uses them, so another library could make other sounds. The
+// mapping is the usual one (53 bits from two draws), which keeps the committed files as they are.
+class Noise {
+ public:
+  explicit Noise(std::uint32_t seed) : random(seed) {}
+  double operator()() {
+    const double low = random();
+    const double high = random();
+    double unit = (low + high * 4294967296.0) / 18446744073709551616.0;
+    if (unit >= 1)
+      unit = std::nextafter(1.0, 0.0);
+    return unit * 2 - 1;
+  }
+
+ private:
+  std::mt19937 random;
+};
+
 Samples Kick() {
-  std::mt19937 random(7);
-  std::uniform_real_distribution<double> noise(-1, 1);
+  Noise noise(7);
   Samples s = Silence(0.22);
   double phase = 0;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -89,7 +107,7 @@ Samples Kick() {
     const double f = 55 + 140 * std::exp(-t * 30);
     phase += kTau * f / kRate;
     const double thump = std::sin(phase) * std::exp(-t * 16);
-    const double slap = noise(random) * std::exp(-t * 90) * 0.5;
+    const double slap = noise() * std::exp(-t * 90) * 0.5;
     s[i] = thump + slap;
   }
   return s;
@@ -109,8 +127,7 @@ Samples Bounce() {
 }
 
 Samples Swish() {
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> noise(-1, 1);
+  Noise noise(11);
   const double seconds = 0.35;
   Samples s = Silence(seconds);
   // White noise through a resonant band-pass whose centre sweeps up, under a rise-and-fall swell.
@@ -120,7 +137,7 @@ Samples Swish() {
     const double centre = 600 + 3400 * (t / seconds);
     const double f = 2 * std::sin(kTau * centre / (2 * kRate));
     const double q = 0.35;
-    const double high = noise(random) - low - q * band;
+    const double high = noise() - low - q * band;
     band += f * high;
     low += f * band;
     const double swell = std::sin(3.14159265 * t / seconds);

@@ -1,8 +1,10 @@
 """Writes the figure rig, the animation clips, the controllers and the figure templates under
 assets/ (anim/ and figures/). The JSON it writes is the source the game reads; edit here and run
-it again (python3 tools/anim/make_animation_data.py) to change the figures or their motions."""
-import json, os, math
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+it again (python3 tools/anim/make_animation_data.py [ASSETS_DIR]) to change the figures or their
+motions. ASSETS_DIR defaults to the game's own assets folder."""
+import json, os, math, sys
+ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
+  os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 L = -1  # x side of the figure's left (facing +z)
 R = -L
 
