@@ -1,10 +1,10 @@
 """Every generated asset is what its program makes now: the figure rig, clips, controllers and
-figure templates (tools/anim/make_animation_data.py), the sound effects (make_sounds) and the
-title picture (make_title) are made again into a temporary folder and compared byte for byte with
+figure templates (tools/anim/make_animation_data.py), the sound effects (make_sounds), the title
+picture (make_title) and the interface's small pictures (make_icons) are made again into a temporary folder and compared byte for byte with
 the committed files. The programs are deterministic (fixed seeds, no clocks), so any difference
 means a program was changed without its output, or an output was edited by hand.
 
-  generated_assets_test.py SOURCE_DIR MAKE_SOUNDS MAKE_TITLE
+  generated_assets_test.py SOURCE_DIR MAKE_SOUNDS MAKE_TITLE MAKE_ICONS
 """
 import filecmp
 import os
@@ -38,10 +38,10 @@ def files_under(root):
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         print(__doc__)
         return 2
-    source, make_sounds, make_title = sys.argv[1:]
+    source, make_sounds, make_title, make_icons = sys.argv[1:]
     assets = os.path.join(source, "assets")
     problems = []
     compared = []
@@ -53,6 +53,7 @@ def main():
             ([sys.executable, os.path.join(source, "tools", "anim", "make_animation_data.py"),
               made], ["anim"]),
             ([make_sounds, os.path.join(made, "sounds")], ["sounds"]),
+            ([make_icons, os.path.join(made, "ui")], []),
         ]
         font = bold_font()
         if font:
