@@ -1,5 +1,6 @@
 #include "engine/core/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -11,6 +12,27 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 Quaternion QuaternionFromEuler(const Vector3& degrees) {
   return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) *
          AngleAxis(degrees.z, {0, 0, 1});
+}
+
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                   float smoothTime, float deltaTime) {
+  if (deltaTime <= 0)
+    return current;
+  smoothTime = std::max(smoothTime, 1e-4f);
+  const float omega = 2.0f / smoothTime;
+  // A close fit of exp(-omega * dt) that stays stable for any step length.
+  const float x = omega * deltaTime;
+  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const Vector3 change = current - target;
+  const Vector3 temp = (velocity + omega * change) * deltaTime;
+  velocity = (velocity - omega * temp) * decay;
+  Vector3 output = target + (change + temp) * decay;
+  // Never past the target: a spring that would cross it stops on it.
+  if (glm::dot(target - current, output - target) > 0) {
+    output = target;
+    velocity = Vector3(0);
+  }
+  return output;
 }
 
 static float Wrap360(float degrees) {

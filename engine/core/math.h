@@ -29,4 +29,10 @@ Quaternion QuaternionFromEuler(const Vector3& degrees);
 Vector3 EulerFromQuaternion(const Quaternion& rotation);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 
+// One step of a critically damped spring from `current` towards `target`: no overshoot, most of
+// the distance gone after about `smoothTime` seconds. `velocity` is the spring's state, carried
+// from step to step by the caller.
+Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                   float smoothTime, float deltaTime);
+
 }  // namespace engine

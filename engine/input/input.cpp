@@ -31,6 +31,7 @@ void InputSystem::BeginFrame() {
         pointer = e.position;
         held = true;
         downThisFrame = true;
+        ++pressCount;
         break;
       case InputEvent::Kind::Move:
         pointer = e.position;
@@ -42,6 +43,10 @@ void InputSystem::BeginFrame() {
         break;
       case InputEvent::Kind::Key:
         keysDown.insert(e.key);
+        keysHeld.insert(e.key);
+        break;
+      case InputEvent::Kind::KeyUp:
+        keysHeld.erase(e.key);
         break;
     }
   }

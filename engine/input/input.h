@@ -13,11 +13,11 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { Down, Move, Up, Key };
+  enum class Kind { Down, Move, Up, Key, KeyUp };
   Kind kind = Kind::Move;
   double time = 0;     // game seconds at which it is due; 0 = the next frame
   Vector2 position{};  // screen pixels, origin bottom left, y up
-  std::string key;     // for Key: "R", "Escape", ...
+  std::string key;     // for Key and KeyUp: "R", "Escape", "Left Shift", ...
   // The position is a fraction of the screen (a replayed script), turned into pixels with the
   // screen's size when the event is applied, so a window resized meanwhile is honoured.
   bool inScreenFractions = false;
@@ -36,7 +36,14 @@ class InputSystem : public EngineSystem {
   bool PointerDown() const { return downThisFrame; }  // went down this frame
   bool PointerHeld() const { return held; }
   bool PointerUp() const { return upThisFrame; }  // went up this frame
-  bool KeyDown(const std::string& key) const { return keysDown.count(key) > 0; }
+  // Presses of the pointer so far. A component that reads the pointer in physics steps compares
+  // it with the count it saw last, so a press in a frame without a physics step is not missed.
+  long long PointerPressCount() const { return pressCount; }
+  bool KeyDown(const std::string& key) const { return keysDown.count(key) > 0; }  // this frame
+  // Held now, or pressed this frame (a key pressed and released within one frame counts).
+  bool KeyHeld(const std::string& key) const {
+    return keysHeld.count(key) > 0 || keysDown.count(key) > 0;
+  }
   // Every event applied this frame, in order (a fast tap can go down and up in one frame).
   const std::vector<InputEvent>& FrameEvents() const { return frameEvents; }
 
@@ -48,7 +55,9 @@ class InputSystem : public EngineSystem {
   bool held = false;
   bool downThisFrame = false;
   bool upThisFrame = false;
+  long long pressCount = 0;
   std::set<std::string> keysDown;
+  std::set<std::string> keysHeld;
 };
 
 }  // namespace engine

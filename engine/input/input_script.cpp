@@ -44,8 +44,8 @@ bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, s
       e.kind = InputEvent::Kind::Move;
     } else if (ev == "up") {
       e.kind = InputEvent::Kind::Up;
-    } else if (ev == "key") {
-      e.kind = InputEvent::Kind::Key;
+    } else if (ev == "key" || ev == "keydown" || ev == "keyup") {
+      e.kind = ev == "keyup" ? InputEvent::Kind::KeyUp : InputEvent::Kind::Key;
       if (!json.contains("key") || !json["key"].is_string() ||
           json["key"].get<std::string>().empty()) {
         error = where + "a key event needs \"key\"";
@@ -53,10 +53,11 @@ bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, s
       }
       e.key = json["key"].get<std::string>();
     } else {
-      error = where + "\"ev\" must be down, move, up or key";
+      error = where + "\"ev\" must be down, move, up, key, keydown or keyup";
       return false;
     }
-    if (e.kind != InputEvent::Kind::Key) {
+    const bool isKey = e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::KeyUp;
+    if (!isKey) {
       for (const char* axis : {"x", "y"}) {
         if (!json.contains(axis) || !json[axis].is_number()) {
           error = where + "\"" + axis + "\" must be a number (a fraction of the screen)";
@@ -68,6 +69,10 @@ bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, s
       e.inScreenFractions = true;
     }
     events.push_back(e);
+    if (ev == "key") {
+      e.kind = InputEvent::Kind::KeyUp;
+      events.push_back(e);
+    }
   }
   return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Input scripts: JSON Lines of pointer and key events,
 //   {"t": 1.25, "ev": "down" | "move" | "up" | "key", "x": 0.5, "y": 0.3, "key": "R"}
-// with x and y as fractions of the screen, origin bottom left, y up.
+// with x and y as fractions of the screen, origin bottom left, y up. A "key" event is a press and
+// release within one frame; "keydown" and "keyup" hold a key between them (flying a camera).
 #include <string>
 #include <vector>
 

@@ -54,9 +54,10 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, InputEvent& out) {
       out.kind = InputEvent::Kind::Up;
       break;
     case SDL_KEYDOWN:
+    case SDL_KEYUP:
       if (e.key.repeat)
         return false;
-      out.kind = InputEvent::Kind::Key;
+      out.kind = e.type == SDL_KEYDOWN ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp;
       out.key = SDL_GetKeyName(e.key.keysym.sym);
       return !out.key.empty();
     default:

@@ -1,6 +1,6 @@
 #pragma once
 // Turns a window's SDL events into the engine's input events: the mouse and one finger as the
-// pointer, key presses by SDL's key names ("R", "Escape", "Space").
+// pointer, key presses and releases by SDL's key names ("R", "Escape", "Space", "Left Shift").
 #include <cstdint>
 
 #include "engine/input/input.h"
@@ -15,7 +15,7 @@ class SdlInputTranslator {
   // the first and the engine's screen space is the second, with y turned up.
   void SetSizes(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight);
 
-  // True, with `out` set, when `event` moves the pointer or presses a key.
+  // True, with `out` set, when `event` moves the pointer or presses or releases a key.
   bool Translate(const SDL_Event& event, InputEvent& out);
 
  private:

@@ -143,6 +143,7 @@ void EventSystem::OnFrame() {
         break;
       }
       case InputEvent::Kind::Key:
+      case InputEvent::Kind::KeyUp:
         break;
     }
   }

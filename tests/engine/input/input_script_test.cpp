@@ -23,11 +23,13 @@ TEST_F(InputScript, PositionsAreScreenFractionsFromTheBottomLeft) {
       "\n"
       "{\"t\": 0.5, \"ev\": \"move\", \"x\": 0, \"y\": 1}\n"
       "{\"t\": 0.5, \"ev\": \"up\", \"x\": 1, \"y\": 0}\r\n"
-      "{\"t\": 2, \"ev\": \"key\", \"key\": \"R\"}\n");
+      "{\"t\": 2, \"ev\": \"key\", \"key\": \"R\"}\n"
+      "{\"t\": 3, \"ev\": \"keydown\", \"key\": \"Left Shift\"}\n"
+      "{\"t\": 4, \"ev\": \"keyup\", \"key\": \"Left Shift\"}\n");
   std::vector<InputEvent> events;
   std::string error;
   ASSERT_TRUE(ReadInputScript(file, events, error)) << error;
-  ASSERT_EQ(events.size(), 4u);
+  ASSERT_EQ(events.size(), 7u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::Down);
   EXPECT_TRUE(events[0].inScreenFractions);
   EXPECT_EQ(events[0].position, Vector2(0.5f, 0.25f));
@@ -39,6 +41,14 @@ TEST_F(InputScript, PositionsAreScreenFractionsFromTheBottomLeft) {
   EXPECT_EQ(events[3].kind, InputEvent::Kind::Key);
   EXPECT_EQ(events[3].key, "R");
   EXPECT_DOUBLE_EQ(events[3].time, 2);
+  // "key" is a press and a release at the same time; "keydown" and "keyup" hold it between.
+  const std::pair<InputEvent::Kind, double> keys[] = {
+      {InputEvent::Kind::KeyUp, 2}, {InputEvent::Kind::Key, 3}, {InputEvent::Kind::KeyUp, 4}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(events[4 + i].kind, keys[i].first) << i;
+    EXPECT_DOUBLE_EQ(events[4 + i].time, keys[i].second) << i;
+  }
+  EXPECT_EQ(events[6].key, "Left Shift");
 }
 
 TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
@@ -57,6 +67,7 @@ TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
       {"no event", R"({"t": 1, "x": 0.5, "y": 0.5})", "\"ev\""},
       {"event not a string", R"({"t": 1, "ev": 3, "x": 0.5, "y": 0.5})", "\"ev\""},
       {"key without key", R"({"t": 1, "ev": "key"})", "\"key\""},
+      {"keyup without key", R"({"t": 1, "ev": "keyup"})", "\"key\""},
       {"pointer without y", R"({"t": 1, "ev": "move", "x": 0.5})", "\"y\""},
       {"earlier than the line before", R"({"t": 0.05, "ev": "up", "x": 0.5, "y": 0.5})",
        "time order"},

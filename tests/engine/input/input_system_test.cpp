@@ -51,6 +51,32 @@ TEST(InputSystem, EventsApplyAtTheFrameThatReachesTheirTime) {
   EXPECT_FALSE(input.HasPending());
 }
 
+TEST(InputSystem, KeysAreHeldFromPressToReleaseAndPressesAreCounted) {
+  EngineDef def;
+  def.echoLog = false;
+  Engine engine(def);
+  InputSystem& input = engine.GetSystem<InputSystem>();
+  input.Push({InputEvent::Kind::Key, 0, {}, "W"});
+  input.Push({InputEvent::Kind::KeyUp, 3.0 / 60, {}, "W"});
+  // Pressed and released inside one frame: held for that frame only.
+  input.Push({InputEvent::Kind::Key, 4.0 / 60, {}, "V"});
+  input.Push({InputEvent::Kind::KeyUp, 4.0 / 60, {}, "V"});
+  input.Push({InputEvent::Kind::Down, 4.0 / 60, {1, 1}, ""});
+  input.Push({InputEvent::Kind::Up, 5.0 / 60, {1, 1}, ""});
+  input.Push({InputEvent::Kind::Down, 6.0 / 60, {1, 1}, ""});
+  const bool wHeld[] = {true, true, false, false, false, false};
+  const bool vHeld[] = {false, false, false, true, false, false};
+  const long long presses[] = {0, 0, 0, 1, 1, 2};
+  for (int i = 0; i < 6; ++i) {
+    engine.Frame(kFrame);  // frame i + 1 at t = (i + 1) / 60
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    EXPECT_EQ(input.KeyHeld("W"), wHeld[i]);
+    EXPECT_EQ(input.KeyDown("W"), i == 0);
+    EXPECT_EQ(input.KeyHeld("V"), vHeld[i]);
+    EXPECT_EQ(input.PointerPressCount(), presses[i]);
+  }
+}
+
 TEST(InputSystem, FrameEventsKeepEveryEventOfTheFrameInOrder) {
   EngineDef def;
   def.echoLog = false;
@@ -84,7 +110,8 @@ TEST(InputSystem, ScriptFractionsUseTheScreenSizeWhenAppliedAndDoNotHoldBackLate
   engine.Frame(1.0f / 60);
   EXPECT_EQ(input.PointerPosition(), Vector2(7, 8));
   engine.SetScreenSize(414, 736);
-  while (engine.GetClock().PreciseTime() < 0.5) engine.Frame(1.0f / 60);
+  while (engine.GetClock().PreciseTime() < 0.5)
+    engine.Frame(1.0f / 60);
   EXPECT_TRUE(input.PointerDown());
   EXPECT_EQ(input.PointerPosition(), Vector2(207, 184));
 }
