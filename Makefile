@@ -32,6 +32,7 @@ test: build
 
 bench: build
 	./$(BUILD)/bench/frame_loop
+	./$(BUILD)/bench/headless_speed
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

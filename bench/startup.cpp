@@ -5,57 +5,20 @@
 //
 //   startup [RUNS]
 // The last line reads "startup ratio: T, memory ratio: M" (game over bare, medians).
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "run_process.h"
+
 namespace fs = std::filesystem;
-
-namespace {
-
-struct Sample {
-  double seconds = 0;
-  long peakKb = 0;
-  int status = -1;
-};
-
-Sample RunOnce(const std::vector<std::string>& command) {
-  std::vector<char*> argv;
-  for (const std::string& a : command)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  Sample s;
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0)
-    return s;
-  s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  s.peakKb = usage.ru_maxrss;
-  s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return s;
-}
-
-template <class T>
-T Median(std::vector<T> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-}  // namespace
+using bench::Median;
+using bench::RunOnce;
+using bench::Sample;
 
 int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");

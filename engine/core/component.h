@@ -60,7 +60,9 @@ class Component : public Destroyable {
  private:
   friend class Engine;
   friend class SceneObject;
+  friend class ComponentIndex;
   SceneObject* object = nullptr;
+  unsigned long long serial = 0;  // registration order
   const ComponentType* type = nullptr;
   bool enabled = true;
   bool created = false;

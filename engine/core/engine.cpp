@@ -102,6 +102,7 @@ SceneObject& Engine::CreateObject(const std::string& name, Transform* parent, Sc
   Scene& scene = parent ? parent->Object().GetScene() : inScene ? *inScene : *activeScene;
   objects.push_back(std::make_unique<SceneObject>(*this, scene, name));
   SceneObject& object = *objects.back();
+  componentIndex.ObjectAdded();
   if (parent) {
     object.transform.parent = parent;
     parent->children.push_back(&object.transform);
@@ -114,6 +115,7 @@ SceneObject& Engine::CreateObject(const std::string& name, Transform* parent, Sc
 
 void Engine::Register(Component& component) {
   live.push_back(&component);
+  componentIndex.Added(component);
   if (creationBatchDepth > 0) {
     awaitingCreated.push_back(&component);
   } else {
@@ -147,6 +149,7 @@ void Engine::Discard(const std::vector<SceneObject*>& made) {
     }
   }
   std::erase_if(live, [&](Component* c) { return gone.count(c) > 0; });
+  componentIndex.Purge();
   std::erase_if(awaitingCreated, [&](Component* c) { return gone.count(c) > 0; });
   // Unlink from the bottom up, then drop.
   for (auto it = made.rbegin(); it != made.rend(); ++it) {
@@ -257,6 +260,7 @@ void Engine::FlushDestroyed() {
     }
   }
   std::erase_if(live, [](Component* c) { return c->IsDestroyed(); });
+  componentIndex.Purge();
   for (auto& o : objects) {
     if (!o->IsDestroyed()) {
       std::erase_if(o->components, [](const auto& c) { return c->IsDestroyed(); });
@@ -274,6 +278,7 @@ void Engine::MarkPersistent(SceneObject& object) {
   root->scene->RemoveRoot(*root);
   root->MoveToScene(*persistentScene);
   persistentScene->AddRoot(*root);
+  componentIndex.Rearranged();
 }
 
 SceneObject* Engine::FindObject(const std::string& path) {
@@ -331,6 +336,7 @@ void Engine::DoPendingLoad() {
   // The old scene goes before the new one's components are created.
   std::unique_ptr<Scene> old = std::move(activeScene);
   activeScene = std::move(fresh);
+  componentIndex.Rearranged();
   for (SceneObject* root : std::vector<SceneObject*>(old->Roots()))
     Destroy(*root);
   FlushDestroyed();

@@ -10,6 +10,7 @@
 
 #include "engine/core/clock.h"
 #include "engine/core/component.h"
+#include "engine/core/component_index.h"
 #include "engine/core/delayed_calls.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
@@ -123,19 +124,27 @@ class Engine {
   // frame. The listener ends with its owner.
   void AddSceneLoadedListener(Component& owner, std::function<void(Scene&)> listener);
 
-  // Every component of type T in the loaded scenes, in hierarchy order.
+  // Every component of type T in the loaded scenes, in hierarchy order. A walk of the live
+  // components of that type, not of the scenes.
   template <class T>
   std::vector<T*> FindComponents(bool includeInactive = false) {
     std::vector<T*> out;
-    for (Scene* scene : LoadedScenes()) {
-      for (SceneObject* root : scene->Roots()) {
-        for (T* c : root->GetComponentsInChildren<T>()) {
-          if (includeInactive || c->Object().ActiveInHierarchy())
-            out.push_back(c);
-        }
-      }
+    for (const auto& m :
+         componentIndex.Members(ComponentIndex::SlotOf<T>(), &ComponentIndex::CastTo<T>)) {
+      if (Findable(*m.component, includeInactive))
+        out.push_back(static_cast<T*>(m.as));
     }
     return out;
+  }
+  // The first of FindComponents<T>(includeInactive), or null.
+  template <class T>
+  T* FindComponent(bool includeInactive = false) {
+    for (const auto& m :
+         componentIndex.Members(ComponentIndex::SlotOf<T>(), &ComponentIndex::CastTo<T>)) {
+      if (Findable(*m.component, includeInactive))
+        return static_cast<T*>(m.as);
+    }
+    return nullptr;
   }
   SceneObject* FindObject(const std::string& path);
 
@@ -196,7 +205,16 @@ class Engine {
  private:
   friend class SceneObject;
   friend class Component;
+  friend class ComponentIndex;
+  friend class Transform;
 
+  bool Findable(const Component& c, bool includeInactive) const {
+    if (c.IsBeingDestroyed())
+      return false;
+    const Scene* scene = &c.Object().GetScene();
+    return (scene == activeScene.get() || scene == persistentScene.get()) &&
+           (includeInactive || c.Object().ActiveInHierarchy());
+  }
   void Register(Component& component);
   void ActivationChanged(SceneObject& root);
   void RunCreated(Component& component);
@@ -219,6 +237,7 @@ class Engine {
 
   std::vector<std::unique_ptr<SceneObject>> objects;
   std::vector<Component*> live;  // creation order
+  ComponentIndex componentIndex{*this};
   std::vector<Component*> awaitingCreated;
   int creationBatchDepth = 0;
   bool destroyPending = false;

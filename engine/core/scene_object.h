@@ -88,6 +88,7 @@ class SceneObject : public Destroyable {
   friend class Engine;
   friend class Transform;
   friend class Scene;
+  friend class ComponentIndex;
 
   void Attach(std::unique_ptr<Component> component, const std::type_info& type);
   void MoveToScene(Scene& target);  // this object and everything below it
@@ -108,6 +109,7 @@ class SceneObject : public Destroyable {
   bool activeSelf = true;
   bool activeInHierarchy = true;
   bool pendingDestroy = false;
+  unsigned hierarchyRank = 0;  // place in hierarchy order, kept by the component index
 };
 
 }  // namespace engine

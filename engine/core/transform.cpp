@@ -137,6 +137,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
     object.scene->RemoveRoot(object);
   }
   parent = newParent;
+  object.GetEngine().componentIndex.Rearranged();
   if (parent) {
     parent->children.push_back(this);
     object.MoveToScene(parent->object.GetScene());

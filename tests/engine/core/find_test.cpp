@@ -53,5 +53,59 @@ TEST_F(Lookups, LayersByName) {
   EXPECT_EQ(Find("/ByNumber")->layer, 8);
 }
 
+// A second base, so the list must hold the component as that base, not as Component.
+struct Tagged {
+  virtual ~Tagged() = default;
+  std::string label;
+};
+struct TaggedProbe : Component, Tagged {};
+
+Strings TaggedLabels(const std::vector<Tagged*>& found) {
+  Strings out;
+  for (Tagged* t : found)
+    out.push_back(t->label);
+  return out;
+}
+
+TEST(TypeLookups, FollowCreationDestructionAndMovesAfterTheFirstLookup) {
+  Engine engine({.echoLog = false});
+  const auto add = [&](SceneObject& o, const std::string& label) {
+    o.AddComponent<TaggedProbe>().label = label;
+  };
+  SceneObject& a = engine.CreateObject("A");
+  SceneObject& b = engine.CreateObject("B");
+  add(b, "b");
+  add(a, "a");
+  EXPECT_EQ(TaggedLabels(engine.FindComponents<Tagged>()), (Strings{"a", "b"}));
+
+  // Joins in its place in the hierarchy, not at the end.
+  SceneObject& child = engine.CreateObject("Child", &a.GetTransform());
+  add(child, "child");
+  EXPECT_EQ(TaggedLabels(engine.FindComponents<Tagged>()), (Strings{"a", "child", "b"}));
+
+  // Moving an object moves its components in the order.
+  child.GetTransform().SetParent(&b.GetTransform(), false);
+  EXPECT_EQ(TaggedLabels(engine.FindComponents<Tagged>()), (Strings{"a", "b", "child"}));
+
+  // Inactive objects only when asked for.
+  b.SetActive(false);
+  EXPECT_EQ(TaggedLabels(engine.FindComponents<Tagged>()), (Strings{"a"}));
+  EXPECT_EQ(TaggedLabels(engine.FindComponents<Tagged>(true)), (Strings{"a", "b", "child"}));
+  b.SetActive(true);
+
+  // Gone from lookups at once, and from the list once the frame ends.
+  engine.Destroy(a);
+  EXPECT_EQ(TaggedLabels(engine.FindComponents<Tagged>()), (Strings{"b", "child"}));
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(TaggedLabels(engine.FindComponents<Tagged>()), (Strings{"b", "child"}));
+  EXPECT_EQ(engine.FindComponent<Tagged>(), static_cast<Tagged*>(b.GetComponent<TaggedProbe>()));
+
+  // Moved into the scene that survives loads: after the active scene's objects.
+  SceneObject& c = engine.CreateObject("C");
+  add(c, "c");
+  engine.MarkPersistent(b);
+  EXPECT_EQ(TaggedLabels(engine.FindComponents<Tagged>()), (Strings{"c", "b", "child"}));
+}
+
 }  // namespace
 }  // namespace engine::test_support
