@@ -61,6 +61,20 @@ std::string ReadFloats(float* out, int count, const Json& v) {
   return {};
 }
 
+std::string FieldCodec<Quaternion>::Read(Quaternion& out, const Json& v, ReferenceResolver&) {
+  float q[4] = {0, 0, 0, 1};
+  if (v.is_array() && v.size() == 3) {
+    if (std::string error = ReadFloats(q, 3, v); !error.empty())
+      return error;
+    out = QuaternionFromEuler({q[0], q[1], q[2]});
+    return {};
+  }
+  if (!ReadFloats(q, 4, v).empty() || glm::length(Quaternion(q[3], q[0], q[1], q[2])) < 1e-6f)
+    return "expected [x, y, z] in degrees or a non-zero quaternion [x, y, z, w]";
+  out = glm::normalize(Quaternion(q[3], q[0], q[1], q[2]));
+  return {};
+}
+
 static int HexDigit(char c) {
   if (c >= '0' && c <= '9')
     return c - '0';

@@ -142,6 +142,11 @@ struct FieldCodec<Vector3> {
     return ReadFloats(&out.x, 3, v);
   }
 };
+// [x, y, z] Euler degrees (as an object's "rotation"), or [x, y, z, w] as the quaternion itself.
+template <>
+struct FieldCodec<Quaternion> {
+  static std::string Read(Quaternion& out, const Json& v, ReferenceResolver&);
+};
 template <>
 struct FieldCodec<Color> {
   // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
