@@ -35,6 +35,7 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e), stepLength(e.GetClock().Physics
   world.setGravity(btVector3(0, -9.81f, 0));
   gCalculateCombinedFrictionCallback = &AverageFriction;
   gCalculateCombinedRestitutionCallback = &AverageRestitution;
+  world.getPairCache()->setOverlapFilterCallback(&ignoredPairs);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -193,6 +194,7 @@ void PhysicsWorld::Impl::Rebuild() {
     return !memberColliders.count(p.a) || !memberColliders.count(p.b);
   });
   BuildJoints();
+  IgnorePairs();
 }
 
 Entry* PhysicsWorld::Impl::BodyEntry(RigidBody* b) const {
@@ -200,44 +202,6 @@ Entry* PhysicsWorld::Impl::BodyEntry(RigidBody* b) const {
     return nullptr;
   auto it = entries.find(b);
   return it == entries.end() ? nullptr : it->second.get();
-}
-
-void PhysicsWorld::Impl::BuildJoints() {
-  for (Joint* j : joints) {
-    Entry* a = BodyEntry(j->Object().GetComponent<RigidBody>());
-    if (!a) {
-      engine.GetLog().Warning("Joint on " + j->Object().Path() + " needs a rigid body there");
-      continue;
-    }
-    RigidBody* other = j->connectedBody.Get();
-    Entry* b = BodyEntry(other);
-    if (other && !b)
-      continue;  // the connected body is not simulated now
-    const Transform& ta = j->GetTransform();
-    const Vector3 pivotWorld = ta.TransformPoint(j->anchor);
-    const btTransform poseA = a->rigid->getWorldTransform();
-    const btVector3 pivotA = poseA.inverse() * ToBt(pivotWorld);
-    std::unique_ptr<btTypedConstraint> made;
-    if (auto* hinge = dynamic_cast<HingeJoint*>(j)) {
-      const Vector3 axisWorld = glm::normalize(ta.Rotation() * hinge->axis);
-      const btVector3 axisA = poseA.getBasis().transpose() * ToBt(axisWorld);
-      if (b) {
-        const btTransform poseB = b->rigid->getWorldTransform();
-        made = std::make_unique<btHingeConstraint>(*a->rigid, *b->rigid, pivotA,
-                                                   poseB.inverse() * ToBt(pivotWorld), axisA,
-                                                   poseB.getBasis().transpose() * ToBt(axisWorld));
-      } else {
-        made = std::make_unique<btHingeConstraint>(*a->rigid, pivotA, axisA);
-      }
-    } else if (b) {
-      made = std::make_unique<btPoint2PointConstraint>(
-          *a->rigid, *b->rigid, pivotA, b->rigid->getWorldTransform().inverse() * ToBt(pivotWorld));
-    } else {
-      made = std::make_unique<btPoint2PointConstraint>(*a->rigid, pivotA);
-    }
-    world.addConstraint(made.get(), true);
-    constraints.push_back(std::move(made));
-  }
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
@@ -250,8 +214,15 @@ void PhysicsWorld::Impl::Step(float dt) {
     Rebuild();  // a shape or trigger flag changed while pushing
   world.stepSimulation(dt, 0, dt);
   for (Entry* e : order) {
-    if (e->kind == Entry::Kind::Body && !e->applied.isKinematic)
+    if (e->kind != Entry::Kind::Body)
+      continue;
+    if (!e->applied.isKinematic) {
       Pull(*e);
+    } else {
+      // A kinematic body's velocity is that of its motion, kept when it is let go.
+      e->body->velocity = e->readVelocity = FromBt(e->rigid->getLinearVelocity());
+      e->body->angularVelocity = e->readAngular = FromBt(e->rigid->getAngularVelocity());
+    }
   }
   Report();
 }

@@ -29,6 +29,7 @@ static const TypeRegistration<RigidBody> rigidBodyType{
       t.Field("friction", &RigidBody::friction);
       t.Field("bounciness", &RigidBody::bounciness);
       t.Field("continuous", &RigidBody::continuous);
+      t.Field("ignoreCollisionsWith", &RigidBody::ignoreCollisionsWith);
       t.Operation("WakeUp", &RigidBody::WakeUp);
     }};
 

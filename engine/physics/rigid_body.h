@@ -3,8 +3,11 @@
 // nearer rigid body claims. Fields may be changed at any time; the world applies them before the
 // next step. Velocity reads and writes, impulses and velocity changes take effect at once (a read
 // right after sees them); continuous forces and accelerations act over the next step only.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -33,8 +36,12 @@ class RigidBody : public Component {
   float friction = 0.6f;    // of every collider of the body
   float bounciness = 0.0f;  // 0 to 1
   bool continuous = true;   // sweep fast motion so the body cannot pass through thin walls
+  // Bodies this one never touches (both ways), as a figure's limbs and the body that carries
+  // them; read when bodies join or leave the world.
+  std::vector<Ref<RigidBody>> ignoreCollisionsWith;
 
-  Vector3 Velocity() const { return velocity; }  // world units/s
+  // World units/s; a kinematic body's is that of its motion in the last step.
+  Vector3 Velocity() const { return velocity; }
   void SetVelocity(const Vector3& v);
   Vector3 AngularVelocity() const { return angularVelocity; }  // radians/s, world axes
   void SetAngularVelocity(const Vector3& w);

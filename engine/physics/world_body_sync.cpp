@@ -205,9 +205,10 @@ void PhysicsWorld::Impl::Push(Entry& e) {
 void PhysicsWorld::Impl::Pull(Entry& e) {
   RigidBody& b = *e.body;
   btRigidBody& r = *e.rigid;
-  if (r.isActive()) {
+  Transform& t = b.GetTransform();
+  // A resting body below a moving one is carried off by its parent's write; it stays put.
+  if (r.isActive() || (t.Parent() && !StillAt(e.mark, t))) {
     const btTransform& pose = r.getWorldTransform();
-    Transform& t = b.GetTransform();
     t.SetPosition(FromBt(pose.getOrigin()));
     t.SetRotation(FromBt(pose.getRotation()));
     if (t.Parent()) {

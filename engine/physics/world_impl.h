@@ -2,8 +2,10 @@
 // What the physics world's parts share: the records of simulated objects and the world's
 // private state. Only the physics layer includes this (and with it Bullet).
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
@@ -230,6 +232,13 @@ class PairTable {
 
 using namespace physics_detail;
 
+// Keeps bodies told to ignore each other (RigidBody::ignoreCollisionsWith) from ever becoming a
+// pair; otherwise Bullet's own test of groups and masks.
+struct IgnoredPairsFilter : btOverlapFilterCallback {
+  std::set<std::pair<const RigidBody*, const RigidBody*>> pairs;  // lower address first
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
 struct PhysicsWorld::Impl {
   Engine& engine;
   btDefaultCollisionConfiguration configuration;
@@ -238,6 +247,7 @@ struct PhysicsWorld::Impl {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   float stepLength;
+  IgnoredPairsFilter ignoredPairs;
 
   // Members in the order they joined.
   std::vector<RigidBody*> bodies;
@@ -308,6 +318,8 @@ struct PhysicsWorld::Impl {
   void Rebuild();
   Entry* BodyEntry(RigidBody* b) const;
   void BuildJoints();
+  // Gathers the pairs of bodies that ignore each other, for ignoredPairs.
+  void IgnorePairs();
   void Step(float dt);
 
   // Shapes (world_shapes.cpp).

@@ -30,8 +30,8 @@ void CollisionToBlockAction::OnTriggerEntered(engine::Collider& other) {
 }
 
 void CollisionToBlockAction::HitBlock() {
-  Required(level14MoveController, "CollisionToBlockAction", "level14MoveController")
-      .nowState = Level14MoveController::State::Failed;
+  Required(level14MoveController, "CollisionToBlockAction", "level14MoveController").nowState =
+      Level14MoveController::State::Failed;
   for (const auto& body : isKinematicOffRigidBody) {
     if (engine::RigidBody* b = body.Get())
       b->useGravity = true;

@@ -15,7 +15,7 @@ class CollisionToBlockAction : public engine::Component {
   std::vector<engine::Ref<engine::RigidBody>> isKinematicOffRigidBody;  // gravity on at the hit
   engine::Ref<RagdollController> ragdollController;
   engine::Ref<Level14MoveController> level14MoveController;
-  float waitRagdoll = 0;                  // seconds from the hit to the ragdoll
+  float waitRagdoll = 0;                     // seconds from the hit to the ragdoll
   engine::Ref<engine::RigidBody> rigidbody;  // knocked back
   float addFailedPowerX = 0;
   float addFailedPowerY = 0;

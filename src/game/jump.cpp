@@ -3,20 +3,16 @@
 #include "engine/core/scene_object.h"
 #include "src/game/utils.h"
 
-static const engine::StateBehaviourRegistration<Jump> jumpType{"Jump", [](auto& t) {
-                                                                 t.Field("targetBodyPart",
-                                                                         &Jump::targetBodyPart);
-                                                                 t.Field("start", &Jump::start);
-                                                                 t.Field("end", &Jump::end);
-                                                                 t.Field("matchTarget",
-                                                                         &Jump::matchTarget);
-                                                                 t.Field("matchRotation",
-                                                                         &Jump::matchRotation);
-                                                                 t.Field("positionWeight",
-                                                                         &Jump::positionWeight);
-                                                                 t.Field("rotationWeight",
-                                                                         &Jump::rotationWeight);
-                                                               }};
+static const engine::StateBehaviourRegistration<Jump> jumpType{
+    "Jump", [](auto& t) {
+      t.Field("targetBodyPart", &Jump::targetBodyPart);
+      t.Field("start", &Jump::start);
+      t.Field("end", &Jump::end);
+      t.Field("matchTarget", &Jump::matchTarget);
+      t.Field("matchRotation", &Jump::matchRotation);
+      t.Field("positionWeight", &Jump::positionWeight);
+      t.Field("rotationWeight", &Jump::rotationWeight);
+    }};
 
 void Jump::OnStateEnter(engine::Animator&, const engine::AnimatorStateInfo&) {
   weightMask = {positionWeight, rotationWeight};

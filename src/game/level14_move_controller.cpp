@@ -73,9 +73,9 @@ void Level14MoveController::OnPhysicsStep() {
     case State::Failed:
       break;
     default:
-      throw std::out_of_range("Level14MoveController.nowState: " +
-                              std::to_string(static_cast<int>(nowState)) +
-                              " is not one of the runner's states");
+      throw std::out_of_range(
+          "Level14MoveController.nowState: " + std::to_string(static_cast<int>(nowState)) +
+          " is not one of the runner's states");
   }
 }
 

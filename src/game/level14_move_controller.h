@@ -17,19 +17,19 @@ class Level14MoveController : public engine::Component,
  public:
   enum class State : std::int32_t { Wait = 0, Run = 1, Jump = 2, Clear = 3, Failed = 4 };
 
-  float jumpPower = 0;                          // the impulse ChangePower chose
-  engine::Ref<engine::RigidBody> rigidBody;     // own object's, taken on the first frame
-  engine::Ref<engine::Animator> animator;       // own object's, taken on the first frame
-  bool isJump = false;                          // the jump point has been reached
-  float moveSpeed = 0;                          // x distance per physics step while running
-  float moveJumpSpeed = 0;                      // x distance per physics step while jumping
-  bool isFirst = true;                          // the jump is still to come
+  float jumpPower = 0;                       // the impulse ChangePower chose
+  engine::Ref<engine::RigidBody> rigidBody;  // own object's, taken on the first frame
+  engine::Ref<engine::Animator> animator;    // own object's, taken on the first frame
+  bool isJump = false;                       // the jump point has been reached
+  float moveSpeed = 0;                       // x distance per physics step while running
+  float moveJumpSpeed = 0;                   // x distance per physics step while jumping
+  bool isFirst = true;                       // the jump is still to come
   float strongJumpPower = 0;
   float littleStrongJumpPower = 0;
   float normalJumpPower = 0;
   float littleWeekJumpPower = 0;
   float weekJumpPower = 0;
-  float waitTime = 0;                           // seconds from the jump's start to the impulse
+  float waitTime = 0;                             // seconds from the jump's start to the impulse
   engine::Ref<engine::SceneObject> lookAtTarget;  // faced at the clear, or left behind
   bool isLookAtCamera = false;
   engine::Vector3 rotatePlayerVector3{0, 0, 0};  // local Euler angles turned to at the clear
@@ -62,8 +62,10 @@ class Level14MoveController : public engine::Component,
 inline std::span<const engine::EnumName<Level14MoveController::State>> EnumNames(
     Level14MoveController::State) {
   using S = Level14MoveController::State;
-  static constexpr engine::EnumName<S> names[] = {
-      {"Wait", S::Wait}, {"Run", S::Run}, {"Jump", S::Jump}, {"Clear", S::Clear},
-      {"Failed", S::Failed}};
+  static constexpr engine::EnumName<S> names[] = {{"Wait", S::Wait},
+                                                  {"Run", S::Run},
+                                                  {"Jump", S::Jump},
+                                                  {"Clear", S::Clear},
+                                                  {"Failed", S::Failed}};
   return names;
 }

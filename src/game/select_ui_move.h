@@ -7,9 +7,9 @@
 
 class SelectUIMove : public engine::Component {
  public:
-  bool moveToUp = true;   // the direction now; scene data gives the first one
-  float move = 0;         // distance per physics step, in the moved object's parent's units
-  bool isStop = false;    // stopped: the power under the marker stays
+  bool moveToUp = true;  // the direction now; scene data gives the first one
+  float move = 0;        // distance per physics step, in the moved object's parent's units
+  bool isStop = false;   // stopped: the power under the marker stays
   engine::Ref<engine::Transform> moveRectTransform;  // the object that slides
 
   void StopBar() { isStop = true; }
