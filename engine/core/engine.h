@@ -159,6 +159,7 @@ class Engine {
   void Frame(float elapsedSeconds);
   void Pause();
   void Resume();
+  bool IsPaused() const { return paused; }
   void RequestQuit(const std::string& reason);
   bool QuitRequested() const { return !quitReason.empty(); }
   const std::string& QuitReason() const { return quitReason; }

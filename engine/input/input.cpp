@@ -11,8 +11,14 @@ void InputSystem::BeginFrame() {
   // Every event due by now, in the order pushed: a window's events (due at once) are not held
   // back behind a script's later ones.
   std::vector<InputEvent> due;
+  // Game time stands still while the app is paused, so the resume that ends a pause is due at
+  // the next frame whatever its time.
+  bool resumeDue = engine.IsPaused();
   for (auto it = queue.begin(); it != queue.end();) {
-    if (it->time <= now + 1e-9) {
+    const bool endsPause = resumeDue && it->kind == InputEvent::Kind::Resume;
+    if (endsPause)
+      resumeDue = false;
+    if (it->time <= now + 1e-9 || endsPause) {
       due.push_back(std::move(*it));
       it = queue.erase(it);
     } else {
@@ -25,7 +31,9 @@ void InputSystem::BeginFrame() {
                     e.position.y * static_cast<float>(engine.ScreenHeight())};
       e.inScreenFractions = false;
     }
-    frameEvents.push_back(e);
+    // The app's pause and resume are no pointer or key events of the frame.
+    if (e.kind != InputEvent::Kind::Pause && e.kind != InputEvent::Kind::Resume)
+      frameEvents.push_back(e);
     switch (e.kind) {
       case InputEvent::Kind::Down:
         pointer = e.position;
@@ -47,6 +55,12 @@ void InputSystem::BeginFrame() {
         break;
       case InputEvent::Kind::KeyUp:
         keysHeld.erase(e.key);
+        break;
+      case InputEvent::Kind::Pause:
+        engine.Pause();
+        break;
+      case InputEvent::Kind::Resume:
+        engine.Resume();
         break;
     }
   }

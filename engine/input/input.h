@@ -13,7 +13,8 @@
 namespace engine {
 
 struct InputEvent {
-  enum class Kind { Down, Move, Up, Key, KeyUp };
+  // Pause and Resume stand for the app going to the background and coming back.
+  enum class Kind { Down, Move, Up, Key, KeyUp, Pause, Resume };
   Kind kind = Kind::Move;
   double time = 0;     // game seconds at which it is due; 0 = the next frame
   Vector2 position{};  // screen pixels, origin bottom left, y up

@@ -52,12 +52,17 @@ bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, s
         return false;
       }
       e.key = json["key"].get<std::string>();
+    } else if (ev == "pause") {
+      e.kind = InputEvent::Kind::Pause;
+    } else if (ev == "resume") {
+      e.kind = InputEvent::Kind::Resume;
     } else {
-      error = where + "\"ev\" must be down, move, up, key, keydown or keyup";
+      error = where + "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume";
       return false;
     }
-    const bool isKey = e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::KeyUp;
-    if (!isKey) {
+    const bool pointer = e.kind == InputEvent::Kind::Down || e.kind == InputEvent::Kind::Move ||
+                         e.kind == InputEvent::Kind::Up;
+    if (pointer) {
       for (const char* axis : {"x", "y"}) {
         if (!json.contains(axis) || !json[axis].is_number()) {
           error = where + "\"" + axis + "\" must be a number (a fraction of the screen)";

@@ -3,6 +3,8 @@
 //   {"t": 1.25, "ev": "down" | "move" | "up" | "key", "x": 0.5, "y": 0.3, "key": "R"}
 // with x and y as fractions of the screen, origin bottom left, y up. A "key" event is a press and
 // release within one frame; "keydown" and "keyup" hold a key between them (flying a camera).
+// {"t": 3, "ev": "pause"} and {"t": 3, "ev": "resume"} send the app to the background and bring
+// it back.
 #include <string>
 #include <vector>
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/io/object_builder.h"
+#include "engine/platform/app_events.h"
 
 namespace engine {
 
@@ -118,6 +119,15 @@ bool LoadProjectSettings(Engine& engine, std::string& error) {
       }
       engine.SetLayerName(number, it.value().get<std::string>());
     }
+  }
+  if (json.contains("appEvents")) {
+    const Json& appEvents = json["appEvents"];
+    if (!appEvents.is_object() ||
+        (appEvents.contains("appId") && !appEvents["appId"].is_string())) {
+      error = path + ": appEvents: expected {\"appId\": text}";
+      return false;
+    }
+    engine.GetSystem<AppEventsSystem>().appId = appEvents.value("appId", "");
   }
   return true;
 }

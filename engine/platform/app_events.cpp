@@ -1,5 +1,13 @@
 #include "engine/platform/app_events.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 void AppEventsSystem::Init(std::function<void()> done) {
@@ -20,10 +28,44 @@ void AppEventsSystem::BeginFrame() {
     callback();
 }
 
+std::string AppEventsSystem::LogPath() const {
+  const std::string& folder = engine.Def().dataDir;
+  return folder.empty() ? std::string() : (std::filesystem::path(folder) / kLogFileName).string();
+}
+
 void AppEventsSystem::ReportActivation() {
   ++activations;
   engine.GetTrace().Write("app_activation");
   engine.GetLog().Info("app activation reported");
+  AppendToLog();
+}
+
+void AppEventsSystem::AppendToLog() {
+  const std::string path = LogPath();
+  if (path.empty())
+    return;
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  const nlohmann::ordered_json line = {
+      {"time", stamp}, {"event", "app_activation"}, {"appId", appId}};
+  const std::string text = line.dump() + "\n";
+  std::error_code made;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
+  errno = 0;
+  std::FILE* file = std::fopen(path.c_str(), "a");
+  bool written = file && std::fputs(text.c_str(), file) >= 0;
+  int error = errno;
+  if (file && std::fclose(file) != 0) {
+    written = false;
+    error = errno;
+  }
+  if (!written) {
+    engine.GetLog().Warning(path + ": the activation could not be written to the log (" +
+                            std::strerror(error) + "); the game goes on without it");
+  }
 }
 
 }  // namespace engine

@@ -144,6 +144,8 @@ void EventSystem::OnFrame() {
       }
       case InputEvent::Kind::Key:
       case InputEvent::Kind::KeyUp:
+      case InputEvent::Kind::Pause:
+      case InputEvent::Kind::Resume:
         break;
     }
   }

@@ -51,6 +51,19 @@ TEST_F(InputScript, PositionsAreScreenFractionsFromTheBottomLeft) {
   EXPECT_EQ(events[6].key, "Left Shift");
 }
 
+TEST_F(InputScript, PauseAndResumeNeedNoPosition) {
+  const std::string file = Write(
+      "{\"t\": 1, \"ev\": \"pause\"}\n"
+      "{\"t\": 1, \"ev\": \"resume\"}\n");
+  std::vector<InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(ReadInputScript(file, events, error)) << error;
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::Pause);
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::Resume);
+  EXPECT_FALSE(events[1].inScreenFractions);
+}
+
 TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
   const std::string good = "{\"t\": 0.1, \"ev\": \"down\", \"x\": 0.5, \"y\": 0.5}\n";
   struct Case {
