@@ -344,6 +344,7 @@ void Engine::DoPendingLoad() {
     s->SceneUnloaded();
   EndCreationBatch();
   sceneLoadTime = clock.PreciseTime();
+  sceneLoadFrame = clock.FrameCount();
   trace.Write("scene_loaded", {{"index", index}, {"name", activeScene->Name()}});
   auto listeners = sceneLoadedListeners;
   for (auto& l : listeners) {

@@ -120,6 +120,8 @@ class Engine {
   Scene& PersistentScene() { return *persistentScene; }
   std::vector<Scene*> LoadedScenes();
   float TimeSinceSceneLoad() const;
+  // Whether the current frame began with a scene load.
+  bool SceneLoadedThisFrame() const { return sceneLoadFrame == clock.FrameCount(); }
   // Notified after each load, once the new scene's components exist and before their first
   // frame. The listener ends with its owner.
   void AddSceneLoadedListener(Component& owner, std::function<void(Scene&)> listener);
@@ -247,6 +249,7 @@ class Engine {
   std::unique_ptr<Scene> persistentScene;
   int pendingLoad = -1;
   double sceneLoadTime = 0;
+  long long sceneLoadFrame = -1;
   bool startupHooksRun = false;
   struct SceneLoadedListener {
     Ref<Component> owner;

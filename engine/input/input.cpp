@@ -7,6 +7,11 @@ void InputSystem::BeginFrame() {
   keysDown.clear();
   downThisFrame = false;
   upThisFrame = false;
+  // The frame a scene loads in still shows the screens of before (they follow the screen state
+  // in this frame's watch pass): its pointer events wait one frame, so a tap made as the stage
+  // appears reaches the stage rather than the screen it replaces.
+  if (engine.SceneLoadedThisFrame())
+    return;
   const double now = engine.GetClock().PreciseTime();
   // Every event due by now, in the order pushed: a window's events (due at once) are not held
   // back behind a script's later ones.

@@ -2,9 +2,11 @@
 #include "engine/core/type_table.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_event_codec.h"
 
 namespace engine {
 
@@ -15,33 +17,21 @@ inline std::span<const EnumName<Text::Alignment>> EnumNames(Text::Alignment) {
   return names;
 }
 
-// An interface event in a scene file: a list of {"target": path, "operation": name}.
+// One entry of a pointer-event trigger: {"eventID": "PointerDown", "callback": [bindings]}.
 template <>
-struct FieldCodec<UiEvent> {
-  static std::string Read(UiEvent& out, const Json& v, ReferenceResolver& refs) {
-    if (!v.is_array())
-      return "expected an array of {\"target\", \"operation\"}";
-    out.bindings.clear();
-    out.bindings.resize(v.size());
-    for (size_t i = 0; i < v.size(); ++i) {
-      const Json& b = v[i];
-      const std::string where = "[" + std::to_string(i) + "]: ";
-      if (!b.is_object() || !b.contains("target") || !b["target"].is_string() ||
-          !b.contains("operation") || !b["operation"].is_string()) {
-        return where + "expected {\"target\": path, \"operation\": name}";
-      }
-      OperationBinding& binding = out.bindings[i];
-      binding.operation = b["operation"].get<std::string>();
-      const std::string path = b["target"].get<std::string>();
-      refs.Defer(path, [&binding, path](SceneObject& target) -> std::string {
-        for (const auto& c : target.Components()) {
-          if (c->Type() && c->Type()->FindOperation(binding.operation)) {
-            binding.target = c.get();
-            return {};
-          }
-        }
-        return path + " has no component with the operation " + binding.operation;
-      });
+struct FieldCodec<EventTrigger::Entry> {
+  static std::string Read(EventTrigger::Entry& out, const Json& v, ReferenceResolver& refs) {
+    if (!v.is_object() || !v.contains("eventID"))
+      return "expected {\"eventID\": name, \"callback\": [...]}";
+    if (std::string error = FieldCodec<EventTriggerType>::Read(out.eventID, v["eventID"], refs);
+        !error.empty()) {
+      return "eventID: " + error;
+    }
+    if (!v.contains("callback"))
+      return {};
+    if (std::string error = FieldCodec<UiEvent>::Read(out.callback, v["callback"], refs);
+        !error.empty()) {
+      return "callback" + error;
     }
     return {};
   }
@@ -112,6 +102,9 @@ static const TypeRegistration<Dropdown> dropdown{"Dropdown", [](auto& t) {
                                                    t.Field("options", &Dropdown::options);
                                                    t.Field("value", &Dropdown::value);
                                                  }};
+
+static const TypeRegistration<EventTrigger> eventTrigger{
+    "EventTrigger", [](auto& t) { t.Field("triggers", &EventTrigger::triggers); }};
 
 static const TypeRegistration<EventSystem> eventSystem{"EventSystem", [](auto&) {}};
 

@@ -7,6 +7,7 @@
 #include "engine/core/type_table.h"
 #include "engine/physics/physics_world.h"
 #include "src/game/utils.h"
+#include "src/ui/sound_manager.h"
 
 namespace kick {
 
@@ -37,6 +38,7 @@ void DescribeFields(engine::TypeBuilder<K>& t) {
   t.Field("lowCurveGravityRatioSettingValue", &K::lowCurveGravityRatioSettingValue);
   t.Field("normalCurveGravityRatioSettingValue", &K::normalCurveGravityRatioSettingValue);
   t.Field("highCurveGravityRatioSettingValue", &K::highCurveGravityRatioSettingValue);
+  t.Field("kickSound", &K::kickSound);
   t.Operation("KickBall", &K::KickBall);
 }
 
@@ -83,6 +85,9 @@ void KickBall(K& k, const char* owner) {
   const float phi = k.xCurveAngle * engine::kDegToRad;
   const float c = factor * strength;
   Required(k.ball, owner, "ball").StartCurve({c * std::cos(phi), 0, -c * std::sin(phi)});
+  // The sound of the foot, bat, club or paddle meeting the ball, once the launch is done.
+  if (k.kickSound >= 0 && SoundManager::i)
+    SoundManager::i->PlayOneShot(k.kickSound);
 }
 
 }  // namespace kick

@@ -29,6 +29,7 @@ class KickController : public engine::Component {
   float lowCurveGravityRatioSettingValue = 0;      // degrees
   float normalCurveGravityRatioSettingValue = 25;  // degrees
   float highCurveGravityRatioSettingValue = 35;    // degrees
+  int kickSound = -1;                              // sound index played at each kick; -1 plays none
 
   void setBall(MyAssets::Scripts::GameScene::Ball::Ball& setBall);
   void KickBall();

@@ -44,4 +44,5 @@ class KickControllers : public engine::Component {
   float lowCurveGravityRatioSettingValue = 0;
   float normalCurveGravityRatioSettingValue = 25;
   float highCurveGravityRatioSettingValue = 35;
+  int kickSound = -1;  // sound index played at each kick; -1 plays none
 };

@@ -1,0 +1,26 @@
+#pragma once
+// Turns the pointer events on one interface element (press, release, drag) into three plain
+// callback lists that any component can subscribe to. The element's pointer-event trigger is
+// taken over: entries the scene gave it are dropped.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/reactive/callback_list.h"
+#include "engine/ui/event_trigger.h"
+
+class EventTriggerController : public engine::Component {
+ public:
+  // Each list starts with one callback that does nothing.
+  engine::CallbackList<> OnPointerDown;
+  engine::CallbackList<> OnPointerUp;
+  engine::CallbackList<> OnDrag;
+
+  EventTriggerController();
+
+  engine::EventTrigger* eventTrigger() const { return _eventTrigger.Get(); }
+
+  void OnCreated() override { SetEventTriggers(); }
+
+ private:
+  void SetEventTriggers();
+  engine::Ref<engine::EventTrigger> _eventTrigger;
+};

@@ -1,0 +1,42 @@
+#include "src/ui/sound_effect.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/scene_object.h"
+#include "engine/core/type_table.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/contact.h"
+#include "src/ui/sound_manager.h"
+
+static const engine::TypeRegistration<SoundEffect> soundEffect{
+    "SoundEffect", [](auto& t) {
+      t.Field("soundIndex", &SoundEffect::soundIndex);
+      t.Field("playOnContact", &SoundEffect::playOnContact);
+      t.Field("playOnTrigger", &SoundEffect::playOnTrigger);
+      t.Field("ballTag", &SoundEffect::ballTag);
+      t.Field("minSpeed", &SoundEffect::minSpeed);
+      t.Field("minInterval", &SoundEffect::minInterval);
+      t.Operation("Play", &SoundEffect::Play);
+    }};
+
+void SoundEffect::Play() {
+  if (soundIndex >= 0 && SoundManager::i)
+    SoundManager::i->PlayOneShot(soundIndex);
+}
+
+void SoundEffect::OnContactBegan(const engine::Contact& contact) {
+  if (!playOnContact || !contact.otherObject || contact.otherObject->tag != ballTag)
+    return;
+  if (glm::length(contact.relativeVelocity) < minSpeed)
+    return;
+  // A ball that settles can touch and part several times a step apart: one sound for it.
+  const double now = GetEngine().GetClock().PreciseTime();
+  if (now - lastContact < minInterval)
+    return;
+  lastContact = now;
+  Play();
+}
+
+void SoundEffect::OnTriggerEntered(engine::Collider& other) {
+  if (playOnTrigger && other.CompareTag(ballTag))
+    Play();
+}
