@@ -11,6 +11,9 @@
 #include "engine/io/scene_files.h"
 #include "engine/platform/window_run.h"
 #include "src/core/stage_trans_manager.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/browser_storage.h"
+#endif
 
 namespace {
 
@@ -81,9 +84,7 @@ class RunControl : public engine::EngineSystem {
   bool startStageSet = false;
 };
 
-}  // namespace
-
-int RunGame(const RunOptions& options) {
+engine::EngineDef EngineDefFor(const RunOptions& options) {
   engine::EngineDef def;
   def.assetsDir = options.assetsDir;
   def.dataDir = options.dataDir;
@@ -91,7 +92,28 @@ int RunGame(const RunOptions& options) {
   def.development = options.development;
   def.headless = options.headless;
   def.echoLog = options.tracePath != "-";
-  engine::Engine engine(def);
+  return def;
+}
+
+// What one run owns. It is kept on the heap: in the browser the run outlives the call that
+// starts it, as the page's loop calls each frame.
+struct Session {
+  explicit Session(const RunOptions& options) : options(options), engine(EngineDefFor(options)) {}
+  void WriteExit() {
+    const std::string reason = engine.QuitRequested() ? engine.QuitReason() : "quit";
+    engine.GetTrace().Write("exit", {{"reason", reason}});
+    engine.GetTrace().Flush();
+  }
+  const RunOptions options;
+  engine::Engine engine;
+};
+
+}  // namespace
+
+int RunGame(const RunOptions& givenOptions) {
+  const auto session = std::make_shared<Session>(givenOptions);
+  const RunOptions& options = session->options;
+  engine::Engine& engine = session->engine;
 
   if (!options.tracePath.empty() && !engine.GetTrace().Open(options.tracePath)) {
     std::cerr << "stadium: cannot write the trace to " << options.tracePath << "\n";
@@ -124,23 +146,27 @@ int RunGame(const RunOptions& options) {
   engine.AddSystem(std::move(control));
   run.limit = options.seconds;
   engine.LoadScene(0);
+#ifdef __EMSCRIPTEN__
+  KeepDataInBrowserStorage(engine);
+#endif
 
-  int status = 0;
   if (options.headless) {
     if (!run.limit && !options.stages)
       run.limit = kDefaultHeadlessSeconds;
     while (!engine.QuitRequested())
       engine.Frame(1.0f / 60);
-  } else {
-    engine::WindowRunDef window;
-    window.screenshotPath = options.screenshotPath;
-    window.screenshotAt = static_cast<float>(options.screenshotAt);
-    status = engine::RunWindowed(engine, window);
-    if (status != 0)
-      return status;
+    session->WriteExit();
+    return 0;
   }
-  const std::string reason = engine.QuitRequested() ? engine.QuitReason() : "quit";
-  engine.GetTrace().Write("exit", {{"reason", reason}});
-  engine.GetTrace().Flush();
+  engine::WindowRunDef window;
+  window.screenshotPath = options.screenshotPath;
+  window.screenshotAt = static_cast<float>(options.screenshotAt);
+  window.owner = session;
+  window.finished = [&session = *session](int) { session.WriteExit(); };
+  const int status = engine::RunWindowed(engine, window);
+  if (status == 0 && !engine::kWindowRunReturnsAtEnd)
+    return 0;  // the page's loop runs the game on, and `finished` writes its end
+  if (status == 0)
+    session->WriteExit();
   return status;
 }

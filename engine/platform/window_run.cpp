@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -71,18 +74,69 @@ void NoDisplay(const std::string& why) {
                why.c_str());
 }
 
-}  // namespace
+// One windowed run's state, from the open window to its close. It is an object of its own, not
+// locals of `RunWindowed`, because in the browser it lives on after that call returns.
+class WindowedRun {
+ public:
+  WindowedRun(Engine& engine, WindowRunDef def)
+      : engine(engine),
+        def(std::move(def)),
+        input(engine.GetSystem<InputSystem>()),
+        audio(engine.GetSystem<AudioSystem>()),
+        vibration(engine.GetSystem<VibrationSystem>()) {}
+  ~WindowedRun() { Close(); }
 
-int RunWindowed(Engine& engine, const WindowRunDef& def) {
+  // 0 with the window up, or 1 when there is no display or no usable OpenGL.
+  int Open();
+  // One frame: events, the engine's frame, the picture; false once the run is to end.
+  bool Frame();
+  // Nothing may reach the devices or GL once they are closed.
+  void Close();
+  // The pause after a frame that keeps the rate the game asked for (the desktop's loop).
+  void Pace(Uint64 frameStart) const;
+
+  int Result() const { return result; }
+  const WindowRunDef& Def() const { return def; }
+
+ private:
+  void UpdateSizes();
+  void OpenDevices();
+  void HandleWindowEvent(const SDL_WindowEvent& e);
+
+  Engine& engine;
+  const WindowRunDef def;
+  InputSystem& input;
+  AudioSystem& audio;
+  VibrationSystem& vibration;
+  // Destroyed in reverse order: the devices close before the window and SDL.
+  Window w;
+  MixerDevice mixer;
+  Controllers controllers;
+  Renderer* renderer = nullptr;  // owned by the engine once opened
+  SdlInputTranslator translator;
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 last = 0;
+  bool first = true;
+  bool closed = false;
+  bool screenshotDone = false;
+  int result = 0;
+};
+
+int WindowedRun::Open() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     NoDisplay(SDL_GetError());
-    SDL_Quit();
     return 1;
   }
-  Window w;
+#ifdef __EMSCRIPTEN__
+  // WebGL 2.
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -99,133 +153,180 @@ int RunWindowed(Engine& engine, const WindowRunDef& def) {
     NoDisplay(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     return 1;
   }
-  // The frame rate is paced here, not by the display.
+#ifndef __EMSCRIPTEN__
+  // The frame rate is paced here, not by the display (the browser paces its own loop).
   SDL_GL_SetSwapInterval(0);
+#endif
 
   auto owned = std::make_unique<Renderer>(engine, def.render);
-  Renderer& renderer = *owned;
   std::string error;
-  if (!renderer.Init(GetProc, error)) {
+  if (!owned->Init(GetProc, error)) {
     NoDisplay(error);
     return 1;
   }
+  renderer = owned.get();
   engine.AddSystem(std::move(owned));
+  UpdateSizes();
+  screenshotDone = def.screenshotPath.empty();
+  last = SDL_GetPerformanceCounter();
+  return 0;
+}
 
-  SdlInputTranslator translator;
-  auto updateSizes = [&] {
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(w.window, &ww, &wh);
-    SDL_GL_GetDrawableSize(w.window, &dw, &dh);
-    engine.SetScreenSize(dw, dh);
-    renderer.SetFrameSize(dw, dh);
-    translator.SetSizes(ww, wh, dw, dh);
-  };
-  updateSizes();
+void WindowedRun::UpdateSizes() {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(w.window, &ww, &wh);
+  SDL_GL_GetDrawableSize(w.window, &dw, &dh);
+  engine.SetScreenSize(dw, dh);
+  renderer->SetFrameSize(dw, dh);
+  translator.SetSizes(ww, wh, dw, dh);
+}
 
-  InputSystem& input = engine.GetSystem<InputSystem>();
-  AudioSystem& audio = engine.GetSystem<AudioSystem>();
-  VibrationSystem& vibration = engine.GetSystem<VibrationSystem>();
-  MixerDevice mixer;
-  Controllers controllers;
-  // The speakers and controllers open after the first picture is up, so the window shows at once.
-  auto openDevices = [&] {
-    std::string why;
-    if (def.audio && mixer.Open(why)) {
-      audio.device = [&mixer, &engine](const AudioClip& clip, float volume) {
-        std::string playError;
-        if (!mixer.Play(clip, volume, playError))
-          engine.GetLog().Warning(playError);
-      };
-    } else if (def.audio) {
-      engine.GetLog().Warning(why + "; playing without sound");
-    }
-    controllers.Open();
-    vibration.device = [&controllers](int ms) { controllers.Rumble(ms); };
-  };
+// The speakers and controllers open after the first picture is up, so the window shows at once.
+void WindowedRun::OpenDevices() {
+  std::string why;
+  if (def.audio && mixer.Open(why)) {
+    audio.device = [this](const AudioClip& clip, float volume) {
+      std::string playError;
+      if (!mixer.Play(clip, volume, playError))
+        engine.GetLog().Warning(playError);
+    };
+  } else if (def.audio) {
+    engine.GetLog().Warning(why + "; playing without sound");
+  }
+  controllers.Open();
+  vibration.device = [this](int ms) { controllers.Rumble(ms); };
+}
 
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  Uint64 last = SDL_GetPerformanceCounter();
-  bool first = true;
-  bool screenshotDone = def.screenshotPath.empty();
-  int result = 0;
-  while (!engine.QuitRequested()) {
-    const Uint64 frameStart = SDL_GetPerformanceCounter();
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-      controllers.Handle(e);
-      if (e.type == SDL_QUIT) {
-        engine.RequestQuit("window closed");
-      } else if (e.type == SDL_WINDOWEVENT) {
-        switch (e.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-            updateSizes();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-          case SDL_WINDOWEVENT_MINIMIZED:
-            engine.Pause();
-            break;
-          case SDL_WINDOWEVENT_FOCUS_GAINED:
-          case SDL_WINDOWEVENT_RESTORED:
-            engine.Resume();
-            break;
-          case SDL_WINDOWEVENT_CLOSE:
-            engine.RequestQuit("window closed");
-            break;
-          default:
-            break;
-        }
-      } else {
-        InputEvent event;
-        if (translator.Translate(e, event))
-          input.Push(event);
-      }
-    }
-    if (engine.QuitRequested())
+void WindowedRun::HandleWindowEvent(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      UpdateSizes();
       break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:  // also a browser page put in the background
+      engine.Pause();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+      engine.Resume();
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      engine.RequestQuit("window closed");
+      break;
+    default:
+      break;
+  }
+}
 
-    const float elapsed =
-        first ? 1.0f / 60 : static_cast<float>(frameStart - last) / static_cast<float>(frequency);
-    last = frameStart;
-    engine.Frame(elapsed);  // draws in its last step
-
-    const float time = engine.GetClock().Time();
-    std::vector<std::uint8_t> picture;
-    int pw = 0, ph = 0;
-    const bool takeShot = !screenshotDone && time >= def.screenshotAt;
-    if (takeShot && !renderer.ReadFrame(picture, pw, ph)) {
-      engine.GetLog().Error("screenshot: the frame could not be read");
-    }
-    SDL_GL_SwapWindow(w.window);
-    if (takeShot) {
-      screenshotDone = true;
-      std::string saveError;
-      if (!SavePng(def.screenshotPath, picture, pw, ph, saveError)) {
-        engine.GetLog().Error("screenshot: " + saveError);
-        result = 1;
-      }
-      engine.RequestQuit("screenshot");
-    }
-    if (def.secondsLimit > 0 && time >= def.secondsLimit)
-      engine.RequestQuit("seconds");
-    if (first && !engine.QuitRequested())
-      openDevices();
-    first = false;
-
-    const int rate = engine.targetFrameRate > 0 ? engine.targetFrameRate : def.frameRate;
-    if (rate > 0) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
-                           static_cast<double>(frequency);
-      const double wait = 1.0 / rate - spent;
-      if (wait > 0.001)
-        SDL_Delay(static_cast<Uint32>(wait * 1000));
+bool WindowedRun::Frame() {
+  const Uint64 frameStart = SDL_GetPerformanceCounter();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    controllers.Handle(e);
+    if (e.type == SDL_QUIT) {
+      engine.RequestQuit("window closed");
+    } else if (e.type == SDL_WINDOWEVENT) {
+      HandleWindowEvent(e.window);
+    } else {
+      InputEvent event;
+      if (translator.Translate(e, event))
+        input.Push(event);
     }
   }
+  if (engine.QuitRequested())
+    return false;
 
-  // Nothing may reach the devices or GL once they are closed.
+  const float elapsed =
+      first ? 1.0f / 60 : static_cast<float>(frameStart - last) / static_cast<float>(frequency);
+  last = frameStart;
+  engine.Frame(elapsed);  // draws in its last step
+
+  const float time = engine.GetClock().Time();
+  std::vector<std::uint8_t> picture;
+  int pw = 0, ph = 0;
+  const bool takeShot = !screenshotDone && time >= def.screenshotAt;
+  if (takeShot && !renderer->ReadFrame(picture, pw, ph)) {
+    engine.GetLog().Error("screenshot: the frame could not be read");
+  }
+  SDL_GL_SwapWindow(w.window);
+  if (takeShot) {
+    screenshotDone = true;
+    std::string saveError;
+    if (!SavePng(def.screenshotPath, picture, pw, ph, saveError)) {
+      engine.GetLog().Error("screenshot: " + saveError);
+      result = 1;
+    }
+    engine.RequestQuit("screenshot");
+  }
+  if (def.secondsLimit > 0 && time >= def.secondsLimit)
+    engine.RequestQuit("seconds");
+  if (first && !engine.QuitRequested())
+    OpenDevices();
+  first = false;
+  return !engine.QuitRequested();
+}
+
+void WindowedRun::Pace(Uint64 frameStart) const {
+  const int rate = engine.targetFrameRate > 0 ? engine.targetFrameRate : def.frameRate;
+  if (rate <= 0)
+    return;
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                       static_cast<double>(frequency);
+  const double wait = 1.0 / rate - spent;
+  if (wait > 0.001)
+    SDL_Delay(static_cast<Uint32>(wait * 1000));
+}
+
+void WindowedRun::Close() {
+  if (closed)
+    return;
+  closed = true;
   audio.device = nullptr;
   vibration.device = nullptr;
-  renderer.Shutdown();
-  return result;
+  if (renderer)
+    renderer->Shutdown();
+}
+
+#ifdef __EMSCRIPTEN__
+// One frame of the page's loop; at the end the run reports and frees itself.
+void BrowserFrame(void* arg) {
+  auto* run = static_cast<WindowedRun*>(arg);
+  if (run->Frame())
+    return;
+  emscripten_cancel_main_loop();
+  run->Close();
+  const std::unique_ptr<WindowedRun> owned(run);
+  if (owned->Def().finished)
+    owned->Def().finished(owned->Result());
+}
+#endif
+
+}  // namespace
+
+int RunWindowed(Engine& engine, const WindowRunDef& def) {
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at its display's pace; the run, and what `def.owner` keeps,
+  // stay alive until the last one.
+  auto run = std::make_unique<WindowedRun>(engine, def);
+  if (const int status = run->Open())
+    return status;
+  emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, 0);
+  return 0;
+#else
+  WindowedRun run(engine, def);
+  if (const int status = run.Open())
+    return status;
+  for (;;) {
+    const Uint64 frameStart = SDL_GetPerformanceCounter();
+    if (!run.Frame())
+      break;
+    run.Pace(frameStart);
+  }
+  run.Close();
+  return run.Result();
+#endif
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 // The windowed run: a portrait window with an OpenGL 3.3 context, real-time frames, the mouse or a
 // touch as the pointer, the speakers, and a controller's rumble for vibration.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -19,11 +21,26 @@ struct WindowRunDef {
   int frameRate = 60;          // frames per second when the game has not asked for a rate
   bool audio = true;           // open the audio device
   RenderDef render;            // fonts
+  // In the browser, where the page's own loop runs the frames after `RunWindowed` has returned:
+  // what the run keeps alive until its end (the engine's owner), and the call that reports the
+  // end with the run's status.
+  std::shared_ptr<void> owner;
+  std::function<void(int status)> finished;
 };
+
+// Whether `RunWindowed` returns once the run has ended (the desktop) or as soon as the window is
+// up (the browser, whose page calls each frame).
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kWindowRunReturnsAtEnd = false;
+#else
+inline constexpr bool kWindowRunReturnsAtEnd = true;
+#endif
 
 // Opens the window and runs frames until the engine is asked to quit (the window closed, the
 // screenshot taken, the time limit, or the game itself). Returns 0, or 1 when there is no display
 // or no usable OpenGL (after one line on standard error), or when the screenshot cannot be saved.
+// In the browser the window is the page's canvas and the page calls each frame: this returns 0
+// once the window is up, and `def.finished` reports the end.
 int RunWindowed(Engine& engine, const WindowRunDef& def);
 
 }  // namespace engine

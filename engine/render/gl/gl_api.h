@@ -1,6 +1,7 @@
 #pragma once
-// OpenGL 3.3 core entry points, fetched from the context once it exists. Only the renderer's own
-// files include this; nothing else of the engine sees GL.
+// OpenGL 3.3 core entry points (in the browser the same calls of OpenGL ES 3.0, WebGL 2), fetched
+// from the context once it exists. Only the renderer's own files include this; nothing else of the
+// engine sees GL. Every entry point listed here is in both, so one table serves both.
 #include <GL/glcorearb.h>
 
 namespace engine {
@@ -8,7 +9,6 @@ namespace engine {
 #define STADIUM_GL_FUNCTIONS(X)                                  \
   X(PFNGLCLEARPROC, Clear)                                       \
   X(PFNGLCLEARCOLORPROC, ClearColor)                             \
-  X(PFNGLCLEARDEPTHPROC, ClearDepth)                             \
   X(PFNGLVIEWPORTPROC, Viewport)                                 \
   X(PFNGLENABLEPROC, Enable)                                     \
   X(PFNGLDISABLEPROC, Disable)                                   \

@@ -1,6 +1,7 @@
 #include "engine/render/gl/shader.h"
 
 #include "engine/core/log.h"
+#include "engine/render/gl/shaders.h"
 
 namespace engine {
 
@@ -8,7 +9,8 @@ namespace {
 
 GLuint Compile(const Gl& gl, GLenum kind, const char* source, std::string& error) {
   const GLuint shader = gl.CreateShader(kind);
-  gl.ShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {shaders::kVersion, source};
+  gl.ShaderSource(shader, 2, parts, nullptr);
   gl.CompileShader(shader);
   GLint ok = 0;
   gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);

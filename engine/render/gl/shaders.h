@@ -3,10 +3,18 @@
 
 namespace engine::shaders {
 
+// The first lines of every shader: GLSL 3.30 on the desktop, GLSL ES 3.00 in the browser (whose
+// fragment shaders have no default precision).
+#ifdef __EMSCRIPTEN__
+inline constexpr const char* kVersion =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+inline constexpr const char* kVersion = "#version 330 core\n";
+#endif
+
 // Scene geometry: position, normal, colour. Soft shading: light wraps round the shade side and a
 // little rim light lifts silhouettes off the background.
-inline constexpr const char* kSceneVertex = R"(#version 330 core
-in vec3 aPosition;
+inline constexpr const char* kSceneVertex = R"(in vec3 aPosition;
 in vec3 aNormal;
 in vec4 aColor;
 uniform mat4 uModel;
@@ -24,8 +32,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSceneFragment = R"(#version 330 core
-in vec3 vNormal;
+inline constexpr const char* kSceneFragment = R"(in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 uniform vec4 uColor;
@@ -64,8 +71,7 @@ void main() {
 
 // The interface, in screen pixels (origin bottom left). A shape is masked by a rounded box or an
 // ellipse worked out from uv; a picture or a text multiplies in its texture.
-inline constexpr const char* kUiVertex = R"(#version 330 core
-in vec2 aPosition;
+inline constexpr const char* kUiVertex = R"(in vec2 aPosition;
 in vec2 aUv;
 in vec4 aColor;
 uniform vec2 uScreen;
@@ -78,8 +84,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
+inline constexpr const char* kUiFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uTint;
 uniform int uTextured;

@@ -1,0 +1,17 @@
+#include "app/web/browser_storage.h"
+
+#include <emscripten.h>
+
+void KeepDataInBrowserStorage(engine::Engine& engine) {
+  engine.GetTrace().AddListener([](const std::string& ev, const auto&) {
+    if (ev != "save")
+      return;
+    // clang-format off
+    EM_ASM({
+      FS.syncfs(false, function(err) {
+        if (err) console.warn("stadium: the record could not be kept in the browser: " + err);
+      });
+    });
+    // clang-format on
+  });
+}
