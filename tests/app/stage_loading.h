@@ -11,10 +11,10 @@
 
 namespace stage_testing {
 
-// The shooting stages, in the order of the build list.
-inline const std::vector<std::string> kStageFiles = {"01_soccer.json", "02_baseball.json",
-                                                     "03_golf.json",   "04_pingpong.json",
-                                                     "05_fruits.json", "06_watch_pingpong.json"};
+// The stages, in the order of the build list.
+inline const std::vector<std::string> kStageFiles = {
+    "01_soccer.json", "02_baseball.json",       "03_golf.json",       "04_pingpong.json",
+    "05_fruits.json", "06_watch_pingpong.json", "07_catch_drop.json", "08_catch_punt.json"};
 
 class StageFixture : public testing_support::GameFixture {
  protected:
