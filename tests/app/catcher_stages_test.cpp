@@ -80,9 +80,18 @@ TEST_F(CatcherStages, ASteadyDragToTheLandingClearsAndFreezesTheBin) {
     SCOPED_TRACE(stage.file);
     StartAtStage(StageOf(stage.file), std::nullopt);
     // Half a screen a second at most, done well before the ball comes down.
+    const engine::SceneObject* camera = engine->FindObject("/Main Camera");
+    ASSERT_TRUE(camera);
+    const engine::Vector3 cameraStart = camera->GetTransform().Position();
     Drag(TravelFor(stage.landing), 0.3, 1.3, 6.0);
     EXPECT_EQ(RunToResult(8), "Clear");
     MoveGarbageCan& bin = Bin();
+    // The camera follows the bin in depth, never across, and keeps its height (the bin keeps
+    // its own).
+    const engine::Vector3 cameraEnd = camera->GetTransform().Position();
+    EXPECT_FLOAT_EQ(cameraEnd.x, cameraStart.x);
+    EXPECT_NEAR(cameraEnd.y, cameraStart.y, 1e-3f);
+    EXPECT_NEAR(cameraEnd.z - cameraStart.z, stage.landing.y, 0.4f);
     EXPECT_TRUE(bin.goalObject->IsGoal());
     const engine::Vector3 caught = bin.rigidBody->Position();
     EXPECT_NEAR(caught.x, stage.landing.x, 0.3f);
