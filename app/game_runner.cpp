@@ -159,6 +159,8 @@ int RunGame(const RunOptions& givenOptions) {
     return 0;
   }
   engine::WindowRunDef window;
+  window.width = options.windowWidth;
+  window.height = options.windowHeight;
   window.screenshotPath = options.screenshotPath;
   window.screenshotAt = static_cast<float>(options.screenshotAt);
   window.owner = session;

@@ -1,5 +1,6 @@
 #include "app/run_options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -15,6 +16,21 @@ std::string DefaultDataDir() {
   }
   return "stadium-data";
 }
+
+namespace {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+  int w = 0, h = 0;
+  char x = 0, rest = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
+      h < 64 || w > 16384 || h > 16384)
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+}  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   CLI::App app{"Stadium: a portrait one-touch sports game.", "stadium"};
@@ -49,6 +65,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
       ->check(CLI::NonNegativeNumber);
   app.add_option("--assets", o.assetsDir, "The game's assets folder (for tools and tests)")
       ->check(CLI::ExistingDirectory);
+  std::string windowSize;
+  auto* windowOption =
+      app.add_option("--window", windowSize,
+                     "The window's size in points, WIDTHxHEIGHT (414x736); a landscape window "
+                     "shows the portrait picture whole, with bars at the sides")
+          ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            return ParseWindowSize(text, w, h)
+                       ? std::string()
+                       : std::string("expected WIDTHxHEIGHT, each from 64 to 16384");
+          });
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -68,6 +95,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     std::cerr << "stadium: --screenshot needs the window; it cannot be used with --headless\n";
     return 2;
   }
+  if (*windowOption && o.headless) {
+    std::cerr << "stadium: --window needs the window; it cannot be used with --headless\n";
+    return 2;
+  }
+  if (*windowOption)
+    ParseWindowSize(windowSize, o.windowWidth, o.windowHeight);
   if (o.dataDir.empty())
     o.dataDir = DefaultDataDir();
   return std::nullopt;

@@ -19,6 +19,8 @@ struct RunOptions {
   std::string screenshotPath;
   double screenshotAt = 0;
   std::string assetsDir;  // empty: the game's own
+  int windowWidth = 414;  // the window's size in the desktop's points
+  int windowHeight = 736;
 };
 
 // Parses the command line. Returns the exit status to stop with (0 after --help, 2 for a bad

@@ -4,17 +4,22 @@
 
 namespace engine {
 
-void SdlInputTranslator::SetSizes(int ww, int wh, int dw, int dh) {
+void SdlInputTranslator::SetSizes(int ww, int wh, int dw, int dh, const PictureRect& fitted) {
   windowWidth = std::max(1, ww);
   windowHeight = std::max(1, wh);
   drawableWidth = std::max(1, dw);
   drawableHeight = std::max(1, dh);
+  picture = fitted;
 }
 
 Vector2 SdlInputTranslator::FromWindow(float x, float y) const {
   const float sx = static_cast<float>(drawableWidth) / static_cast<float>(windowWidth);
   const float sy = static_cast<float>(drawableHeight) / static_cast<float>(windowHeight);
-  return {x * sx, static_cast<float>(drawableHeight) - y * sy};
+  return FromDrawable(x * sx, static_cast<float>(drawableHeight) - y * sy);
+}
+
+Vector2 SdlInputTranslator::FromDrawable(float x, float y) const {
+  return {x - static_cast<float>(picture.x), y - static_cast<float>(picture.y)};
 }
 
 bool SdlInputTranslator::Translate(const SDL_Event& e, InputEvent& out) {
@@ -64,8 +69,8 @@ bool SdlInputTranslator::Translate(const SDL_Event& e, InputEvent& out) {
       return false;
   }
   // Fingers come as fractions of the window, y down.
-  out.position = {e.tfinger.x * static_cast<float>(drawableWidth),
-                  (1 - e.tfinger.y) * static_cast<float>(drawableHeight)};
+  out.position = FromDrawable(e.tfinger.x * static_cast<float>(drawableWidth),
+                              (1 - e.tfinger.y) * static_cast<float>(drawableHeight));
   return true;
 }
 

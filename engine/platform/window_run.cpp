@@ -176,9 +176,10 @@ void WindowedRun::UpdateSizes() {
   int ww = 0, wh = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(w.window, &ww, &wh);
   SDL_GL_GetDrawableSize(w.window, &dw, &dh);
-  engine.SetScreenSize(dw, dh);
-  renderer->SetFrameSize(dw, dh);
-  translator.SetSizes(ww, wh, dw, dh);
+  const PictureRect picture = FitPicture(dw, dh, def.designAspect);
+  engine.SetScreenSize(picture.width, picture.height);
+  renderer->SetFrameSize(dw, dh, picture);
+  translator.SetSizes(ww, wh, dw, dh, picture);
 }
 
 // The speakers and controllers open after the first picture is up, so the window shows at once.

@@ -13,6 +13,7 @@ namespace engine {
 struct WindowRunDef {
   int width = 414;  // window size, in the desktop's points
   int height = 736;
+  float designAspect = 1242.0f / 2208;  // the picture's shape; wider windows get bars beside it
   std::string title = "Stadium";
   bool resizable = true;
   std::string screenshotPath;  // when set: save the picture at screenshotAt, then stop

@@ -27,17 +27,21 @@ bool Renderer::Init(void* (*getProc)(const char*), std::string& error) {
   // context can compile the renderer's shaders at all. The scene's waits for its first use.
   if (!c->ui.Build(*gl, error))
     return false;
-  c->width = engine.ScreenWidth();
-  c->height = engine.ScreenHeight();
+  c->width = c->frameWidth = engine.ScreenWidth();
+  c->height = c->frameHeight = engine.ScreenHeight();
   context = std::move(c);
   return true;
 }
 
-void Renderer::SetFrameSize(int width, int height) {
+void Renderer::SetFrameSize(int width, int height, const PictureRect& picture) {
   if (!context)
     return;
-  context->width = std::max(1, width);
-  context->height = std::max(1, height);
+  context->frameWidth = std::max(1, width);
+  context->frameHeight = std::max(1, height);
+  context->x = picture.x;
+  context->y = picture.y;
+  context->width = std::max(1, picture.width);
+  context->height = std::max(1, picture.height);
 }
 
 void Renderer::Shutdown() {
@@ -47,15 +51,25 @@ void Renderer::Shutdown() {
 void Renderer::EndFrame() {
   if (!context)
     return;
+  const Gl& g = *gl;
+  const RenderContext& c = *context;
+  if (c.x != 0 || c.y != 0 || c.width != c.frameWidth || c.height != c.frameHeight) {
+    g.Disable(GL_SCISSOR_TEST);
+    g.Viewport(0, 0, c.frameWidth, c.frameHeight);
+    g.ClearColor(0, 0, 0, 1);
+    g.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  g.Enable(GL_SCISSOR_TEST);
   DrawCameras(*context);
   DrawInterface(*context);
+  g.Disable(GL_SCISSOR_TEST);
 }
 
 bool Renderer::ReadFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) const {
   if (!context)
     return false;
-  width = context->width;
-  height = context->height;
+  width = context->frameWidth;
+  height = context->frameHeight;
   rgb.resize(static_cast<size_t>(width) * height * 3);
   gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl->ReadBuffer(GL_BACK);

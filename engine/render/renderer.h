@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/picture_fit.h"
 
 namespace engine {
 
@@ -30,12 +31,13 @@ class Renderer : public EngineSystem {
 
   int Order() const override { return 1000; }
   void EndFrame() override;
-  // The drawable's size in pixels; the window sets it on every resize.
-  void SetFrameSize(int width, int height);
+  // The drawable's size in pixels and the picture's place in it; the window sets them on every
+  // resize. Outside the picture the frame is black.
+  void SetFrameSize(int width, int height, const PictureRect& picture);
   // Frees everything held in the context; call before the context goes. Draws nothing after.
   void Shutdown();
 
-  // The picture just drawn (before it is presented), rows from the top, 8-bit RGB.
+  // The frame just drawn (before it is presented), bars included, rows from the top, 8-bit RGB.
   bool ReadFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) const;
 
  private:

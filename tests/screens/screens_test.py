@@ -8,7 +8,9 @@ its text where the layout puts it.
 The splash and game screens come from the game's own assets. The clear and failed screens come
 from a copy of the assets whose build list holds this folder's small stage, where a tap on its
 button shoots a ball into a goal (or, for the failed screen, a fail zone). A last check clicks
-retry, next and restart in the real window and reads the trace.
+retry, next and restart in the real window and reads the trace. In a landscape window the
+portrait picture shows whole between black bars: the game and failed screens are taken at
+1000 x 600 and checked inside the bars as in the portrait window.
 """
 import json
 import os
@@ -69,6 +71,15 @@ def read_png(path):
 class Picture:
     def __init__(self, path):
         self.width, self.height, self.rows = read_png(path)
+        self.expected = (WIDTH, HEIGHT)
+
+    def crop(self, x0, x1):
+        """The columns x0 to x1 (pixels) as a picture of their own."""
+        part = Picture.__new__(Picture)
+        part.width, part.height = x1 - x0, self.height
+        part.rows = [row[x0:x1] for row in self.rows]
+        part.expected = (part.width, part.height)
+        return part
 
     def fraction(self, test, top, bottom, left=0.0, right=1.0):
         """Share of the pixels in a region (fractions of the picture, from the top left) that
@@ -120,8 +131,8 @@ def cream(p):
 
 def check_common(pic):
     problems = []
-    if (pic.width, pic.height) != (WIDTH, HEIGHT):
-        problems.append("size %dx%d, expected %dx%d" % (pic.width, pic.height, WIDTH, HEIGHT))
+    if (pic.width, pic.height) != pic.expected:
+        problems.append("size %dx%d, expected %dx%d" % ((pic.width, pic.height) + pic.expected))
     if pic.colour_count() < 40:
         problems.append("nearly blank (%d colours)" % pic.colour_count())
     return problems
@@ -169,6 +180,28 @@ def check_failed(pic):
     return p
 
 
+def black(p):
+    return max(p) < 8
+
+
+# A landscape window and where the portrait picture lies in it: full height, the design's shape,
+# centred.
+LANDSCAPE = (1000, 600)
+LANDSCAPE_PICTURE = (331, 669)
+
+
+def in_landscape(check):
+    def check_landscape(pic):
+        p = []
+        if (pic.width, pic.height) != LANDSCAPE:
+            return ["size %dx%d, expected %dx%d" % ((pic.width, pic.height) + LANDSCAPE)]
+        x0, x1 = LANDSCAPE_PICTURE
+        expect(p, "black bar on the left", pic.fraction(black, 0, 1, 0, (x0 - 1) / pic.width), 0.999)
+        expect(p, "black bar on the right", pic.fraction(black, 0, 1, (x1 + 1) / pic.width, 1), 0.999)
+        return p + check(pic.crop(x0, x1))
+    return check_landscape
+
+
 def assets_for(end_screen, work):
     """A copy of the game's assets that starts on this folder's stage, without the splash. A tap
     on the stage's button shoots its ball into the target, which is a goal for "Clear" and a fail
@@ -208,8 +241,10 @@ def write_taps(work, taps):
     return script
 
 
-def take(stadium, out, at, work, assets=None, taps=None):
+def take(stadium, out, at, work, assets=None, taps=None, window=None):
     command = [stadium, "--screenshot", out, "--at", str(at), "--data-dir", os.path.join(work, "data")]
+    if window:
+        command += ["--window", "%dx%d" % window]
     if assets:
         command += ["--assets", assets]
     if taps:
@@ -289,14 +324,17 @@ def main():
         ("game", 4.5, None, check_game),
         ("clear", 3.3, "Clear", check_clear),
         ("failed", 3.3, "Failed", check_failed),
+        ("game in landscape", 4.5, None, in_landscape(check_game)),
+        ("failed in landscape", 3.3, "Failed", in_landscape(check_failed)),
     ]
     passed = failed = 0
     try:
         for name, at, end_screen, check in screens:
-            out = os.path.join(work, name + ".png")
+            out = os.path.join(work, name.replace(" ", "_") + ".png")
             assets = assets_for(end_screen, work) if end_screen else None
             taps = [(TAP_AT,) + TAP_BUTTON] if end_screen else None
-            problem = take(stadium, out, at, work, assets, taps)
+            window = LANDSCAPE if "landscape" in name else None
+            problem = take(stadium, out, at, work, assets, taps, window)
             problems = [problem] if problem else check(Picture(out))
             if problems:
                 failed += 1
@@ -307,7 +345,7 @@ def main():
             if keep:
                 os.makedirs(keep, exist_ok=True)
                 if os.path.exists(out):
-                    shutil.copy(out, os.path.join(keep, name + ".png"))
+                    shutil.copy(out, os.path.join(keep, os.path.basename(out)))
         problems = check_clicks(stadium, work)
         if problems:
             failed += 1

@@ -10,6 +10,7 @@ namespace engine {
   X(PFNGLCLEARPROC, Clear)                                       \
   X(PFNGLCLEARCOLORPROC, ClearColor)                             \
   X(PFNGLVIEWPORTPROC, Viewport)                                 \
+  X(PFNGLSCISSORPROC, Scissor)                                   \
   X(PFNGLENABLEPROC, Enable)                                     \
   X(PFNGLDISABLEPROC, Disable)                                   \
   X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate)               \

@@ -52,7 +52,15 @@ struct RenderContext {
   MeshCache meshes;
   SpriteCache sprites;
   TextCache texts;
-  int width = 1, height = 1;  // pixels of the frame
+  int width = 1, height = 1;            // pixels of the picture: the engine's screen
+  int x = 0, y = 0;                     // the picture's place in the frame, from its bottom left
+  int frameWidth = 1, frameHeight = 1;  // the whole drawable, bars included
+
+  // Draws into the picture only, whatever the passes clear.
+  void UsePicture() const {
+    gl.Viewport(x, y, width, height);
+    gl.Scissor(x, y, width, height);
+  }
 };
 
 void DrawCameras(RenderContext& context);

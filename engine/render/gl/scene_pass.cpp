@@ -303,7 +303,7 @@ void DrawCameras(RenderContext& context) {
   Collect(engine, cameras);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  gl.Viewport(0, 0, context.width, context.height);
+  context.UsePicture();
   gl.Disable(GL_BLEND);
   gl.DepthMask(GL_TRUE);
   gl.ClearColor(0, 0, 0, 1);

@@ -358,7 +358,7 @@ void DrawInterface(RenderContext& context) {
     return a->sortingOrder < b->sortingOrder;
   });
   const Gl& gl = context.gl;
-  gl.Viewport(0, 0, context.width, context.height);
+  context.UsePicture();
   gl.Disable(GL_DEPTH_TEST);
   gl.Disable(GL_CULL_FACE);
   gl.Enable(GL_BLEND);
