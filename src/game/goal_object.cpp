@@ -6,6 +6,7 @@
 #include "src/core/variables.h"
 #include "src/game/stage_end.h"
 #include "src/game/utils.h"
+#include "src/ui/vibrate_manager.h"
 
 namespace MyAssets::Scripts::GameScene::Goal {
 
@@ -47,6 +48,7 @@ void GoalObject::OnTriggerEntered(engine::Collider& other) {
 
 void GoalObject::GoalFlow() {
   isGoal = true;
+  VibrateManager::Play(1);  // the ball in the net, the object in the catcher's bin
   StageEnd::PlayerAnimation("GoalObject").PlayWinAnim();
   Required(ball, "GoalObject", "ball").OffTrailRenderer();
   if (Variables::screenState == ScreenState::Game)
