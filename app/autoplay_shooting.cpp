@@ -4,18 +4,27 @@
 
 #include "app/autoplay.h"
 #include "engine/core/scene_object.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/ping_pong_mover.h"
 #include "engine/ui/selectable.h"
 #include "src/game/batting.h"
 #include "src/game/goal_object.h"
 #include "src/game/kick_controller.h"
+#include "src/game/lose.h"
+#include "src/game/player_animation.h"
+#include "src/game/utils.h"
 
 namespace {
 
 using MyAssets::Scripts::GameScene::Batting::Batting;
 using MyAssets::Scripts::GameScene::Goal::GoalObject;
+using MyAssets::Scripts::GameScene::Lose::Lose;
+using MyAssets::Scripts::GameScene::Player::PlayerAnimation;
 
-constexpr const char* kTapOperation = "TapToStartGolfAnimation";
+// The operations a stage's tap button binds to start the player's shot.
+bool IsShotOperation(const std::string& operation) {
+  return operation == "TapToStartGolfAnimation" || operation == "ShootAnim";
+}
 
 // How long (seconds) before the pitched ball reaches the bat the held touch completes the swing
 // (the bat needs about a tenth of a second from the verge to the ball), and how close (world
@@ -24,12 +33,12 @@ constexpr float kSwingLeadSeconds = 0.11f;
 constexpr float kReturnDistance = 0.9f;
 // Seconds after a stage loads before a tap that only starts the shot.
 constexpr double kStartTapDelay = 0.8;
-// A shot at a moving goal: seconds from the tap to the ball's arrival at the goal (the swing, the
-// wait before the kick and the flight), and how far (world units, along the ground) from the
-// kick's target the goal may then be for a tap that scores, and must be for one that misses.
-constexpr float kShotLeadSeconds = 3.2f;
-constexpr float kOnTargetDistance = 0.3f;
-constexpr float kOffTargetDistance = 4.0f;
+// A shot at a moving goal: how far (world units, along the ground) from the kick's target the
+// goal may be when the ball arrives for a tap that scores, and must be for one that misses.
+constexpr float kOnTargetDistance = 0.15f;
+constexpr float kOffTargetDistance = 1.0f;
+// A shot past moving blockers: the room (world units) the ball's path keeps from them.
+constexpr float kClearMargin = 0.35f;
 
 float HorizontalDistance(const engine::Vector3& a, const engine::Vector3& b) {
   return glm::distance(engine::Vector2(a.x, a.z), engine::Vector2(b.x, b.z));
@@ -55,7 +64,7 @@ class ShootingStage : public AutoplayStage {
   bool Claims(engine::Engine& engine) override {
     for (engine::Button* b : engine.FindComponents<engine::Button>()) {
       for (const auto& binding : b->onClick.bindings) {
-        if (binding.operation == kTapOperation && binding.target) {
+        if (IsShotOperation(binding.operation) && binding.target) {
           tap = b;
           tapTarget = binding.target.Get();
         }
@@ -67,15 +76,27 @@ class ShootingStage : public AutoplayStage {
     bat = bats.empty() ? nullptr : bats.front();
     for (engine::PingPongMover* m : engine.FindComponents<engine::PingPongMover>()) {
       const auto goals = m->Object().GetComponentsInChildren<GoalObject>();
-      if (!goals.empty()) {
+      if (!goals.empty() && !goalMover) {
         goalMover = m;
         movingGoal = goals.front();
-        break;
+      }
+      for (const Lose* lose : m->Object().GetComponentsInChildren<Lose>()) {
+        if (const auto* box = lose->Object().GetComponent<engine::BoxCollider>())
+          blockers.push_back({m, box});
       }
     }
+    // The player's own kick: the one its shot starter uses.
+    if (const auto* player = dynamic_cast<const PlayerAnimation*>(tapTarget)) {
+      if (const ShootBall* starter = player->shootBall.Get()) {
+        shotDelay = starter->isWait ? starter->waitTime : 0;
+        kick = starter->kickController.Get();
+      }
+    }
+    if (kick)
+      kickTarget = kick->targetObject.Get();
     for (const KickController* k : engine.FindComponents<KickController>()) {
-      if ((kickTarget = k->targetObject.Get()))
-        break;
+      if (!kickTarget && (kickTarget = k->targetObject.Get()))
+        kick = k;
     }
     return true;
   }
@@ -121,17 +142,54 @@ class ShootingStage : public AutoplayStage {
   }
 
  private:
+  // The launch point and velocity of the player's kick if it started now.
+  bool Launch(engine::Vector3& from, engine::Vector3& velocity) const {
+    const engine::SceneObject* start = kick ? kick->startBallObject.Get() : nullptr;
+    if (!start || !kickTarget)
+      return false;
+    from = start->GetTransform().Position();
+    velocity =
+        Utils::GetShootSpeed(from, kickTarget->GetTransform().Position(), kick->kickingAngle);
+    return glm::length(velocity) > 1e-3f;
+  }
+
+  // Seconds from a tap now until the ball reaches `point` along the ground.
+  float SecondsTo(const engine::Vector3& from, const engine::Vector3& velocity,
+                  const engine::Vector3& point) const {
+    const float speed = glm::length(engine::Vector2(velocity.x, velocity.z));
+    return shotDelay + HorizontalDistance(from, point) / std::max(speed, 1e-3f);
+  }
+
   // Whether a shot started now lands on (clear) or well away from (fail) a goal that moves to
-  // and fro; true at once where no goal moves or the shot has no target.
+  // and fro, and passes clear of (clear) or into (fail) blockers that do; true at once where
+  // nothing moves or the shot has no target.
   bool ShotTimedNow(bool clear) const {
-    if (!goalMover || !kickTarget)
+    engine::Vector3 from, velocity;
+    if ((!goalMover && blockers.empty()) || !Launch(from, velocity))
       return true;
-    // The goal keeps its place on whatever the mover carries.
-    const engine::Vector3 offset =
-        movingGoal->GetTransform().Position() - goalMover->GetTransform().Position();
-    const float miss = HorizontalDistance(goalMover->WorldPositionAfter(kShotLeadSeconds) + offset,
-                                          kickTarget->GetTransform().Position());
-    return clear ? miss < kOnTargetDistance : miss > kOffTargetDistance;
+    const engine::Vector3 target = kickTarget->GetTransform().Position();
+    if (goalMover) {
+      // The goal keeps its place on whatever the mover carries.
+      const engine::Vector3 offset =
+          movingGoal->GetTransform().Position() - goalMover->GetTransform().Position();
+      const float lead = SecondsTo(from, velocity, target);
+      const float miss = HorizontalDistance(goalMover->WorldPositionAfter(lead) + offset, target);
+      if (clear ? miss > kOnTargetDistance : miss < kOffTargetDistance)
+        return false;
+    }
+    // Where the ball crosses each blocker's depth, and how far it then passes from its sides.
+    float room = std::numeric_limits<float>::infinity();
+    for (const auto& [mover, box] : blockers) {
+      const engine::Vector3 now = box->GetTransform().Position() + box->center;
+      const float along = std::abs(velocity.z) > 1e-3f ? (now.z - from.z) / velocity.z : -1;
+      if (along < 0)
+        continue;
+      const engine::Vector3 moved =
+          mover->WorldPositionAfter(shotDelay + along) - mover->GetTransform().Position();
+      const float x = from.x + velocity.x * along;
+      room = std::min(room, std::abs(x - (now.x + moved.x)) - box->size.x * 0.5f);
+    }
+    return clear ? room > kClearMargin : room < -kClearMargin;
   }
 
   const engine::Button* tap = nullptr;
@@ -139,6 +197,9 @@ class ShootingStage : public AutoplayStage {
   const Batting* bat = nullptr;
   const engine::PingPongMover* goalMover = nullptr;
   const GoalObject* movingGoal = nullptr;
+  std::vector<std::pair<const engine::PingPongMover*, const engine::BoxCollider*>> blockers;
+  const KickController* kick = nullptr;
+  float shotDelay = 0;  // seconds from the tap to the kick
   const engine::SceneObject* kickTarget = nullptr;
   bool acted = false;  // this stage's shot input was given
 };

@@ -1,6 +1,7 @@
 // Writes the game's sound effects as 16-bit mono WAV files: a bright fanfare for a cleared stage,
-// a tap, a kick, a bounce and a swish. Every sound is synthesised from a few partials and shaped
-// noise, with a fixed seed, so the files come out the same on every run.
+// a tap, a kick, a bounce, a swish, the crack of a bat, the pock of a paddle and a catch. Every
+// sound is synthesised from a few partials and shaped noise, with a fixed seed, so the files come
+// out the same on every run.
 //
 //   make_sounds OUTPUT_DIR
 #include <algorithm>
@@ -146,6 +147,48 @@ Samples Swish() {
   return s;
 }
 
+// The crack of a bat: a sharp click of noise over a short, bright knock of wood.
+Samples BatHit() {
+  Noise noise(13);
+  Samples s = Silence(0.25);
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    phase += kTau * (900 + 500 * std::exp(-t * 60)) / kRate;
+    const double knock = (std::sin(phase) + 0.4 * std::sin(2.7 * phase)) * std::exp(-t * 28);
+    const double crack = noise() * std::exp(-t * 160);
+    s[i] = knock * 0.6 + crack;
+  }
+  return s;
+}
+
+// The pock of a paddle: a short, hollow tone, rising a little as it dies.
+Samples PaddleHit() {
+  Samples s = Silence(0.09);
+  double phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    phase += kTau * (1150 + 900 * t) / kRate;
+    s[i] = (std::sin(phase) + 0.3 * std::sin(3 * phase)) * std::exp(-t * 55) *
+           std::min(1.0, t / 0.001);
+  }
+  return s;
+}
+
+// A catch: a soft, low thud of noise, darkened by a one-pole low-pass.
+Samples Catch() {
+  Noise noise(17);
+  Samples s = Silence(0.2);
+  double low = 0, phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    low += 0.08 * (noise() - low);
+    phase += kTau * (150 - 200 * t) / kRate;
+    s[i] = (low * 3 + std::sin(phase)) * std::exp(-t * 22) * std::min(1.0, t / 0.004);
+  }
+  return s;
+}
+
 bool WriteWav(const std::string& file, Samples s) {
   double peak = 1e-9;
   for (double v : s)
@@ -186,7 +229,10 @@ int main(int argc, char** argv) {
                                                     {"tap", Tap()},
                                                     {"kick", Kick()},
                                                     {"bounce", Bounce()},
-                                                    {"swish", Swish()}};
+                                                    {"swish", Swish()},
+                                                    {"bat", BatHit()},
+                                                    {"paddle", PaddleHit()},
+                                                    {"catch", Catch()}};
   for (const auto& [name, samples] : sounds) {
     const std::string file = dir + "/" + name + ".wav";
     if (!WriteWav(file, samples)) {

@@ -118,12 +118,13 @@ def main():
     parser.add_argument("--check", action="store_true", help="exit 1 unless every stage plays "
                         f"as intended (windows {MIN_WIDTH:.2f}-{MAX_WIDTH:.2f} s, all else fails)")
     parser.add_argument("--json", action="store_true", help="one JSON object per stage")
+    parser.add_argument("--assets", help="the assets folder to play (default: the program's)")
     args = parser.parse_args()
-    args.extra = []
+    args.extra = ["--assets", args.assets] if args.assets else []
     stages = args.stage
     if not stages:
-        listing = subprocess.run([args.stadium, "--list-stages"], capture_output=True, text=True,
-                                 check=True).stdout
+        listing = subprocess.run([args.stadium, "--list-stages"] + args.extra,
+                                 capture_output=True, text=True, check=True).stdout
         stages = [int(line.split()[0]) for line in listing.splitlines()
                   if line.strip() and "(start-up)" not in line]
     ok = True

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "stage_loading.h"
@@ -48,9 +49,9 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
     std::string whenMissed;
   };
   const Case cases[] = {
-      {"01_soccer.json", "Clear"}, {"02_baseball.json", "Failed"},
-      {"03_golf.json", "Failed"},  {"04_pingpong.json", "Failed"},
-      {"05_fruits.json", "Clear"}, {"06_watch_pingpong.json", "Clear"},
+      {"01_soccer.json", "Failed"}, {"02_baseball.json", "Failed"},
+      {"03_golf.json", "Failed"},   {"04_pingpong.json", "Failed"},
+      {"05_fruits.json", "Failed"}, {"06_watch_pingpong.json", "Clear"},
   };
   for (const Case& c : cases) {
     const auto at = std::find(kStageFiles.begin(), kStageFiles.end(), c.file);
@@ -69,6 +70,31 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
                                                     n < static_cast<int>(kStageFiles.size())
                                                 ? 1
                                                 : 0));
+      Restart();
+    }
+  }
+}
+
+// Through the real physics and animator: after a clear nothing shows a loss (no fail zone asks
+// for the lose poses), the play made its sounds (the shot, hits, bounces, the tap) before the
+// fanfare, and with sound effects off it made none.
+TEST_F(Stages, AClearStaysWonAndSoundsItsPlay) {
+  for (size_t n = 1; n <= kStageFiles.size(); ++n) {
+    for (bool soundOff : {false, true}) {
+      SCOPED_TRACE(kStageFiles[n - 1] + (soundOff ? " sound off" : ""));
+      StartAtStage(static_cast<int>(n), Autoplay::Mode::Clear);
+      SaveData::i().isOffSE = soundOff;
+      ASSERT_EQ(RunToResult(10), "Clear");
+      const size_t playSounds = Events("sound").size();
+      Seconds(1.1);  // the crowd's reactions (at most 0.3 s) and the ball's last bounces
+      for (engine::Animator* a : engine->FindComponents<engine::Animator>()) {
+        EXPECT_FALSE(a->GetBool("isLose")) << a->Object().name;
+        EXPECT_FALSE(a->GetBool("isLoseAudience")) << a->Object().name;
+      }
+      if (soundOff)
+        EXPECT_TRUE(Events("sound").empty());
+      else
+        EXPECT_GE(playSounds, 2u);
       Restart();
     }
   }

@@ -1,0 +1,21 @@
+#include "src/game/no_shot_timeout.h"
+
+#include "engine/core/type_table.h"
+#include "src/core/variables.h"
+#include "src/game/stage_end.h"
+
+static const engine::TypeRegistration<NoShotTimeout> noShotTimeout{
+    "NoShotTimeout", [](auto& t) {
+      t.Field("button", &NoShotTimeout::button);
+      t.Field("seconds", &NoShotTimeout::seconds);
+      t.Operation("TimeUp", &NoShotTimeout::TimeUp);
+    }};
+
+void NoShotTimeout::TimeUp() {
+  engine::Selectable* tap = button.Get();
+  if (!tap || !tap->interactable || Variables::screenState != ScreenState::Game)
+    return;
+  tap->interactable = false;
+  StageEnd::PlayerAnimation("NoShotTimeout").PlayLoseAnim();
+  Variables::screenState = ScreenState::Failed;
+}
