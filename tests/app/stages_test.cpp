@@ -143,11 +143,11 @@ TEST_F(Stages, TheGolfShotFindsTheGreenOnlyFromATapInTime) {
     const char* result;
   };
   const Case cases[] = {
-      {0.8, "Failed"},   // at once: the green is at the far end when the ball comes down
-      {1.55, "Failed"},  // early: the green has not come yet
-      {1.95, "Clear"},   // in time
-      {2.3, "Failed"},   // late: the green has gone by
-      {4.45, "Clear"},   // in time for its way back
+      {0.6, "Failed"},  // at once: the green is at the far end when the ball comes down
+      {1.0, "Failed"},  // early: the green has not come yet
+      {1.4, "Clear"},   // in time
+      {1.9, "Failed"},  // late: the green has gone by
+      {2.9, "Clear"},   // in time for its way back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tapAt);
