@@ -1,54 +1,16 @@
 // The `stadium` program as a person or a script runs it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <random>
 
 #include "support/game_fixture.h"
+#include "support/program_run.h"
 
 using namespace testing_support;
 
 namespace {
-
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs the program with `arguments` (already quoted where needed), standard error folded into
-// the output when asked.
-ProgramRun Stadium(const std::string& arguments, bool withErrors = false) {
-  const std::string command =
-      std::string(STADIUM_BINARY) + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
-  ProgramRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe)
-    return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.out.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::vector<nlohmann::json> Lines(const std::string& text) {
-  std::vector<nlohmann::json> out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos)
-      end = text.size();
-    if (end > start)
-      out.push_back(nlohmann::json::parse(text.substr(start, end - start)));
-    start = end + 1;
-  }
-  return out;
-}
 
 class CommandLine : public ::testing::Test {
  protected:

@@ -1,0 +1,124 @@
+// The switches, the coins, activation reports and the debug screen as the program runs them from
+// input scripts, across restarts of the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/game_fixture.h"
+#include "support/program_run.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Screen fractions (origin bottom left) of the start-up scene's controls on the design screen.
+struct Place {
+  double x, y;
+};
+constexpr Place kSoundSwitch{100 / 1242.0, 2038 / 2208.0};
+constexpr Place kVibrationSwitch{250 / 1242.0, 2038 / 2208.0};
+constexpr Place kDebugClear{174 / 1242.0, 1728 / 2208.0};
+constexpr Place kDebugOpen{1068 / 1242.0, 1728 / 2208.0};
+constexpr Place kStageList{821 / 1242.0, 984 / 2208.0};
+constexpr Place kWipeToggle{951 / 1242.0, 1124 / 2208.0};
+constexpr Place kApply{321 / 1242.0, 729 / 2208.0};
+
+class ProgramRuns : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = MakeTempDir("player"); }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // A click at `t` seconds, released 0.05 s later.
+  static std::string Click(double t, Place p) {
+    auto line = [&](double at, const char* ev) {
+      return nlohmann::json{{"t", at}, {"ev", ev}, {"x", p.x}, {"y", p.y}}.dump() + "\n";
+    };
+    return line(t, "down") + line(t + 0.05, "up");
+  }
+  std::vector<nlohmann::json> Run(const std::string& script, const std::string& more) {
+    const fs::path input = dir / "input.jsonl";
+    WriteFile(input, script);
+    const ProgramRun run = Stadium("--headless --trace - --input " + input.string() +
+                                   " --data-dir " + (dir / "data").string() + " " + more);
+    EXPECT_EQ(run.status, 0);
+    return Lines(run.out);
+  }
+  static std::vector<nlohmann::json> Of(const std::vector<nlohmann::json>& lines,
+                                        const std::string& ev, double after = -1) {
+    std::vector<nlohmann::json> out;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(out), [&](const auto& l) {
+      return l["ev"] == ev && l["t"].template get<double>() > after;
+    });
+    return out;
+  }
+  nlohmann::json StoredRecord() {
+    const auto store = nlohmann::json::parse(ReadFile(dir / "data" / "preferences.json"));
+    return store.contains("save") ? nlohmann::json::parse(store["save"].get<std::string>())
+                                  : nlohmann::json();
+  }
+  fs::path dir;
+};
+
+TEST_F(ProgramRuns, SwitchedOffSoundAndVibrationStayOffAfterARestart) {
+  auto lines = Run(Click(3.5, kSoundSwitch) + Click(3.8, kVibrationSwitch), "--stages 1");
+  const auto saves = Of(lines, "save");
+  ASSERT_GE(saves.size(), 3u);
+  EXPECT_EQ(saves[1]["text"], R"({"isOffSE":true,"isOffVibration":false,"coinCount":0})");
+  EXPECT_EQ(saves[2]["text"], R"({"isOffSE":true,"isOffVibration":true,"coinCount":0})");
+  ASSERT_EQ(Of(lines, "stage_result").size(), 1u);
+  EXPECT_TRUE(Of(lines, "sound", 3.6).empty());  // the clear plays no sound
+  EXPECT_TRUE(Of(lines, "vibrate", 3.9).empty());
+  EXPECT_EQ(StoredRecord()["coinCount"], 10);  // the coins of the clear arrived
+
+  lines = Run("", "--autoplay --stages 1");
+  EXPECT_TRUE(Of(lines, "sound").empty());
+  EXPECT_TRUE(Of(lines, "vibrate").empty());
+  EXPECT_EQ(Of(lines, "save").front()["text"],
+            R"({"isOffSE":true,"isOffVibration":true,"coinCount":10})");
+}
+
+TEST_F(ProgramRuns, ThreeClearsGiveThirtyCoinsForTheNextRun) {
+  Run("", "--autoplay --stages 3");
+  EXPECT_EQ(StoredRecord()["coinCount"], 30);
+  const auto lines = Run("", "--seconds 1");
+  EXPECT_EQ(Of(lines, "save").front()["text"],
+            R"({"isOffSE":false,"isOffVibration":false,"coinCount":30})");
+}
+
+TEST_F(ProgramRuns, AScriptedPauseAndResumeReportsOneMoreActivation) {
+  const auto lines = Run(R"({"t": 4, "ev": "pause"})"
+                         "\n"
+                         R"({"t": 4, "ev": "resume"})"
+                         "\n",
+                         "--seconds 5");
+  EXPECT_EQ(Of(lines, "app_activation").size(), 2u);
+  const std::string log = ReadFile(dir / "data" / "activations.log");
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
+}
+
+TEST_F(ProgramRuns, TheDebugScreenTakesClicksOnlyInDevelopmentRuns) {
+  for (const bool development : {false, true}) {
+    SCOPED_TRACE(development);
+    const auto lines = Run(Click(4, kDebugClear),
+                           std::string("--seconds 4.5") + (development ? " --development" : ""));
+    bool forced = false;
+    for (const auto& l : Of(lines, "screen_state", 3.9))
+      forced = forced || l["value"] == "Clear";
+    EXPECT_EQ(forced, development);
+  }
+}
+
+TEST_F(ProgramRuns, TheDebugPanelJumpsToAChosenStageAndWipesTheStore) {
+  const std::string script = Click(4, kDebugOpen) + Click(4.3, kStageList) + Click(4.6, kApply) +
+                             Click(5.5, kDebugOpen) + Click(5.8, kWipeToggle) + Click(6.1, kApply);
+  const auto lines = Run(script, "--development --seconds 6.5");
+  const auto loads = Of(lines, "scene_loaded", 4);
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(loads[0]["index"], 2);  // the list steps from stage 1 to stage 2
+  EXPECT_EQ(loads[1]["index"], 2);
+  EXPECT_EQ(StoredRecord(), nlohmann::json());
+}
+
+}  // namespace
