@@ -62,7 +62,9 @@ class ProgramRuns : public ::testing::Test {
 };
 
 TEST_F(ProgramRuns, SwitchedOffSoundAndVibrationStayOffAfterARestart) {
-  auto lines = Run(Click(3.5, kSoundSwitch) + Click(3.8, kVibrationSwitch), "--stages 1");
+  // The built-in player clears stage 1 while the script works the switches.
+  auto lines =
+      Run(Click(3.5, kSoundSwitch) + Click(3.8, kVibrationSwitch), "--autoplay --stages 1");
   const auto saves = Of(lines, "save");
   ASSERT_GE(saves.size(), 3u);
   EXPECT_EQ(saves[1]["text"], R"({"isOffSE":true,"isOffVibration":false,"coinCount":0})");
