@@ -1,5 +1,6 @@
 // Draws the interface's small pictures: the sound and vibration switches, each on and off (the
-// off one greyed and crossed out), and the coin, saved as PNGs with transparency.
+// off one greyed and crossed out), the coin, and the tutorial's pointing hand, saved as PNGs with
+// transparency.
 //
 //   make_icons OUTPUT_FOLDER
 #include <algorithm>
@@ -184,6 +185,37 @@ void Coin(Picture& p) {
   p.Fill(Arc(128, 124, 108, 6, -130, 28), Hex(0xffffff, 0.7));  // a glint on the rim
 }
 
+Shape Union(std::vector<Shape> parts) {
+  return [parts = std::move(parts)](double x, double y) {
+    return std::any_of(parts.begin(), parts.end(), [&](const Shape& s) { return s(x, y); });
+  };
+}
+
+// A hand seen from its back, the index finger pointing up with its tip at (100, 20), the other
+// fingers folded, the thumb out to the left, grown by `g` pixels on every side.
+Shape HandShape(double g) {
+  return Union({
+      RoundedBox(82 - g, 12 - g, 118 + g, 150 + g, 18 + g),    // the index finger
+      RoundedBox(70 - g, 112 - g, 200 + g, 222 + g, 36 + g),   // the palm
+      RoundedBox(114 - g, 100 - g, 148 + g, 150 + g, 17 + g),  // the folded fingers
+      RoundedBox(144 - g, 108 - g, 176 + g, 156 + g, 16 + g),
+      RoundedBox(172 - g, 120 - g, 202 + g, 164 + g, 15 + g),
+      Segment(90, 176, 46, 126, 36 + 2 * g),  // the thumb
+  });
+}
+
+void Hand(Picture& p) {
+  p.Fill(HandShape(14), Hex(0x000000, 0.18));  // a soft rim that reads on any background
+  p.Fill(HandShape(7), Hex(0x1c2433));
+  p.Fill(HandShape(0), Hex(0xffffff));
+  // The knuckle creases and the nail.
+  p.Fill(Segment(148, 116, 148, 140, 3), Hex(0xc9d1dc));
+  p.Fill(Segment(176, 124, 176, 148, 3), Hex(0xc9d1dc));
+  p.Fill(RoundedBox(90, 30, 110, 52, 8), Hex(0xe8edf3));
+  p.Fill(RoundedBox(98 - 7, 222, 186 + 7, 252, 8), Hex(0x1c2433));  // the cuff
+  p.Fill(RoundedBox(98, 226, 186, 248, 5), Hex(0x2e6bd9));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,6 +252,7 @@ int main(int argc, char** argv) {
          CrossOut(p);
        }},
       {"coin.png", [](Picture& p) { Coin(p); }},
+      {"hand.png", [](Picture& p) { Hand(p); }},
   };
   for (const Made& m : made) {
     Picture picture;
