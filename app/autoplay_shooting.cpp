@@ -177,6 +177,8 @@ class ShootingStage : public AutoplayStage {
       if (clear ? miss > kOnTargetDistance : miss < kOffTargetDistance)
         return false;
     }
+    if (blockers.empty())
+      return true;
     // Where the ball crosses each blocker's depth, and how far it then passes from its sides.
     float room = std::numeric_limits<float>::infinity();
     for (const auto& [mover, box] : blockers) {
