@@ -3,18 +3,32 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WEB_BUILD ?= build-web
+# The web build's libraries and the browser test's driver, built once and kept outside the tree.
+WEB_CACHE ?= $(HOME)/.cache/stadium-web
 # Tests that open a real window: one at a time under Xvfb, as software GL clients sharing one
 # virtual display can stall each other.
 WINDOW_TESTS = ^(WindowRun|InterfaceCover)\.
 
-.PHONY: run test build setup demo bench clean
+.PHONY: run test build setup setup-web web web-test demo bench clean
 
 setup:
 	@bash scripts/setup.sh
 
+setup-web:
+	@bash scripts/setup.sh web
+
 build: setup
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The game for a browser: $(WEB_BUILD)/site holds the page, its script, the wasm and the data.
+web: setup-web
+	JOBS=$(JOBS) bash scripts/web/build.sh $(WEB_CACHE) $(WEB_BUILD)
+
+# The page in headless Chromium: the built-in player, a tap, the clear screen, a reload.
+web-test: web
+	bash tests/web/run.sh $(WEB_CACHE) $(WEB_BUILD)/site
 
 run: build
 	./$(BUILD)/app/stadium $(ARGS)
@@ -29,6 +43,7 @@ test: build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTADIUM_SANITIZE=ON -DSTADIUM_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	$(MAKE) web-test
 
 bench: build
 	./$(BUILD)/bench/frame_loop

@@ -163,6 +163,7 @@ int RunGame(const RunOptions& givenOptions) {
   window.height = options.windowHeight;
   window.screenshotPath = options.screenshotPath;
   window.screenshotAt = static_cast<float>(options.screenshotAt);
+  window.fixedFrameTime = options.fixedFrames ? 1.0f / 60 : 0.0f;
   window.owner = session;
   window.finished = [&session = *session](int) { session.WriteExit(); };
   const int status = engine::RunWindowed(engine, window);

@@ -36,6 +36,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   CLI::App app{"Stadium: a portrait one-touch sports game.", "stadium"};
   app.add_flag("--headless", o.headless,
                "Run without a window or audio device, at a fixed 1/60 s frame");
+  app.add_flag("--fixed-frames", o.fixedFrames,
+               "With the window: every frame is 1/60 s of game time, whatever the clock says (a "
+               "slow machine plays in slow motion, the same run as headless)");
   app.add_option("--stage", o.stage, "Start at stage N (1 is the first)")
       ->check(CLI::PositiveNumber);
   double seconds = 0;

@@ -6,6 +6,7 @@
 
 struct RunOptions {
   bool headless = false;
+  bool fixedFrames = false;       // windowed: each frame 1/60 s of game time, whatever the clock
   int stage = 1;                  // start at this stage
   std::optional<double> seconds;  // stop after this much game time
   std::optional<int> stages;      // stop after this many stage results

@@ -10,6 +10,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 python3
 )
+# `setup.sh web`: also what the browser build and its test need (the compiler, and a browser to
+# run the page in; node and npm come with the machine).
+if [ "${1:-}" = "web" ]; then
+  packages+=(emscripten chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

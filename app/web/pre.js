@@ -8,8 +8,10 @@
     args.push(mode === "fail" ? "--autoplay=fail" : "--autoplay");
   }
   if (params.has("stage")) args.push("--stage", params.get("stage"));
+  if (params.has("stages")) args.push("--stages", params.get("stages"));
   if (params.has("seed")) args.push("--seed", params.get("seed"));
   if (params.has("trace")) args.push("--trace", "-");
+  if (params.has("fixed-frames")) args.push("--fixed-frames");
   if (params.has("development")) args.push("--development");
   Module["arguments"] = args;
   Module["preRun"] = Module["preRun"] || [];

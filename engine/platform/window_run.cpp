@@ -239,8 +239,10 @@ bool WindowedRun::Frame() {
   if (engine.QuitRequested())
     return false;
 
-  const float elapsed =
-      first ? 1.0f / 60 : static_cast<float>(frameStart - last) / static_cast<float>(frequency);
+  const float elapsed = def.fixedFrameTime > 0 ? def.fixedFrameTime
+                        : first
+                            ? 1.0f / 60
+                            : static_cast<float>(frameStart - last) / static_cast<float>(frequency);
   last = frameStart;
   engine.Frame(elapsed);  // draws in its last step
 
@@ -291,16 +293,16 @@ void WindowedRun::Close() {
 }
 
 #ifdef __EMSCRIPTEN__
-// One frame of the page's loop; at the end the run reports and frees itself.
+// One frame of the page's loop. At the end the loop stops and the run reports; the page keeps
+// showing the last picture, so the window, its context and the run are left as they are (the
+// page's own end frees them).
 void BrowserFrame(void* arg) {
   auto* run = static_cast<WindowedRun*>(arg);
   if (run->Frame())
     return;
   emscripten_cancel_main_loop();
-  run->Close();
-  const std::unique_ptr<WindowedRun> owned(run);
-  if (owned->Def().finished)
-    owned->Def().finished(owned->Result());
+  if (run->Def().finished)
+    run->Def().finished(run->Result());
 }
 #endif
 

@@ -19,12 +19,13 @@ struct WindowRunDef {
   std::string screenshotPath;  // when set: save the picture at screenshotAt, then stop
   float screenshotAt = 0;      // game seconds
   float secondsLimit = 0;      // game seconds after which the run stops; 0: no limit
+  float fixedFrameTime = 0;    // seconds of game time each frame; 0: the real time that passed
   int frameRate = 60;          // frames per second when the game has not asked for a rate
   bool audio = true;           // open the audio device
   RenderDef render;            // fonts
   // In the browser, where the page's own loop runs the frames after `RunWindowed` has returned:
-  // what the run keeps alive until its end (the engine's owner), and the call that reports the
-  // end with the run's status.
+  // what the run keeps alive (the engine's owner; for as long as the page shows the game), and
+  // the call that reports the end with the run's status.
   std::shared_ptr<void> owner;
   std::function<void(int status)> finished;
 };
