@@ -21,7 +21,8 @@ struct CatcherStage {
   engine::Vector2 landing;
 };
 const CatcherStage kCatcherStages[] = {{"07_catch_drop.json", {-1.2f, 4.55f}},
-                                       {"08_catch_punt.json", {-1.35f, 3.3f}}};
+                                       {"08_catch_punt.json", {-1.35f, 3.3f}},
+                                       {"09_catch_rebound.json", {1.35f, 2.9f}}};
 
 class CatcherStages : public StageFixture {
  protected:
