@@ -1,37 +1,16 @@
 // The shooting stages as the program plays them with the built-in player.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <cstdio>
-
 #include "stage_loading.h"
+#include "support/program_run.h"
 
 namespace stage_testing {
 namespace {
 
 std::vector<nlohmann::json> RunStadium(const std::string& arguments) {
-  const std::string command = std::string(STADIUM_BINARY) + " " + arguments + " 2>/dev/null";
-  std::vector<nlohmann::json> lines;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe)
-    return lines;
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    out.append(buffer, n);
-  const int status = pclose(pipe);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-  size_t start = 0;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    if (end == std::string::npos)
-      end = out.size();
-    if (end > start)
-      lines.push_back(nlohmann::json::parse(out.substr(start, end - start)));
-    start = end + 1;
-  }
-  return lines;
+  const testing_support::ProgramRun run = testing_support::Stadium(arguments);
+  EXPECT_EQ(run.status, 0) << arguments;
+  return testing_support::Lines(run.out);
 }
 
 class StagesEndToEnd : public StageFixture {

@@ -1,42 +1,23 @@
 // The development overlay and the reload shortcut, driven by taps and keys as a tester would.
 #include <gtest/gtest.h>
 
-#include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "src/core/clear_canvas_manager.h"
 #include "src/core/debug_canvas_manager.h"
 #include "src/core/settings_assets.h"
-#include "support/game_fixture.h"
+#include "support/player_fixture.h"
 
 using namespace testing_support;
 
 namespace {
 
-class DebugScreen : public GameFixture {
+class DebugScreen : public PlayerFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
-    dataDir = root / "data";
-  }
   void Run(bool development = true) {
-    engine.reset();  // the store's folder has one writer at a time
-    SaveData::i() = SaveData{};
-    Start({.dataDir = dataDir.string(), .development = development});
-    Frames(2);
+    PlayerFixture::Run(development);
     debug = engine->FindComponents<DebugCanvasManager>(true).front();
-  }
-  // A press and release at the middle of the component's rectangle.
-  void Tap(const engine::Component* c) {
-    const engine::Vector2 at = c->Object().GetComponent<engine::RectTransform>()->Rect().Center();
-    auto& input = engine->GetSystem<engine::InputSystem>();
-    input.Push({engine::InputEvent::Kind::Down, 0, at, ""});
-    Frames(1);
-    input.Push({engine::InputEvent::Kind::Up, 0, at, ""});
-    Frames(1);
   }
   void Key(const std::string& key) {
     engine->GetSystem<engine::InputSystem>().Push({engine::InputEvent::Kind::Key, 0, {}, key});
@@ -45,7 +26,6 @@ class DebugScreen : public GameFixture {
   bool PanelShown() const { return debug->debugPanel->Object().ActiveInHierarchy(); }
   nlohmann::json Store() { return nlohmann::json::parse(ReadFile(dataDir / "preferences.json")); }
 
-  fs::path dataDir;
   DebugCanvasManager* debug = nullptr;
 };
 

@@ -2,26 +2,16 @@
 // activations log in the data folder.
 #include <gtest/gtest.h>
 
-#include "engine/input/input.h"
 #include "engine/platform/app_events.h"
 #include "src/ui/facebook_script.h"
-#include "support/game_fixture.h"
+#include "support/player_fixture.h"
 
 using namespace testing_support;
 
 namespace {
 
-class AppActivation : public GameFixture {
+class AppActivation : public PlayerFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
-    dataDir = root / "data";
-  }
-  void Run() {
-    Start({.dataDir = dataDir.string()});
-    Frames(2);
-  }
   std::vector<nlohmann::json> LogLines() {
     std::vector<nlohmann::json> out;
     std::istringstream in(ReadFile(dataDir / engine::AppEventsSystem::kLogFileName));
@@ -32,7 +22,6 @@ class AppActivation : public GameFixture {
   void Push(engine::InputEvent::Kind kind) {
     engine->GetSystem<engine::InputSystem>().Push({kind, 0, {}, ""});
   }
-  fs::path dataDir;
 };
 
 TEST_F(AppActivation, OneReportAtStartUpOnceTheServiceIsReadyAndOneAfterEachResume) {

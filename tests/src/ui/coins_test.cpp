@@ -7,29 +7,15 @@
 #include "src/ui/clear_coin_reward.h"
 #include "src/ui/coin_count_view.h"
 #include "src/ui/coin_get_anim.h"
-#include "support/game_fixture.h"
+#include "support/player_fixture.h"
 
 using namespace testing_support;
 
 namespace {
 
-class Coins : public GameFixture {
+class Coins : public PlayerFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
-    dataDir = root / "data";
-  }
-  void Run() {
-    engine.reset();  // the store's folder has one writer at a time
-    SaveData::i() = SaveData{};
-    Start({.dataDir = dataDir.string()});
-    Frames(2);
-  }
-  int StoredCoins() {
-    const auto store = nlohmann::json::parse(ReadFile(dataDir / "preferences.json"));
-    return nlohmann::json::parse(store.value("save", "{}")).value("coinCount", -1);
-  }
+  int StoredCoins() { return StoredRecord().value("coinCount", -1); }
   CoinCountView* GameCounter() {
     for (CoinCountView* view : engine->FindComponents<CoinCountView>(true)) {
       if (view->Object().Path().find("GameCanvas") != std::string::npos)
@@ -38,7 +24,6 @@ class Coins : public GameFixture {
     return nullptr;
   }
   CoinGetAnim* FlyingCoin() { return engine->FindComponents<CoinGetAnim>(true).front(); }
-  fs::path dataDir;
 };
 
 TEST_F(Coins, TheCounterCountsUpFromZeroToTheStoredTotalThenToEachNewTotal) {

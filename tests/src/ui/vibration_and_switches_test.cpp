@@ -1,37 +1,20 @@
 // Vibration pulses and the sound and vibration switches, through the real start-up scene.
 #include <gtest/gtest.h>
 
-#include "engine/input/input.h"
 #include "engine/platform/vibration.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "src/ui/sound_manager.h"
 #include "src/ui/switch_button_controllers.h"
 #include "src/ui/vibrate_manager.h"
-#include "support/game_fixture.h"
+#include "support/player_fixture.h"
 
 using namespace testing_support;
 
 namespace {
 
-class VibrationAndSwitches : public GameFixture {
+class VibrationAndSwitches : public PlayerFixture {
  protected:
-  void SetUp() override {
-    GameFixture::SetUp();
-    SetSceneField("00_startup.json", "UIManager", "isShowSplash", false);
-    dataDir = root / "data";
-  }
-  void Run() {
-    engine.reset();  // the store's folder has one writer at a time
-    SaveData::i() = SaveData{};
-    Start({.dataDir = dataDir.string()});
-    Frames(2);
-  }
-  nlohmann::json StoredRecord() {
-    const auto store = nlohmann::json::parse(ReadFile(dataDir / "preferences.json"));
-    return nlohmann::json::parse(store.value("save", "{}"));
-  }
   template <class T>
   T* Switch() {
     auto all = engine->FindComponents<T>();
@@ -40,16 +23,6 @@ class VibrationAndSwitches : public GameFixture {
   static const std::string& Sprite(const engine::Component* c) {
     return c->Object().GetComponent<engine::Image>()->sprite;
   }
-  // A press and release at the middle of the object's rectangle, as a player's tap.
-  void Tap(const engine::Component* c) {
-    const engine::Vector2 at = c->Object().GetComponent<engine::RectTransform>()->Rect().Center();
-    auto& input = engine->GetSystem<engine::InputSystem>();
-    input.Push({engine::InputEvent::Kind::Down, 0, at, ""});
-    Frames(1);
-    input.Push({engine::InputEvent::Kind::Up, 0, at, ""});
-    Frames(1);
-  }
-  fs::path dataDir;
 };
 
 TEST_F(VibrationAndSwitches, PulsesRequestedEvery10msGiveOne45msPulsePerWindow) {
