@@ -3,10 +3,13 @@
 // engine (scene objects, components with a physics-step hook and contact hooks, reports
 // delivered) and once as bare Bullet with the same shapes, materials, damping, CCD and solver.
 //
-//   physics_overhead [benchmark flags] [--rounds=R]
-//       each variant on its own (Google Benchmark; --benchmark_repetitions gives medians), then
-//       R interleaved rounds of both; the last line is the median per-round ratio for N = 50.
-//   physics_overhead --only=engine|bare [--balls=N]
+//   physics_overhead [--rounds=R] [--benchmark_...]
+//       interleaved rounds of both variants for N = 50, 500, 2,000 and 4,000 spheres over 3 s,
+//       and for 50 spheres over 300 s (most of it asleep), one line each with the median
+//       per-round ratio; then the teardown of 8,000 settled spheres against bare Bullet's; the
+//       last line is the worst of the overhead ratios. With Google Benchmark flags, each variant
+//       is also timed on its own first (--benchmark_repetitions gives medians).
+//   physics_overhead --only=engine|bare [--balls=N] [--seconds=S]
 //       one run of one variant and nothing else, for an instruction count of just the steps:
 //       valgrind --tool=callgrind --toggle-collect='*MeasuredRun*' physics_overhead --only=...
 #include <algorithm>
@@ -31,7 +34,8 @@
 
 namespace {
 
-constexpr int kSteps = 150;  // 3 s of simulated time at 0.02 s a step
+constexpr int kSteps = 150;        // 3 s of simulated time at 0.02 s a step
+constexpr int kLongSteps = 15000;  // 300 s
 constexpr float kStep = 0.02f;
 constexpr float kRadius = 0.5f;
 constexpr float kMass = 1.0f;
@@ -76,8 +80,8 @@ struct EngineWorld {
     // The first step of a fresh scene builds its bodies; build them outside the measurement.
     engine.GetSystem<engine::PhysicsWorld>().SimulatedObjectCount();
   }
-  void Run() {
-    for (int i = 0; i < kSteps; ++i)
+  void Run(int steps) {
+    for (int i = 0; i < steps; ++i)
       engine.Frame(kStep);
   }
 };
@@ -135,16 +139,16 @@ struct BareWorld {
       world.removeRigidBody(b.get());
     world.removeCollisionObject(ground.get());
   }
-  void Run() {
-    for (int i = 0; i < kSteps; ++i)
+  void Run(int steps) {
+    for (int i = 0; i < steps; ++i)
       world.stepSimulation(kStep, 0, kStep);
   }
 };
 
 // The measured part alone, kept out of line so a profiler can count just it.
 template <class W>
-[[gnu::noinline]] void MeasuredRun(W& world) {
-  world.Run();
+[[gnu::noinline]] void MeasuredRun(W& world, int steps = kSteps) {
+  world.Run(steps);
 }
 
 template <class W>
@@ -173,10 +177,20 @@ BENCHMARK_TEMPLATE(BM_World, BareWorld)
 
 // Seconds one run of `W` takes, setup excluded.
 template <class W>
-double TimedRun(int n) {
+double TimedRun(int n, int steps) {
   W world(n);
   const auto start = std::chrono::steady_clock::now();
-  MeasuredRun(world);
+  MeasuredRun(world, steps);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Seconds the destruction of `W` takes, after the spheres settled for 1 s.
+template <class W>
+double TimedTeardown(int n) {
+  auto world = std::make_unique<W>(n);
+  MeasuredRun(*world, 50);
+  const auto start = std::chrono::steady_clock::now();
+  world.reset();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -186,19 +200,20 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) * 0.5;
 }
 
-// Rounds of one run of each variant back to back, taking turns at going first, so both see the
-// same machine. Each round gives a ratio; the median of those is what a noisy moment cannot
-// move, and the ratio of the fastest runs is printed beside it as a check.
-double OverheadRatio(int n, int rounds) {
+// Rounds of one measurement of each variant back to back, taking turns at going first, so both
+// see the same machine. Each round gives a ratio; the median of those is what a noisy moment
+// cannot move, and the ratio of the fastest runs is printed beside it as a check.
+template <class Measure>
+double Ratio(const char* what, int rounds, Measure measure) {
   std::vector<double> ours, bare, ratios;
   for (int round = 0; round < rounds; ++round) {
     double o, b;
     if (round % 2 == 0) {
-      o = TimedRun<EngineWorld>(n);
-      b = TimedRun<BareWorld>(n);
+      o = measure(true);
+      b = measure(false);
     } else {
-      b = TimedRun<BareWorld>(n);
-      o = TimedRun<EngineWorld>(n);
+      b = measure(false);
+      o = measure(true);
     }
     ours.push_back(o);
     bare.push_back(b);
@@ -207,11 +222,20 @@ double OverheadRatio(int n, int rounds) {
   const double oursMin = *std::min_element(ours.begin(), ours.end());
   const double bareMin = *std::min_element(bare.begin(), bare.end());
   std::printf(
-      "N=%d, %d rounds: engine median %.2f ms (fastest %.2f), bare median %.2f ms (fastest "
-      "%.2f); ratio of medians %.3f, of fastest %.3f, median per round %.3f\n",
-      n, rounds, Median(ours) * 1e3, oursMin * 1e3, Median(bare) * 1e3, bareMin * 1e3,
-      Median(ours) / Median(bare), oursMin / bareMin, Median(ratios));
+      "%s, %d rounds: engine median %.2f ms (fastest %.2f), bare median %.2f ms (fastest "
+      "%.2f); ratio of fastest %.3f, median per round %.3f\n",
+      what, rounds, Median(ours) * 1e3, oursMin * 1e3, Median(bare) * 1e3, bareMin * 1e3,
+      oursMin / bareMin, Median(ratios));
+  std::fflush(stdout);
   return Median(ratios);
+}
+
+double OverheadRatio(int n, int steps, int rounds) {
+  const std::string what =
+      "N=" + std::to_string(n) + " over " + std::to_string(static_cast<int>(steps * kStep)) + " s";
+  return Ratio(what.c_str(), rounds, [&](bool engine) {
+    return engine ? TimedRun<EngineWorld>(n, steps) : TimedRun<BareWorld>(n, steps);
+  });
 }
 
 // The value of `--name=value` among the arguments, or null; the argument is taken out.
@@ -234,28 +258,43 @@ int main(int argc, char** argv) {
   const char* only = TakeFlag(argc, argv, "only");
   const char* balls = TakeFlag(argc, argv, "balls");
   const char* roundsFlag = TakeFlag(argc, argv, "rounds");
+  const char* seconds = TakeFlag(argc, argv, "seconds");
   const int n = balls ? std::atoi(balls) : 50;
+  const int steps = seconds ? std::max(1, static_cast<int>(std::atof(seconds) / kStep)) : kSteps;
   if (only) {
     const std::string side = only;
     if (side == "engine") {
       EngineWorld world(n);
-      MeasuredRun(world);
+      MeasuredRun(world, steps);
     } else if (side == "bare") {
       BareWorld world(n);
-      MeasuredRun(world);
+      MeasuredRun(world, steps);
     } else {
       std::fprintf(stderr, "--only takes engine or bare\n");
       return 1;
     }
     return 0;
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
-    return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  const bool googleBenchmark = std::any_of(
+      argv + 1, argv + argc, [](const char* a) { return std::strncmp(a, "--benchmark", 11) == 0; });
+  if (googleBenchmark) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+      return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+  }
   const int rounds = roundsFlag ? std::max(1, std::atoi(roundsFlag)) : 31;
-  OverheadRatio(500, std::max(1, rounds / 4));
-  std::printf("physics overhead ratio: %.3f\n", OverheadRatio(50, rounds));
+  // Fewer rounds where one round takes seconds.
+  double worst = 0;
+  worst = std::max(worst, OverheadRatio(50, kSteps, rounds));
+  worst = std::max(worst, OverheadRatio(500, kSteps, std::max(1, rounds / 3)));
+  worst = std::max(worst, OverheadRatio(2000, kSteps, std::max(1, rounds / 6)));
+  worst = std::max(worst, OverheadRatio(4000, kSteps, std::max(1, rounds / 10)));
+  worst = std::max(worst, OverheadRatio(50, kLongSteps, std::max(1, rounds / 10)));
+  Ratio("teardown of N=8000", std::max(1, rounds / 6), [](bool engine) {
+    return engine ? TimedTeardown<EngineWorld>(8000) : TimedTeardown<BareWorld>(8000);
+  });
+  std::printf("physics overhead ratio: %.3f\n", worst);
   return 0;
 }

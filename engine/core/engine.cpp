@@ -61,11 +61,13 @@ Engine::Engine(EngineDef d)
 Engine::~Engine() {
   // Components see their destruction while the engine is whole.
   // Index loop: an OnDestroyed may still make objects.
+  BeginRootRemoval();
   for (size_t i = 0; i < objects.size(); ++i) {
     SceneObject& object = *objects[i];
     if (!object.IsDestroyed() && !object.GetTransform().Parent())
       DestroyNow(object);
   }
+  EndRootRemoval();
   objects.clear();
   systems.clear();
   resources.Clear();
@@ -230,16 +232,35 @@ void Engine::DestroyNow(SceneObject& object) {
   if (Transform* p = object.transform.Parent()) {
     std::erase(p->children, &object.transform);
     object.transform.parent = nullptr;
+  } else if (removingRoots) {
+    if (std::find(rootsToCompact.begin(), rootsToCompact.end(), object.scene) ==
+        rootsToCompact.end()) {
+      rootsToCompact.push_back(object.scene);
+    }
   } else {
     object.scene->RemoveRoot(object);
   }
   object.EndLife();
 }
 
+// Between these, destroyed roots leave their scenes' lists in one pass at the end instead of one
+// search each: destroying a whole scene stays linear in its size.
+void Engine::BeginRootRemoval() {
+  removingRoots = true;
+}
+
+void Engine::EndRootRemoval() {
+  removingRoots = false;
+  for (Scene* scene : rootsToCompact)
+    std::erase_if(scene->roots, [](const SceneObject* o) { return o->IsDestroyed(); });
+  rootsToCompact.clear();
+}
+
 void Engine::FlushDestroyed() {
   if (!destroyPending)
     return;
   destroyPending = false;
+  BeginRootRemoval();
   for (size_t i = 0; i < objects.size(); ++i) {
     SceneObject& o = *objects[i];
     if (o.IsDestroyed())
@@ -259,6 +280,7 @@ void Engine::FlushDestroyed() {
       c->EndLife();
     }
   }
+  EndRootRemoval();
   std::erase_if(live, [](Component* c) { return c->IsDestroyed(); });
   componentIndex.Purge();
   for (auto& o : objects) {

@@ -224,6 +224,8 @@ class Engine {
   void DoPendingLoad();
   void DestroyNow(SceneObject& object);
   void FlushDestroyed();
+  void BeginRootRemoval();
+  void EndRootRemoval();
   void RunStartupHooks();
   std::vector<EngineSystem*> SystemsSnapshot() const;
 
@@ -244,6 +246,8 @@ class Engine {
   std::vector<Component*> awaitingCreated;
   int creationBatchDepth = 0;
   bool destroyPending = false;
+  bool removingRoots = false;
+  std::vector<Scene*> rootsToCompact;
 
   std::unique_ptr<Scene> activeScene;
   std::unique_ptr<Scene> persistentScene;

@@ -32,6 +32,8 @@ class Collider : public Component {
   // The world's serial number of this collider; orders reports. 0 before it first joined.
   unsigned long long Serial() const { return serial; }
 
+  void* bodyHandle = nullptr;  // the world's record of the body this is part of, while it is
+
  private:
   friend class PhysicsWorld;
   PhysicsWorld* world = nullptr;

@@ -20,6 +20,11 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
   return (a->getRestitution() + b->getRestitution()) * 0.5f;
 }
 
+// Every pair goes: the whole world is leaving.
+struct EveryPair : btOverlapCallback {
+  bool processOverlap(btBroadphasePair&) override { return true; }
+};
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   using ClosestRayResultCallback::ClosestRayResultCallback;
   int child = -1;
@@ -40,8 +45,21 @@ PhysicsWorld::Impl::Impl(Engine& e) : engine(e), stepLength(e.GetClock().Physics
 
 PhysicsWorld::Impl::~Impl() {
   DropConstraints();
+  // Everything goes, so the pairs go in one pass first; Bullet would otherwise walk all the
+  // remaining pairs for each object it takes out. Bodies are taken from the front of Bullet's
+  // list, where its search for them starts.
+  EveryPair everyPair;
+  broadphase.getOverlappingPairCache()->processAllOverlappingPairs(&everyPair, &dispatcher);
+  auto& bodiesInWorld = world.getNonStaticRigidBodies();
+  while (bodiesInWorld.size() > 0)
+    world.removeRigidBody(bodiesInWorld[0]);
+  auto& objects = world.getCollisionObjectArray();
+  while (objects.size() > 0)
+    world.removeCollisionObject(objects[objects.size() - 1]);
+  for (auto& e : leaving)
+    e->inWorld = false;
   for (auto& [key, e] : entries)
-    Unlink(*e);
+    e->inWorld = false;
 }
 
 void PhysicsWorld::Impl::DropConstraints() {
@@ -71,7 +89,7 @@ void PhysicsWorld::Impl::Link(Entry& e) {
 void PhysicsWorld::Impl::Unlink(Entry& e) {
   if (!e.inWorld)
     return;
-  WakeTouching(*e.Co());
+  WakeTouching({e.Co()});
   if (e.rigid) {
     world.removeRigidBody(e.rigid.get());
   } else {
@@ -81,15 +99,38 @@ void PhysicsWorld::Impl::Unlink(Entry& e) {
 }
 
 // Bodies asleep on something that goes away must fall.
-void PhysicsWorld::Impl::WakeTouching(const btCollisionObject& gone) {
+void PhysicsWorld::Impl::WakeTouching(const std::unordered_set<const btCollisionObject*>& gone) {
   for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-    const btCollisionObject* other = m->getBody0() == &gone   ? m->getBody1()
-                                     : m->getBody1() == &gone ? m->getBody0()
-                                                              : nullptr;
-    if (other)
-      const_cast<btCollisionObject*>(other)->activate(true);
+    const bool first = gone.count(m->getBody0()) > 0;
+    const bool second = gone.count(m->getBody1()) > 0;
+    if (first != second)
+      const_cast<btCollisionObject*>(first ? m->getBody1() : m->getBody0())->activate(true);
   }
+}
+
+// Takes the records of members that left out of Bullet's world, waking what rested on them with
+// one look at the contacts for all of them.
+void PhysicsWorld::Impl::TakeOutLeaving() {
+  if (leaving.empty())
+    return;
+  std::unordered_set<const btCollisionObject*> gone;
+  for (const auto& e : leaving) {
+    if (e->inWorld)
+      gone.insert(e->Co());
+  }
+  WakeTouching(gone);
+  for (const auto& e : leaving) {
+    if (!e->inWorld)
+      continue;
+    if (e->rigid) {
+      world.removeRigidBody(e->rigid.get());
+    } else {
+      world.removeCollisionObject(e->object.get());
+    }
+    e->inWorld = false;
+  }
+  leaving.clear();
 }
 
 void PhysicsWorld::Impl::DestroyEntry(const void* key) {
@@ -100,21 +141,34 @@ void PhysicsWorld::Impl::DestroyEntry(const void* key) {
   // Joints may hold the body; they are made again at the next rebuild.
   if (e->rigid)
     DropConstraints();
-  Unlink(*e);
-  if (e->kind == Entry::Kind::Body && e->body->handle == e)
-    e->body->handle = nullptr;
-  std::erase(order, e);
-  graveyard.push_back(std::move(it->second));
+  if (e->kind == Entry::Kind::Body) {
+    if (e->body->handle == e)
+      e->body->handle = nullptr;
+    ReleaseColliders(*e);
+  }
+  e->leaving = true;
+  leaving.push_back(std::move(it->second));
   entries.erase(it);
   structureDirty = true;
 }
 
-RigidBody* PhysicsWorld::Impl::OwnerOf(const Collider& c,
-                                       const std::unordered_set<const RigidBody*>& members) const {
+// Drops the list entries of members that left.
+void PhysicsWorld::Impl::CompactMembers() {
+  std::erase_if(bodies, [&](const Joined<RigidBody>& j) {
+    auto it = memberBodies.find(j.member);
+    return it == memberBodies.end() || it->second != j.number;
+  });
+  std::erase_if(colliders, [&](const Joined<Collider>& j) {
+    auto it = memberColliders.find(j.member);
+    return it == memberColliders.end() || it->second.number != j.number;
+  });
+}
+
+RigidBody* PhysicsWorld::Impl::OwnerOf(const Collider& c) const {
   for (const Transform* t = &c.GetTransform(); t; t = t->Parent()) {
     for (const auto& comp : t->Object().Components()) {
       auto* body = dynamic_cast<RigidBody*>(comp.get());
-      if (body && members.count(body))
+      if (body && memberBodies.count(body))
         return body;
     }
   }
@@ -126,12 +180,12 @@ RigidBody* PhysicsWorld::Impl::OwnerOf(const Collider& c,
 void PhysicsWorld::Impl::Rebuild() {
   structureDirty = false;
   DropConstraints();
+  CompactMembers();
 
-  const std::unordered_set<const RigidBody*> bodySet(bodies.begin(), bodies.end());
   std::unordered_map<const RigidBody*, std::vector<Collider*>> groups;
   std::unordered_map<const Collider*, RigidBody*> lone;  // static or trigger, with its body
-  for (Collider* c : colliders) {
-    RigidBody* owner = OwnerOf(*c, bodySet);
+  for (const auto& [c, number] : colliders) {
+    RigidBody* owner = OwnerOf(*c);
     if (!c->isTrigger && owner) {
       groups[owner].push_back(c);
     } else {
@@ -142,7 +196,7 @@ void PhysicsWorld::Impl::Rebuild() {
   std::vector<const void*> stale;
   for (auto& [key, e] : entries) {
     if (e->kind == Entry::Kind::Body) {
-      if (!bodySet.count(e->body))
+      if (!memberBodies.count(e->body))
         stale.push_back(key);
     } else {
       auto it = lone.find(e->own);
@@ -160,10 +214,11 @@ void PhysicsWorld::Impl::Rebuild() {
   }
   for (const void* key : stale)
     DestroyEntry(key);
+  TakeOutLeaving();
   structureDirty = false;
 
   order.clear();
-  for (RigidBody* b : bodies) {
+  for (const auto& [b, number] : bodies) {
     std::vector<Collider*> cols = groups[b];
     auto it = entries.find(b);
     if (it == entries.end()) {
@@ -175,12 +230,13 @@ void PhysicsWorld::Impl::Rebuild() {
     for (Collider* c : cols)
       keys.push_back(KeyOf(*c));
     if (cols != e.colliders || keys != e.keys) {
+      ReleaseColliders(e);
       e.colliders = std::move(cols);
       RebuildShape(e);
     }
     order.push_back(&e);
   }
-  for (Collider* c : colliders) {
+  for (const auto& [c, number] : colliders) {
     auto it = lone.find(c);
     if (it == lone.end())
       continue;
@@ -190,8 +246,12 @@ void PhysicsWorld::Impl::Rebuild() {
   anyTrigger = std::any_of(order.begin(), order.end(),
                            [](const Entry* e) { return e->kind == Entry::Kind::Trigger; });
   // Previous touches whose collider left the world end without a report.
+  const auto stillMember = [&](const Collider* c, unsigned long long serial) {
+    auto it = memberColliders.find(c);
+    return it != memberColliders.end() && it->second.serial == serial;
+  };
   std::erase_if(previous, [&](const Previous& p) {
-    return !memberColliders.count(p.a) || !memberColliders.count(p.b);
+    return !stillMember(p.a, p.sa) || !stillMember(p.b, p.sb);
   });
   BuildJoints();
   IgnorePairs();
@@ -205,7 +265,6 @@ Entry* PhysicsWorld::Impl::BodyEntry(RigidBody* b) const {
 }
 
 void PhysicsWorld::Impl::Step(float dt) {
-  graveyard.clear();
   if (structureDirty)
     Rebuild();
   for (Entry* e : order)
@@ -242,7 +301,7 @@ Vector3 PhysicsWorld::Gravity() const {
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
   impl->world.setGravity(ToBt(gravity));
   for (Entry* e : impl->order) {
-    if (e->rigid)
+    if (e->rigid && !e->leaving)
       e->rigid->activate(true);
   }
 }
@@ -270,14 +329,16 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
 }
 
 void PhysicsWorld::Add(RigidBody& body) {
-  if (std::find(impl->bodies.begin(), impl->bodies.end(), &body) != impl->bodies.end())
+  const unsigned long long number = impl->nextJoin;
+  if (!impl->memberBodies.emplace(&body, number).second)
     return;
-  impl->bodies.push_back(&body);
+  ++impl->nextJoin;
+  impl->bodies.push_back({&body, number});
   impl->structureDirty = true;
 }
 
 void PhysicsWorld::Remove(RigidBody& body) {
-  std::erase(impl->bodies, &body);
+  impl->memberBodies.erase(&body);
   impl->structureDirty = true;
   // Its record goes now: the component may be about to be freed.
   impl->DestroyEntry(&body);
@@ -289,26 +350,24 @@ void PhysicsWorld::Add(Collider& collider) {
     return;
   if (collider.serial == 0)
     collider.serial = impl->nextSerial++;
-  impl->colliders.push_back(&collider);
-  impl->memberColliders.insert(&collider);
+  const unsigned long long number = impl->nextJoin++;
+  impl->memberColliders.emplace(&collider, Impl::ColliderMembership{number, collider.serial});
+  impl->colliders.push_back({&collider, number});
   impl->structureDirty = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
   if (!impl->memberColliders.erase(&collider))
     return;
-  std::erase(impl->colliders, &collider);
   impl->structureDirty = true;
   impl->DestroyEntry(&collider);
   // A body keeps a compound child of this collider until the next step rebuilds it; the body
-  // must not name a collider that may be freed before then.
-  for (auto& [key, e] : impl->entries) {
-    if (e->kind == Entry::Kind::Body)
-      std::replace(e->colliders.begin(), e->colliders.end(), &collider,
-                   static_cast<Collider*>(nullptr));
+  // must not name a collider that may be freed before then. Its touches end at the rebuild.
+  if (auto* e = static_cast<Entry*>(collider.bodyHandle)) {
+    std::replace(e->colliders.begin(), e->colliders.end(), &collider,
+                 static_cast<Collider*>(nullptr));
+    collider.bodyHandle = nullptr;
   }
-  std::erase_if(impl->previous,
-                [&](const Impl::Previous& p) { return p.a == &collider || p.b == &collider; });
 }
 
 void PhysicsWorld::Add(Joint& joint) {

@@ -38,6 +38,20 @@ BodyConfig ConfigOf(const RigidBody& b) {
   return c;
 }
 
+// ConfigOf(b) == c, without building the config: the check runs for every body every step.
+bool SameConfig(const RigidBody& b, const BodyConfig& c) {
+  const auto factor = [](bool frozen) { return frozen ? 0.f : 1.f; };
+  return b.mass == c.mass && b.useGravity == c.useGravity && b.isKinematic == c.isKinematic &&
+         b.drag == c.drag && b.angularDrag == c.angularDrag && b.friction == c.friction &&
+         b.bounciness == c.bounciness && b.continuous == c.continuous &&
+         factor(b.freezePositionX) == c.linearFactor.x &&
+         factor(b.freezePositionY) == c.linearFactor.y &&
+         factor(b.freezePositionZ) == c.linearFactor.z &&
+         factor(b.freezeRotationX) == c.angularFactor.x &&
+         factor(b.freezeRotationY) == c.angularFactor.y &&
+         factor(b.freezeRotationZ) == c.angularFactor.z;
+}
+
 }  // namespace physics_detail
 
 void PhysicsWorld::Impl::ApplyConfig(Entry& e, const BodyConfig& c) {
@@ -152,18 +166,18 @@ void PhysicsWorld::Impl::Push(Entry& e) {
       e.object->setWorldTransform(PlacementOf(e));
       e.mark = MarkOf(t);
     }
-    if (KeyOf(*e.own, e.kinds.front()) != e.keys.front())
+    if (!SameKey(*e.own, e.keys.front()))
       structureDirty = true;
     e.before = e.object->getWorldTransform();
     return;
   }
   RigidBody& b = *e.body;
   btRigidBody& r = *e.rigid;
-  const BodyConfig c = ConfigOf(b);
-  if (!(c == e.applied))
-    ApplyConfig(e, c);
+  if (!SameConfig(b, e.applied))
+    ApplyConfig(e, ConfigOf(b));
+  const BodyConfig& c = e.applied;
   for (size_t i = 0; i < e.colliders.size(); ++i) {
-    if (!e.colliders[i] || KeyOf(*e.colliders[i], e.kinds[i]) != e.keys[i])
+    if (!e.colliders[i] || !SameKey(*e.colliders[i], e.keys[i]))
       structureDirty = true;
   }
   const Transform& t = b.GetTransform();

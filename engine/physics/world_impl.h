@@ -107,6 +107,8 @@ ShapeKind KindOf(const Collider& c);
 // keep it rather than asking again.
 ShapeKey KeyOf(const Collider& c, ShapeKind kind);
 ShapeKey KeyOf(const Collider& c);
+// KeyOf(c, k.kind) == k, without building the key: the check runs for every collider every step.
+bool SameKey(const Collider& c, const ShapeKey& k);
 
 struct BodyConfig {
   float mass = 1;
@@ -123,6 +125,7 @@ struct BodyConfig {
 };
 
 BodyConfig ConfigOf(const RigidBody& b);
+bool SameConfig(const RigidBody& b, const BodyConfig& c);
 
 struct MeshData {
   std::vector<btScalar> vertices;
@@ -152,6 +155,7 @@ struct Entry {
   btTransform before;     // pose at the start of the step
   float innerRadius = 0;  // half the smallest extent of the shape, world units
   bool inWorld = false;
+  bool leaving = false;  // its member left; see PhysicsWorld::Impl::leaving
 
   btCollisionObject* Co() const { return rigid ? rigid.get() : object.get(); }
   Collider* ColliderAt(int childIndex) const {
@@ -249,11 +253,25 @@ struct PhysicsWorld::Impl {
   float stepLength;
   IgnoredPairsFilter ignoredPairs;
 
-  // Members in the order they joined.
-  std::vector<RigidBody*> bodies;
-  std::vector<Collider*> colliders;
+  // Members in the order they joined, each with its joining number. Leaving takes a member out
+  // of its map at once and out of its list at the next rebuild, so joining and leaving cost the
+  // same however many members there are; a list entry whose number is no longer the map's is
+  // one that left (or left and joined again later).
+  template <class T>
+  struct Joined {
+    T* member;
+    unsigned long long number;
+  };
+  std::vector<Joined<RigidBody>> bodies;
+  std::vector<Joined<Collider>> colliders;
+  std::unordered_map<const RigidBody*, unsigned long long> memberBodies;
+  struct ColliderMembership {
+    unsigned long long number;
+    unsigned long long serial;  // tells a collider that left from a new one made in its place
+  };
+  std::unordered_map<const Collider*, ColliderMembership> memberColliders;
+  unsigned long long nextJoin = 1;
   std::vector<Joint*> joints;
-  std::unordered_set<const Collider*> memberColliders;
   unsigned long long nextSerial = 1;
   bool structureDirty = false;
 
@@ -261,9 +279,10 @@ struct PhysicsWorld::Impl {
   std::vector<Entry*> order;  // bodies first, then static colliders and triggers
   bool anyTrigger = false;    // a trigger volume is in order (or was, until the next rebuild)
   std::vector<std::unique_ptr<btTypedConstraint>> constraints;
-  // Records taken out of the world; kept until the next step, since this step's touches may
-  // still name them while their reports go out.
-  std::vector<std::unique_ptr<Entry>> graveyard;
+  // Records whose members left, still in Bullet's world until the next rebuild takes them all
+  // out at once; until then this step's touches may still name them while their reports go out.
+  // Taking them out must not look at their components, which may be gone by then.
+  std::vector<std::unique_ptr<Entry>> leaving;
 
   // Touching pairs, keyed by the serials of their colliders (lower first).
   struct Touch {
@@ -273,6 +292,9 @@ struct PhysicsWorld::Impl {
     Entry* ea = nullptr;
     Entry* eb = nullptr;
     bool trigger = false;
+    // Both sides at rest (asleep or static): the touch goes on without staying reports, as a
+    // sleeping body costs next to nothing in Bullet either.
+    bool resting = false;
     std::vector<ContactPoint> points;  // normals point from b to a
   };
   std::vector<Touch> touches;  // this step's; only the first touchCount are in use
@@ -312,9 +334,11 @@ struct PhysicsWorld::Impl {
   void DropConstraints();
   void Link(Entry& e);
   void Unlink(Entry& e);
-  void WakeTouching(const btCollisionObject& gone);
+  void WakeTouching(const std::unordered_set<const btCollisionObject*>& gone);
+  void TakeOutLeaving();
   void DestroyEntry(const void* key);
-  RigidBody* OwnerOf(const Collider& c, const std::unordered_set<const RigidBody*>& members) const;
+  void CompactMembers();
+  RigidBody* OwnerOf(const Collider& c) const;
   void Rebuild();
   Entry* BodyEntry(RigidBody* b) const;
   void BuildJoints();
@@ -328,6 +352,9 @@ struct PhysicsWorld::Impl {
   void BuildShapes(Entry& e, const Transform& frame);
   btTransform PlacementOf(const Entry& e) const;
   void RebuildShape(Entry& e);
+  // A body's colliders point back at its record (Collider::bodyHandle) while they are its.
+  void ClaimColliders(Entry& e);
+  void ReleaseColliders(Entry& e);
 
   // Bodies and their components (world_body_sync.cpp).
   void ApplyConfig(Entry& e, const BodyConfig& c);

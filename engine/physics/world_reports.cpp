@@ -10,6 +10,13 @@ namespace engine {
 
 namespace {
 
+// Asleep, or never moving; a trigger always watches.
+bool AtRest(const Entry& e) {
+  if (e.kind == Entry::Kind::Static)
+    return true;
+  return e.kind == Entry::Kind::Body && !e.applied.isKinematic && !e.rigid->isActive();
+}
+
 bool Usable(const Component* c) {
   return c && !c->IsBeingDestroyed() && c->IsActiveAndEnabled();
 }
@@ -47,6 +54,7 @@ size_t PhysicsWorld::Impl::TouchFor(Entry* ea, Collider* a, Entry* eb, Collider*
   t.ea = ea;
   t.eb = eb;
   t.trigger = a->isTrigger || b->isTrigger;
+  t.resting = false;
   t.points.clear();
   return touchCount++;
 }
@@ -72,6 +80,7 @@ void PhysicsWorld::Impl::CollectTouches() {
     Collider* lastB = nullptr;
     size_t touch = 0;
     bool swapped = false;
+    const bool resting = AtRest(*ea) && AtRest(*eb);
     for (int p = 0; p < m->getNumContacts(); ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       if (pt.getDistance() > kContactTolerance)
@@ -81,7 +90,10 @@ void PhysicsWorld::Impl::CollectTouches() {
       if (!a || !b)
         continue;
       if (a != lastA || b != lastB) {
+        const size_t made = touchCount;
         touch = TouchFor(ea, a, eb, b, swapped);
+        // A pair is at rest only if every manifold between its colliders is.
+        touches[touch].resting = touch == made ? resting : touches[touch].resting && resting;
         lastA = a;
         lastB = b;
       }
@@ -224,7 +236,8 @@ void PhysicsWorld::Impl::Report() {
       events.push_back({Event::Ended, p->trigger, p->a, p->b, npos});
       ++i;
     } else {
-      events.push_back({Event::Staying, t->trigger, t->a, t->b, sorted[j].touch});
+      if (!t->resting)
+        events.push_back({Event::Staying, t->trigger, t->a, t->b, sorted[j].touch});
       now.push_back({t->sa, t->sb, t->a, t->b, t->trigger});
       ++i;
       ++j;

@@ -74,6 +74,35 @@ ShapeKey KeyOf(const Collider& c) {
   return KeyOf(c, KindOf(c));
 }
 
+bool SameKey(const Collider& c, const ShapeKey& k) {
+  if (c.center != k.center || c.friction != k.friction || c.bounciness != k.bounciness ||
+      c.isTrigger != k.isTrigger || c.GetTransform().LossyScale() != k.scale) {
+    return false;
+  }
+  switch (k.kind) {
+    case ShapeKind::Sphere:
+      return static_cast<const SphereCollider&>(c).radius == k.dims.x;
+    case ShapeKind::Box:
+      return static_cast<const BoxCollider&>(c).size == k.dims;
+    case ShapeKind::Capsule: {
+      const auto& cap = static_cast<const CapsuleCollider&>(c);
+      return Vector3(cap.radius, cap.height, static_cast<float>(cap.direction)) == k.dims;
+    }
+    case ShapeKind::Cylinder: {
+      const auto& cyl = static_cast<const CylinderCollider&>(c);
+      return Vector3(cyl.radius, cyl.height, static_cast<float>(cyl.direction)) == k.dims;
+    }
+    case ShapeKind::Mesh: {
+      const auto& m = static_cast<const MeshCollider&>(c);
+      return m.vertices.data() == k.meshVertices && m.vertices.size() == k.meshVertexCount &&
+             m.triangles.size() == k.meshIndexCount;
+    }
+    case ShapeKind::None:
+      break;
+  }
+  return true;
+}
+
 }  // namespace physics_detail
 
 std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::MakeShape(const Collider& c,
@@ -202,11 +231,14 @@ void PhysicsWorld::Impl::BuildShapes(Entry& e, const Transform& frame) {
           e.kinds[std::find(e.colliders.begin(), e.colliders.end(), c) - e.colliders.begin()]);
       e.shapes.push_back(std::move(shape));
     }
+    ReleaseColliders(e);
     e.colliders = kept;
     e.kinds = keptKinds;
     e.root = compound.get();
     e.shapes.push_back(std::move(compound));
   }
+  if (e.kind == Entry::Kind::Body)
+    ClaimColliders(e);
   if (!e.root) {
     e.shapes.push_back(std::make_unique<btEmptyShape>());
     e.root = e.shapes.back().get();
@@ -217,6 +249,20 @@ void PhysicsWorld::Impl::BuildShapes(Entry& e, const Transform& frame) {
   e.root->getAabb(btTransform::getIdentity(), lo, hi);
   const btVector3 extent = (hi - lo) * 0.5f;
   e.innerRadius = std::max(0.0f, std::min({extent.x(), extent.y(), extent.z()}));
+}
+
+void PhysicsWorld::Impl::ClaimColliders(Entry& e) {
+  for (Collider* c : e.colliders) {
+    if (c)
+      c->bodyHandle = &e;
+  }
+}
+
+void PhysicsWorld::Impl::ReleaseColliders(Entry& e) {
+  for (Collider* c : e.colliders) {
+    if (c && c->bodyHandle == &e)
+      c->bodyHandle = nullptr;
+  }
 }
 
 // The world placement of a static or trigger entry: its object's pose moved by the centre.

@@ -286,5 +286,59 @@ TEST(Joints, BallSocketKeepsItsPivotAndHingeTurnsAboutItsAxisOnly) {
   EXPECT_GT(std::abs(door.GetTransform().Forward().x), 0.2f);  // the door turned
 }
 
+TEST(Contacts, ABodyAsleepOnTheGroundHearsNoStayingUntilItWakes) {
+  Engine engine(QuietEngine());
+  MakeGround(engine);
+  SceneObject& ball = MakeBall(engine, "Ball", {0, 0.6f, 0});
+  Recorder& heard = ball.AddComponent<Recorder>();
+  auto& body = *ball.GetComponent<RigidBody>();
+  PhysicsWorld& world = engine.GetSystem<PhysicsWorld>();
+  for (int i = 0; i < 60 * 10 && !world.IsSleeping(body); ++i)
+    engine.Frame(1.0f / 60);
+  ASSERT_TRUE(world.IsSleeping(body));
+  const int staying = heard.Count("staying");
+  EXPECT_GT(staying, 0);
+  RunSeconds(engine, 1.0f);
+  EXPECT_EQ(heard.Count("staying"), staying);
+  EXPECT_EQ(heard.Count("ended"), 0);  // still touching, only quiet
+  body.WakeUp();
+  RunSeconds(engine, 0.1f);
+  EXPECT_GT(heard.Count("staying"), staying);
+  EXPECT_EQ(heard.Count("began"), 1);
+}
+
+TEST(Contacts, BodiesAsleepOnWhatLeavesWakeAndFallAndTheirTouchesEnd) {
+  Engine engine(QuietEngine());
+  MakeGround(engine, "Floor").GetTransform().localPosition = {0, -5.5f, 0};
+  std::vector<SceneObject*> shelves;
+  std::vector<RigidBody*> balls;
+  for (int i = 0; i < 3; ++i) {
+    SceneObject& shelf = engine.CreateObject("Shelf" + std::to_string(i));
+    shelf.GetTransform().localPosition = {i * 3.0f, -0.5f, 0};
+    shelf.AddComponent<BoxCollider>().size = {2, 1, 2};
+    shelves.push_back(&shelf);
+    balls.push_back(MakeBall(engine, "Ball" + std::to_string(i), {i * 3.0f, 0.6f, 0})
+                        .GetComponent<RigidBody>());
+  }
+  Recorder& heard = balls[0]->Object().AddComponent<Recorder>();
+  PhysicsWorld& world = engine.GetSystem<PhysicsWorld>();
+  for (int i = 0; i < 60 * 10 && !world.IsSleeping(*balls[2]); ++i)
+    engine.Frame(1.0f / 60);
+  for (RigidBody* b : balls)
+    ASSERT_TRUE(world.IsSleeping(*b));
+  // Two shelves go in one frame; the third ball stays asleep where it is.
+  engine.Destroy(*shelves[0]);
+  engine.Destroy(*shelves[1]);
+  RunSeconds(engine, 2.0f);
+  EXPECT_NEAR(balls[0]->Position().y, -4.5f, 0.05f);
+  EXPECT_NEAR(balls[1]->Position().y, -4.5f, 0.05f);
+  EXPECT_NEAR(balls[2]->Position().y, 0.5f, 0.05f);
+  EXPECT_EQ(world.SimulatedObjectCount(), 5);
+  // The shelf's touch ended without a report (its collider was gone); the floor's began.
+  EXPECT_EQ(heard.Count("ended"), 0);
+  EXPECT_EQ(heard.Count("began"), 2);
+  EXPECT_EQ(heard.heard.back().other, "Floor");
+}
+
 }  // namespace
 }  // namespace engine::physics_testing
