@@ -10,7 +10,7 @@ WEB_CACHE ?= $(HOME)/.cache/stadium-web
 # virtual display can stall each other.
 WINDOW_TESTS = ^(WindowRun|InterfaceCover)\.
 
-.PHONY: run test build setup setup-web web web-test demo bench clean
+.PHONY: run test build setup setup-web web web-test bench-web demo bench clean
 
 setup:
 	@bash scripts/setup.sh
@@ -29,6 +29,11 @@ web: setup-web
 # The page in headless Chromium: the built-in player, a tap, the clear screen, a reload.
 web-test: web
 	bash tests/web/run.sh $(WEB_CACHE) $(WEB_BUILD)/site
+
+# The page's start-up against a bare WebGL 2 page, in headless Chromium.
+bench-web: web
+	bash tests/web/run.sh $(WEB_CACHE) $(WEB_BUILD)/site --driver-only
+	NODE_PATH=$(WEB_CACHE)/node/node_modules node bench/web/startup.js $(WEB_BUILD)/site
 
 run: build
 	./$(BUILD)/app/stadium $(ARGS)

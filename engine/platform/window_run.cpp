@@ -267,6 +267,11 @@ bool WindowedRun::Frame() {
     engine.RequestQuit("seconds");
   if (first && !engine.QuitRequested())
     OpenDevices();
+#ifdef __EMSCRIPTEN__
+  // For the page's start-up benchmark: the browser shows this picture as this call returns.
+  if (first)
+    EM_ASM({ console.log("first frame " + performance.now()); });
+#endif
   first = false;
   return !engine.QuitRequested();
 }

@@ -2,7 +2,7 @@
 # The browser test: installs its driver (puppeteer-core, at the version package.json pins) into
 # CACHE_DIR once, then runs browser_test.js against the built page's folder.
 #
-#   tests/web/run.sh CACHE_DIR SITE_DIR
+#   tests/web/run.sh CACHE_DIR SITE_DIR [--driver-only]
 set -euo pipefail
 cache=${1:?usage: run.sh CACHE_DIR SITE_DIR}
 site=${2:?usage: run.sh CACHE_DIR SITE_DIR}
@@ -16,4 +16,5 @@ if [ "$installed" != "$wanted" ]; then
   cp "$here/package.json" "$driver/package.json"
   (cd "$driver" && npm install --no-audit --no-fund --no-package-lock --silent)
 fi
+[ "${3:-}" = "--driver-only" ] && exit 0
 NODE_PATH=$driver/node_modules node "$here/browser_test.js" "$site"
