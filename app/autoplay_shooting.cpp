@@ -1,15 +1,19 @@
 // The shooting stages: a tap button that starts the shot, a pitched or served ball to hit, or a
 // stage that plays itself.
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/autoplay.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/ping_pong_mover.h"
 #include "engine/ui/selectable.h"
 #include "src/game/batting.h"
 #include "src/game/goal_object.h"
 #include "src/game/kick_controller.h"
+#include "src/game/level13_player_watch_ping_pong_animation.h"
 #include "src/game/lose.h"
 #include "src/game/player_animation.h"
 #include "src/game/utils.h"
@@ -20,6 +24,7 @@ using MyAssets::Scripts::GameScene::Batting::Batting;
 using MyAssets::Scripts::GameScene::Goal::GoalObject;
 using MyAssets::Scripts::GameScene::Lose::Lose;
 using MyAssets::Scripts::GameScene::Player::PlayerAnimation;
+using MyAssets::Scripts::GameScene::Player::Animation::Level13PlayerWatchPingPongAnimation;
 
 // The operations a stage's tap button binds to start the player's shot.
 bool IsShotOperation(const std::string& operation) {
@@ -91,6 +96,11 @@ class ShootingStage : public AutoplayStage {
         shotDelay = starter->isWait ? starter->waitTime : 0;
         kick = starter->kickController.Get();
       }
+    }
+    // A player who lets balls fall: the shot is the drop of the first.
+    if (const auto* watcher = dynamic_cast<const Level13PlayerWatchPingPongAnimation*>(tapTarget)) {
+      if (!watcher->balls.empty())
+        droppedBall = watcher->balls.front().Get();
     }
     if (kick)
       kickTarget = kick->targetObject.Get();
@@ -164,6 +174,8 @@ class ShootingStage : public AutoplayStage {
   // and fro, and passes clear of (clear) or into (fail) blockers that do; true at once where
   // nothing moves or the shot has no target.
   bool ShotTimedNow(bool clear) const {
+    if (droppedBall && goalMover)
+      return DropTimedNow(clear);
     engine::Vector3 from, velocity;
     if ((!goalMover && blockers.empty()) || !Launch(from, velocity))
       return true;
@@ -199,7 +211,20 @@ class ShootingStage : public AutoplayStage {
   const Batting* bat = nullptr;
   const engine::PingPongMover* goalMover = nullptr;
   const GoalObject* movingGoal = nullptr;
+  // Whether balls let go now fall into (clear) or well away from (fail) a goal moving below.
+  bool DropTimedNow(bool clear) const {
+    const engine::Vector3 from = droppedBall->GetTransform().Position();
+    const engine::Vector3 goal = movingGoal->GetTransform().Position();
+    const float g =
+        std::abs(droppedBall->GetEngine().GetSystem<engine::PhysicsWorld>().Gravity().y);
+    const float lead = std::sqrt(2 * std::max(0.0f, from.y - goal.y) / std::max(g, 1e-3f));
+    const engine::Vector3 offset = goal - goalMover->GetTransform().Position();
+    const float miss = HorizontalDistance(goalMover->WorldPositionAfter(lead) + offset, from);
+    return clear ? miss < kOnTargetDistance * 0.5f : miss > kOffTargetDistance * 0.5f;
+  }
+
   std::vector<std::pair<const engine::PingPongMover*, const engine::BoxCollider*>> blockers;
+  const MyAssets::Scripts::GameScene::Ball::Ball* droppedBall = nullptr;
   const KickController* kick = nullptr;
   float shotDelay = 0;  // seconds from the tap to the kick
   const engine::SceneObject* kickTarget = nullptr;

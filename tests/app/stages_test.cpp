@@ -51,7 +51,7 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
   const Case cases[] = {
       {"01_soccer.json", "Failed"}, {"02_baseball.json", "Failed"},
       {"03_golf.json", "Failed"},   {"04_pingpong.json", "Failed"},
-      {"05_fruits.json", "Failed"}, {"06_watch_pingpong.json", "Clear"},
+      {"05_fruits.json", "Failed"}, {"06_watch_pingpong.json", "Failed"},
   };
   for (const Case& c : cases) {
     const auto at = std::find(kStageFiles.begin(), kStageFiles.end(), c.file);
