@@ -161,6 +161,24 @@ async function main() {
     await run.page.close();
   });
 
+  await check("a page put in the background pauses and comes back", async () => {
+    const run = await open(browser, base, "trace", design);
+    await waitFor(run, "stage 1", (l) => l.ev === "scene_loaded" && l.index === 1, 30);
+    const activations = () => run.trace.filter((l) => l.ev === "app_activation").length;
+    const before = activations();
+    // What the browser does when the tab is hidden and shown again.
+    const setHidden = (hidden) => run.page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { value: h, configurable: true });
+      Object.defineProperty(document, "visibilityState", { value: h ? "hidden" : "visible", configurable: true });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    await sleep(500);
+    await setHidden(false);
+    await waitFor(run, "activation report after the return", () => activations() > before, 10);
+    await run.page.close();
+  });
+
   await check("a reload finds the saved record", async () => {
     if (!lastSaved) throw new Error("nothing was saved before");
     const run = await open(browser, base, "trace", design);
