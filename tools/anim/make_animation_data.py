@@ -86,6 +86,86 @@ dump(f"{ROOT}/figures/StandingSpectator.json",
      figure("StandingSpectator", fan2, "anim/controllers/AudienceStanding",
             [{"type": "AudienceStandingAnimation"}]))
 
+# ---- the runner: the same rig with a ragdoll, a body per limb, held by the animation (kinematic)
+# until it is let go. Each body sits at the middle of its limb, so it swings about its joint as a
+# limb would; the limb's meshes hang below the body, so they show where physics puts it.
+# (bone, body centre in bone space, collider, mass, joint to the parent body or None)
+def cone(twist, bend, s1, s2, tw): return {"type": "ConeTwistJoint", "twistAxis": twist, "bendAxis": bend, "swingSpan1": s1, "swingSpan2": s2, "twistSpan": tw}
+def hinge(lo, hi): return {"type": "HingeJoint", "axis": [1, 0, 0], "useLimits": True, "lowerLimit": lo, "upperLimit": hi}
+def capsule(r, h): return {"type": "CapsuleCollider", "radius": r, "height": h}
+ragdoll = [
+  ("Pelvis", [0, -0.02, 0], {"type": "BoxCollider", "size": [0.28, 0.18, 0.2]}, 10, None, None),
+  ("Spine", [0, 0.25, 0], {"type": "BoxCollider", "size": [0.3, 0.46, 0.2]}, 20, "Pelvis", cone([0, 1, 0], [1, 0, 0], 35, 20, 25)),
+  ("Head", [0, 0.13, 0], {"type": "SphereCollider", "radius": 0.13}, 5, "Spine", cone([0, 1, 0], [1, 0, 0], 40, 30, 50)),
+]
+for s in "LR":
+  ragdoll += [
+    (f"UpperArm.{s}", [0, -0.13, 0], capsule(0.05, 0.28), 2.5, "Spine", cone([0, -1, 0], [1, 0, 0], 80, 70, 40)),
+    (f"LowerArm.{s}", [0, -0.15, 0], capsule(0.045, 0.36), 1.8, f"UpperArm.{s}", hinge(-150, 2)),
+    (f"UpperLeg.{s}", [0, -0.2, 0], capsule(0.07, 0.42), 8, "Pelvis", cone([0, -1, 0.45], [1, 0, 0], 60, 35, 20)),
+    (f"LowerLeg.{s}", [0, -0.2, 0], capsule(0.055, 0.42), 4.5, f"UpperLeg.{s}", hinge(-2, 150)),
+  ]
+# Meshes of bones that have no body of their own ride on the body of the limb they end.
+carried = {"Hand.L": "LowerArm.L", "Hand.R": "LowerArm.R", "Foot.L": "LowerLeg.L", "Foot.R": "LowerLeg.R"}
+
+def bone_depth(n):
+  parents = {b: p for b, p, _ in bones}
+  d = 1
+  while parents[n]:
+    n = parents[n]; d += 1
+  return d
+
+def runner_figure(name, palette, controller):
+  fig = figure(name, palette, controller)
+  objs = {}
+  def index(o):
+    objs[o["name"]] = o
+    for c in o.get("children", []):
+      if c["name"] in dict((b[0], 0) for b in bones): index(c)
+  for top in fig["children"]: index(top)
+  pos = {n: p for n, _, p in bones}
+  for bone, centre, collider, mass, parent, joint in ragdoll:
+    o = objs[bone]
+    meshes = [c for c in o["children"] if c["name"] not in pos]
+    o["children"] = [c for c in o["children"] if c["name"] in pos]
+    for m in meshes:
+      m["position"] = [round(a - b, 4) for a, b in zip(m["position"], centre)]
+    for extra, owner in carried.items():
+      if owner != bone: continue
+      eo = objs[extra]
+      offset = [a - b for a, b in zip(pos[extra], centre)]
+      for m in [c for c in eo["children"] if c["name"] not in pos]:
+        moved = dict(m); moved["name"] = extra + "." + m["name"]
+        moved["position"] = [round(a + b, 4) for a, b in zip(m["position"], offset)]
+        meshes.append(moved)
+        if extra.startswith("Foot"):
+          meshes.append({"name": "Sole", "position": moved["position"],
+                         "components": [{"type": "BoxCollider", "size": [0.1, 0.07, 0.24]}]})
+      eo["children"] = [c for c in eo["children"] if c["name"] in pos]
+    up = "/".join([".."] * (bone_depth(bone) + 1))
+    comps = [{"type": "RigidBody", "mass": mass, "isKinematic": True, "drag": 0.05, "angularDrag": 0.6,
+              "friction": 0.8, "ignoreCollisionsWith": [up]}, collider]
+    if joint:
+      j = dict(joint)
+      # from Bone/Body up to the parent bone, then to its body (ragdoll parents are the rig's)
+      j["connectedBody"] = "../../Body"
+      j["anchor"] = [-c for c in centre]
+      comps.append(j)
+    o["children"].insert(0, {"name": "Body", "position": centre, "components": comps, "children": meshes})
+  fig["tag"] = "Player"
+  fig["components"] += [
+    {"type": "RigidBody", "mass": 60, "friction": 0, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
+    {"type": "CapsuleCollider", "radius": 0.25, "height": 1.75, "center": [0, 0.875, 0]},
+    {"type": "RagdollController", "ragdollObject": "./Pelvis"},
+    {"type": "Level14MoveController", "moveSpeed": 0.08, "moveJumpSpeed": 0.1, "waitTime": 0.1, "isStartMove": False,
+     "lookAtTarget": "./Spectacle", "isLookAtCamera": False, "rotatePlayerVector3": [0, 180, 0], "rotateTime": 0.4},
+    {"type": "CollisionToBlockAction", "ragdollController": ".", "level14MoveController": ".", "waitRagdoll": 0.35,
+     "rigidbody": ".", "addFailedPowerX": -9000, "addFailedPowerY": 6000}]
+  fig["children"].append({"name": "Spectacle", "position": [0, 1.6, 3]})
+  return fig
+runner_kit = dict(shirt="#ffd23f", shorts="#1b998b", skin="#e8b48a", shoe="#f4f4f4", hair="#2b1a10", sock="#1b998b", nose="#d9a079")
+dump(f"{ROOT}/figures/Runner.json", runner_figure("Runner", runner_kit, "anim/controllers/Runner"))
+
 # ---- clips
 def clip(name, length, tracks, loop=False, events=None):
   out = {"length": length, "loop": loop, "tracks": {}}
@@ -379,6 +459,43 @@ clip("stand_idle_4", 0.9, {  # bouncing and clapping
   "LowerLeg.R": rot((0, [0, 0, 0]), (0.45, [20, 0, 0]), (0.9, [0, 0, 0])),
 }, loop=True)
 
+# ---- the runner: ready stance, the run (one stride a leg in 0.64 s) and the jump over a hurdle
+clip("runner_ready", 2.0, {
+  "Pelvis": both([(0, [0, 0, 0])], [(0, [0, -0.04, 0]), (1.0, [0, -0.05, 0]), (2.0, [0, -0.04, 0])]),
+  "Spine": rot((0, [12, 0, 0]), (1.0, [14, 0, 0]), (2.0, [12, 0, 0])),
+  "Head": rot((0, [-10, 0, 0])),
+  "UpperLeg.L": rot((0, [-20, 0, 0])), "UpperLeg.R": rot((0, [10, 0, 0])),
+  "LowerLeg.L": rot((0, [25, 0, 0])), "LowerLeg.R": rot((0, [20, 0, 0])),
+  "UpperArm.L": rot((0, [20, 0, zside('L', 10)])), "UpperArm.R": rot((0, [-25, 0, zside('R', 10)])),
+  "LowerArm.L": rot((0, [-70, 0, 0])), "LowerArm.R": rot((0, [-70, 0, 0])),
+}, loop=True)
+clip("run", 0.64, {
+  "Pelvis": both([(0, [0, 0, 0])], [(0, [0, -0.03, 0]), (0.16, [0, 0.02, 0]), (0.32, [0, -0.03, 0]), (0.48, [0, 0.02, 0]), (0.64, [0, -0.03, 0])]),
+  "Spine": rot((0, [14, 6, 0]), (0.32, [14, -6, 0]), (0.64, [14, 6, 0])),
+  "Head": rot((0, [-12, -6, 0]), (0.32, [-12, 6, 0]), (0.64, [-12, -6, 0])),
+  "UpperLeg.L": rot((0, [-50, 0, 0]), (0.32, [30, 0, 0]), (0.64, [-50, 0, 0])),
+  "LowerLeg.L": rot((0, [30, 0, 0]), (0.16, [20, 0, 0]), (0.32, [40, 0, 0]), (0.48, [100, 0, 0]), (0.64, [30, 0, 0])),
+  "UpperLeg.R": rot((0, [30, 0, 0]), (0.32, [-50, 0, 0]), (0.64, [30, 0, 0])),
+  "LowerLeg.R": rot((0, [40, 0, 0]), (0.16, [100, 0, 0]), (0.32, [30, 0, 0]), (0.48, [20, 0, 0]), (0.64, [40, 0, 0])),
+  "UpperArm.L": rot((0, [45, 0, zside('L', 8)]), (0.32, [-50, 0, zside('L', 8)]), (0.64, [45, 0, zside('L', 8)])),
+  "UpperArm.R": rot((0, [-50, 0, zside('R', 8)]), (0.32, [45, 0, zside('R', 8)]), (0.64, [-50, 0, zside('R', 8)])),
+  "LowerArm.L": rot((0, [-80, 0, 0]), (0.32, [-100, 0, 0]), (0.64, [-80, 0, 0])),
+  "LowerArm.R": rot((0, [-100, 0, 0]), (0.32, [-80, 0, 0]), (0.64, [-100, 0, 0])),
+}, loop=True)
+clip("runner_jump", 1.4, {
+  "Pelvis": both([(0, [0, 0, 0])], [(0, [0, -0.12, 0]), (0.12, [0, -0.18, 0]), (0.3, [0, 0, 0]), (1.1, [0, 0, 0]), (1.3, [0, -0.15, 0]), (1.4, [0, -0.05, 0])]),
+  "Spine": rot((0, [25, 0, 0]), (0.12, [30, 0, 0]), (0.35, [5, 0, 0]), (0.7, [20, 0, 0]), (1.1, [10, 0, 0]), (1.3, [25, 0, 0]), (1.4, [14, 0, 0])),
+  "Head": rot((0, [-15, 0, 0]), (0.7, [-20, 0, 0]), (1.4, [-12, 0, 0])),
+  "UpperLeg.L": rot((0, [-30, 0, 0]), (0.12, [-45, 0, 0]), (0.35, [-95, 0, 0]), (0.8, [-95, 0, 0]), (1.1, [-30, 0, 0]), (1.3, [-40, 0, 0]), (1.4, [-20, 0, 0])),
+  "LowerLeg.L": rot((0, [60, 0, 0]), (0.12, [80, 0, 0]), (0.35, [120, 0, 0]), (0.8, [120, 0, 0]), (1.1, [20, 0, 0]), (1.3, [60, 0, 0]), (1.4, [30, 0, 0])),
+  "UpperLeg.R": rot((0, [-25, 0, 0]), (0.12, [-40, 0, 0]), (0.35, [-90, 0, 0]), (0.8, [-90, 0, 0]), (1.1, [-20, 0, 0]), (1.3, [-35, 0, 0]), (1.4, [10, 0, 0])),
+  "LowerLeg.R": rot((0, [55, 0, 0]), (0.12, [75, 0, 0]), (0.35, [125, 0, 0]), (0.8, [125, 0, 0]), (1.1, [15, 0, 0]), (1.3, [55, 0, 0]), (1.4, [40, 0, 0])),
+  "UpperArm.L": rot((0, [40, 0, zside('L', 10)]), (0.12, [50, 0, zside('L', 10)]), (0.35, [-150, 0, zside('L', 25)]), (0.8, [-120, 0, zside('L', 35)]), (1.2, [-40, 0, zside('L', 30)]), (1.4, [20, 0, zside('L', 10)])),
+  "UpperArm.R": rot((0, [40, 0, zside('R', 10)]), (0.12, [50, 0, zside('R', 10)]), (0.35, [-150, 0, zside('R', 25)]), (0.8, [-120, 0, zside('R', 35)]), (1.2, [-40, 0, zside('R', 30)]), (1.4, [-30, 0, zside('R', 10)])),
+  "LowerArm.L": rot((0, [-60, 0, 0]), (0.35, [-20, 0, 0]), (1.4, [-80, 0, 0])),
+  "LowerArm.R": rot((0, [-60, 0, 0]), (0.35, [-20, 0, 0]), (1.4, [-90, 0, 0])),
+})
+
 # ---- controllers
 def P(name, type, default=None):
   p = {"name": name, "type": type}
@@ -425,6 +542,20 @@ def layered(name, idle, arm_state, arm_clip):
                        T("any", "Empty", [C("isWin")], 0.2),
                        T("any", "Empty", [C("isLose")], 0.2)] +
                       ([T(arm_state, "Empty", [], 0.2, exit=1)] if arm_state == "Stroke" else [])}]})
+dump(f"{ROOT}/anim/controllers/Runner.json", {
+  "parameters": [P("isRunning", "bool"), P("Shot", "bool"), P("isWin", "bool")],
+  "defaultState": "Ready",
+  "states": [S("Ready", "runner_ready", loop=True), S("Run", "run", loop=True),
+             # The body keeps to the middle of its lane through the jump.
+             S("Jump", "runner_jump", behaviours=[{"type": "Jump", "targetBodyPart": "Root", "start": 0, "end": 0.5,
+                                                   "matchTarget": "/Track/Lane", "positionWeight": [0, 0, 1]}]),
+             S("Win", "win_1")],
+  "transitions": [T("any", "Win", [C("isWin")], 0.2),
+                  T("Ready", "Run", [C("isRunning")], 0.15),
+                  T("Run", "Jump", [C("Shot")], 0.08),
+                  T("Ready", "Jump", [C("Shot")], 0.08),
+                  T("Jump", "Run", [C("isRunning"), C("Shot", "false")], 0.15),
+                  T("Run", "Ready", [C("isRunning", "false"), C("Shot", "false")], 0.2)]})
 layered("PingPong", "ping_pong_ready", "Stroke", "ping_pong_stroke")
 layered("Watcher", "idle", "HandUp", "hand_up")
 
