@@ -182,6 +182,8 @@ void PhysicsWorld::Impl::Rebuild() {
   DropConstraints();
   CompactMembers();
 
+  // Before any body joins: Bullet pairs a joining body with what it overlaps at once.
+  IgnorePairs();
   std::unordered_map<const RigidBody*, std::vector<Collider*>> groups;
   std::unordered_map<const Collider*, RigidBody*> lone;  // static or trigger, with its body
   for (const auto& [c, number] : colliders) {
@@ -254,7 +256,6 @@ void PhysicsWorld::Impl::Rebuild() {
     return !stillMember(p.a, p.sa) || !stillMember(p.b, p.sb);
   });
   BuildJoints();
-  IgnorePairs();
 }
 
 Entry* PhysicsWorld::Impl::BodyEntry(RigidBody* b) const {

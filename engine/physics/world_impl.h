@@ -342,7 +342,7 @@ struct PhysicsWorld::Impl {
   void Rebuild();
   Entry* BodyEntry(RigidBody* b) const;
   void BuildJoints();
-  // Gathers the pairs of bodies that ignore each other, for ignoredPairs.
+  // Gathers the pairs of members that ignore each other, for ignoredPairs.
   void IgnorePairs();
   void Step(float dt);
 

@@ -57,12 +57,11 @@ bool IgnoredPairsFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadph
 // New bodies join the simulation only in a rebuild, so the pairs never name a body gone since.
 void PhysicsWorld::Impl::IgnorePairs() {
   ignoredPairs.pairs.clear();
-  for (Entry* e : order) {
-    if (e->kind != Entry::Kind::Body)
-      continue;
-    for (const Ref<RigidBody>& ignored : e->body->ignoreCollisionsWith) {
-      if (const Entry* other = BodyEntry(ignored.Get()); other && other != e)
-        ignoredPairs.pairs.insert(std::minmax<const RigidBody*>(e->body, other->body));
+  for (const auto& [b, number] : bodies) {
+    for (const Ref<RigidBody>& ignored : b->ignoreCollisionsWith) {
+      const RigidBody* other = ignored.Get();
+      if (other && other != b && memberBodies.count(other))
+        ignoredPairs.pairs.insert(std::minmax<const RigidBody*>(b, other));
     }
   }
 }

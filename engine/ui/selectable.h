@@ -44,6 +44,8 @@ class Selectable : public Component,
   }
   virtual void Click() {}
   bool interactable = true;
+  // Takes no more clicks: a one-touch control binds this after its action.
+  void Lock() { interactable = false; }
   bool IsInteractable() const;  // itself and every canvas group above it
   bool pressed = false;         // the pointer went down on it and is still held
 };

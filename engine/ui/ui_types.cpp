@@ -90,6 +90,7 @@ static const TypeRegistration<Button> button{"Button", [](auto& t) {
                                                t.template Base<Selectable>();
                                                t.Field("onClick", &Button::onClick);
                                                t.Operation("Click", &Button::Click);
+                                               t.Operation("Lock", &Button::Lock);
                                              }};
 
 static const TypeRegistration<Toggle> toggle{"Toggle", [](auto& t) {

@@ -13,9 +13,10 @@ namespace stage_testing {
 
 // The stages, in the order of the build list.
 inline const std::vector<std::string> kStageFiles = {
-    "01_soccer.json",     "02_baseball.json",   "03_golf.json",
-    "04_pingpong.json",   "05_fruits.json",     "06_watch_pingpong.json",
-    "07_catch_drop.json", "08_catch_punt.json", "09_catch_rebound.json"};
+    "01_soccer.json",        "02_baseball.json",       "03_golf.json",        "04_pingpong.json",
+    "05_fruits.json",        "06_watch_pingpong.json", "07_catch_drop.json",  "08_catch_punt.json",
+    "09_catch_rebound.json", "10_bounce_shot.json",    "11_bounce_chip.json", "12_hurdle.json",
+    "13_crates.json"};
 
 class StageFixture : public testing_support::GameFixture {
  protected:

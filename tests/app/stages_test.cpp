@@ -49,9 +49,11 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
     std::string whenMissed;
   };
   const Case cases[] = {
-      {"01_soccer.json", "Failed"}, {"02_baseball.json", "Failed"},
-      {"03_golf.json", "Failed"},   {"04_pingpong.json", "Failed"},
-      {"05_fruits.json", "Failed"}, {"06_watch_pingpong.json", "Failed"},
+      {"01_soccer.json", "Failed"},      {"02_baseball.json", "Failed"},
+      {"03_golf.json", "Failed"},        {"04_pingpong.json", "Failed"},
+      {"05_fruits.json", "Failed"},      {"06_watch_pingpong.json", "Failed"},
+      {"10_bounce_shot.json", "Failed"}, {"11_bounce_chip.json", "Failed"},
+      {"12_hurdle.json", "Failed"},      {"13_crates.json", "Failed"},
   };
   for (const Case& c : cases) {
     const auto at = std::find(kStageFiles.begin(), kStageFiles.end(), c.file);

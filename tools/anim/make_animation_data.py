@@ -155,7 +155,7 @@ def runner_figure(name, palette, controller):
   fig["tag"] = "Player"
   fig["components"] += [
     {"type": "RigidBody", "mass": 60, "friction": 0, "freezeRotationX": True, "freezeRotationY": True, "freezeRotationZ": True},
-    {"type": "CapsuleCollider", "radius": 0.25, "height": 1.75, "center": [0, 0.875, 0]},
+    {"type": "CapsuleCollider", "radius": 0.42, "height": 1.8, "center": [0, 0.9, 0]},
     {"type": "RagdollController", "ragdollObject": "./Pelvis"},
     {"type": "Level14MoveController", "moveSpeed": 0.08, "moveJumpSpeed": 0.1, "waitTime": 0.1, "isStartMove": False,
      "lookAtTarget": "./Spectacle", "isLookAtCamera": False, "rotatePlayerVector3": [0, 180, 0], "rotateTime": 0.4},
