@@ -8,6 +8,7 @@
 #include "src/core/variables.h"
 #include "src/game/service_locator.h"
 #include "src/game/utils.h"
+#include "src/ui/vibrate_manager.h"
 
 static const engine::TypeRegistration<Level14MoveController> level14MoveControllerType{
     "Level14MoveController", [](auto& t) {
@@ -92,6 +93,7 @@ void Level14MoveController::OnFrame() {
 void Level14MoveController::ActionFlow() {
   Required(rigidBody, "Level14MoveController", "rigidBody")
       .AddForce({0, jumpPower, 0}, engine::ForceMode::Impulse);
+  VibrateManager::Play(0);  // the take-off is the runner's shot
   Invoke("ActionEnd", 1.2f);
 }
 
