@@ -118,7 +118,7 @@ TEST_F(CommandLine, ListStagesPrintsTheBuildList) {
   const ProgramRun run = Stadium("--list-stages --data-dir " + (dir / "d").string());
   ASSERT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("0  00_startup.json"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("1  01_"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("1  03_golf.json"), std::string::npos) << run.out;
 }
 
 TEST_F(CommandLine, AStartStageGoesThroughTheClamp) {

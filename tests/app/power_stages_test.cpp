@@ -29,8 +29,8 @@ namespace {
 using State = Level14MoveController::State;
 using Power = PowerType::Type;
 
-constexpr int kBounceStage = 10;  // 10_bounce_shot
-constexpr int kHurdleStage = 12;  // 12_hurdle: NORMAL clears, WEEK clips the bar
+const int kBounceStage = StageNumberOf("10_bounce_shot.json");
+const int kHurdleStage = StageNumberOf("12_hurdle.json");  // NORMAL clears, WEEK clips the bar
 
 class PowerStages : public StageFixture {
  protected:
@@ -67,16 +67,18 @@ class PowerStages : public StageFixture {
 // The README's tap windows: a tap inside one clears, a mistimed one fails.
 TEST_F(PowerStages, ATapInTheWindowClearsAndAMistimedOneFails) {
   struct Case {
-    int stage;
+    const char* stage;
     double at;
     const char* result;
   };
-  const Case cases[] = {{10, 0.47, "Clear"},  {10, 1.0, "Failed"}, {11, 0.42, "Clear"},
-                        {11, 0.65, "Failed"}, {12, 1.67, "Clear"}, {12, 0.25, "Failed"},
-                        {13, 2.0, "Clear"},   {13, 1.2, "Failed"}};
+  const Case cases[] = {
+      {"10_bounce_shot.json", 0.47, "Clear"}, {"10_bounce_shot.json", 1.0, "Failed"},
+      {"11_bounce_chip.json", 0.42, "Clear"}, {"11_bounce_chip.json", 0.65, "Failed"},
+      {"12_hurdle.json", 1.67, "Clear"},      {"12_hurdle.json", 0.25, "Failed"},
+      {"13_crates.json", 2.0, "Clear"},       {"13_crates.json", 1.2, "Failed"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.stage) + " at " + std::to_string(c.at));
-    StartAtStage(c.stage, std::nullopt);
+    SCOPED_TRACE(std::string(c.stage) + " at " + std::to_string(c.at));
+    StartAtStage(StageNumberOf(c.stage), std::nullopt);
     TapStopAt(c.at);
     EXPECT_EQ(RunToResult(10), c.result);
     TearDown();

@@ -1,6 +1,7 @@
 #pragma once
 // The real stages in a test: the game's assets copied, the engine on them with the built-in
 // player, one stage entered through stage progression, and its result read from the trace.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,10 +14,17 @@ namespace stage_testing {
 
 // The stages, in the order of the build list.
 inline const std::vector<std::string> kStageFiles = {
-    "01_soccer.json",        "02_baseball.json",       "03_golf.json",        "04_pingpong.json",
-    "05_fruits.json",        "06_watch_pingpong.json", "07_catch_drop.json",  "08_catch_punt.json",
-    "09_catch_rebound.json", "10_bounce_shot.json",    "11_bounce_chip.json", "12_hurdle.json",
-    "13_crates.json"};
+    "03_golf.json",           "04_pingpong.json", "05_fruits.json",
+    "07_catch_drop.json",     "01_soccer.json",   "08_catch_punt.json",
+    "06_watch_pingpong.json", "02_baseball.json", "09_catch_rebound.json",
+    "10_bounce_shot.json",    "12_hurdle.json",   "14_free_kick_fast.json",
+    "15_baseball_fast.json",  "13_crates.json",   "11_bounce_chip.json"};
+
+// The stage number (1 is the first) of a stage file in the build list.
+inline int StageNumberOf(const std::string& file) {
+  const auto at = std::find(kStageFiles.begin(), kStageFiles.end(), file);
+  return at == kStageFiles.end() ? -1 : static_cast<int>(at - kStageFiles.begin()) + 1;
+}
 
 class StageFixture : public testing_support::GameFixture {
  protected:

@@ -50,9 +50,11 @@ TEST_F(StagesEndToEnd, AutoplayClearsEveryStageInARowWithTheClearScreenEachTime)
 }
 
 TEST_F(StagesEndToEnd, AutoplayFailMissesEveryStageThatCanBeMissed) {
-  // The batter's stage, the golf shot at the floating green and the ping-pong return give the
-  // player a choice; the others do not.
-  for (const int stage : {2, 3, 4}) {
+  // Every stage decided by a tap or a touch (the catcher's, by a drag, have tests of their own).
+  for (const char* file :
+       {"01_soccer.json", "02_baseball.json", "03_golf.json", "04_pingpong.json", "05_fruits.json",
+        "06_watch_pingpong.json", "14_free_kick_fast.json", "15_baseball_fast.json"}) {
+    const int stage = StageNumberOf(file);
     SCOPED_TRACE("stage " + std::to_string(stage));
     const auto lines = RunStadium(Common() + " --autoplay=fail --stage " + std::to_string(stage) +
                                   " --stages 1 --seconds 30");

@@ -49,11 +49,12 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
     std::string whenMissed;
   };
   const Case cases[] = {
-      {"01_soccer.json", "Failed"},      {"02_baseball.json", "Failed"},
-      {"03_golf.json", "Failed"},        {"04_pingpong.json", "Failed"},
-      {"05_fruits.json", "Failed"},      {"06_watch_pingpong.json", "Failed"},
-      {"10_bounce_shot.json", "Failed"}, {"11_bounce_chip.json", "Failed"},
-      {"12_hurdle.json", "Failed"},      {"13_crates.json", "Failed"},
+      {"01_soccer.json", "Failed"},         {"02_baseball.json", "Failed"},
+      {"03_golf.json", "Failed"},           {"04_pingpong.json", "Failed"},
+      {"05_fruits.json", "Failed"},         {"06_watch_pingpong.json", "Failed"},
+      {"10_bounce_shot.json", "Failed"},    {"11_bounce_chip.json", "Failed"},
+      {"12_hurdle.json", "Failed"},         {"13_crates.json", "Failed"},
+      {"14_free_kick_fast.json", "Failed"}, {"15_baseball_fast.json", "Failed"},
   };
   for (const Case& c : cases) {
     const auto at = std::find(kStageFiles.begin(), kStageFiles.end(), c.file);
@@ -106,7 +107,7 @@ TEST_F(Stages, ABallThatMissesEverythingStillEndsTheStage) {
   // The golf shot aimed far off the green, at a tree, lands in the rough, even from a tap that
   // would have found the green.
   SetSceneField("03_golf.json", "KickController", "targetObject", "/Scenery/Trees/Tree0");
-  StartAtStage(3, std::nullopt);
+  StartAtStage(StageNumberOf("03_golf.json"), std::nullopt);
   TapAt(1.95, TapButtonCenter());
   EXPECT_EQ(RunToResult(10), "Failed");
 }
@@ -128,7 +129,7 @@ TEST_F(Stages, TheBatterHitsOnlyATouchInTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.touchAt ? std::to_string(*c.touchAt) : "no touch");
-    StartAtStage(2, std::nullopt);
+    StartAtStage(StageNumberOf("02_baseball.json"), std::nullopt);
     if (c.touchAt)
       TapAt(*c.touchAt, {200, 300});
     EXPECT_EQ(RunToResult(10), c.result);
@@ -153,7 +154,7 @@ TEST_F(Stages, TheGolfShotFindsTheGreenOnlyFromATapInTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tapAt);
-    StartAtStage(3, std::nullopt);
+    StartAtStage(StageNumberOf("03_golf.json"), std::nullopt);
     TapAt(c.tapAt, TapButtonCenter());
     EXPECT_EQ(RunToResult(10), c.result);
     Restart();
