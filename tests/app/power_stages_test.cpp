@@ -133,8 +133,9 @@ TEST_F(PowerStages, TheMarkerTurnsAtTheEndsAndTheLastZoneEnteredIsThePower) {
   // The zone under a stopped marker is the one it entered last.
   for (ChangePower* zone : engine->FindComponents<ChangePower>()) {
     const auto& t = zone->GetTransform();
-    if (std::abs(t.localPosition.y - at) < t.localScale.y / 2 - 0.02f)
+    if (std::abs(t.localPosition.y - at) < t.localScale.y / 2 - 0.02f) {
       EXPECT_EQ(zone->powertype, power);
+    }
   }
   marker.ReMove();
   Seconds(0.2);
@@ -249,8 +250,9 @@ TEST_F(PowerStages, ABlockHitFailsAtOnceAndTheFigureFallsIntoARagdollThatComesTo
   EXPECT_EQ(Variables::screenState.Get(), ScreenState::Game);
   EXPECT_TRUE(bar->useGravity);
   for (const auto& b : ragdoll.ragdollRigidbodies) {
-    if (&b->Object() != &runner.Object())
+    if (&b->Object() != &runner.Object()) {
       EXPECT_TRUE(b->isKinematic);
+    }
   }
   const float waitRagdoll = 0.35f;
   while (Variables::screenState.Get() == ScreenState::Game)
@@ -297,8 +299,9 @@ TEST_F(PowerStages, ABlockTouchedAfterTheClearLeavesItWonWithoutARagdoll) {
   EXPECT_EQ(Variables::screenState.Get(), ScreenState::Clear);
   EXPECT_TRUE(runner.Object().GetComponent<engine::Animator>()->Enabled());
   for (const auto& b : Find<RagdollController>().ragdollRigidbodies) {
-    if (&b->Object() != &runner.Object())
+    if (&b->Object() != &runner.Object()) {
       EXPECT_TRUE(b->isKinematic);
+    }
   }
 }
 
