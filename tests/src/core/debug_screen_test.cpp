@@ -178,4 +178,16 @@ TEST_F(DebugScreen, TheRKeyReloadsTheStageBeingPlayedInDevelopmentRuns) {
   EXPECT_EQ(Variables::screenState, ScreenState::Game);
 }
 
+TEST_F(DebugScreen, TheRKeyDoesNotReloadTheStartUpSceneWhoseObjectsLiveOn) {
+  SetSceneField("00_startup.json", "UIManager", "isShowSplash", true);
+  Run();
+  ASSERT_EQ(engine->ActiveScene().BuildIndex(), 0);  // the splash is up
+  Key("R");
+  Frames(2);
+  EXPECT_EQ(Events("scene_loaded").size(), 1u);
+  EXPECT_EQ(engine->FindComponents<DebugCanvasManager>(true).size(), 1u);
+  Seconds(3.1);
+  EXPECT_EQ(Events("scene_loaded").size(), 2u);  // the splash still hands over to stage 1
+}
+
 }  // namespace
