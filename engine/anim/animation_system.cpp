@@ -27,7 +27,7 @@ int AnimationSystem::AnimatorCount() const {
                                         [](const Ref<Animator>& a) { return bool(a); }));
 }
 
-void AnimationSystem::LateFrame(float frameSeconds) {
+void AnimationSystem::RunAnimation(float frameSeconds) {
   // By index: an animation event may create animators, which join the end of the list.
   for (size_t i = 0; i < animators.size(); ++i) {
     Animator* animator = animators[i].Get();

@@ -1,6 +1,7 @@
 #pragma once
 // Advances every active, enabled animator once per frame by the frame time, after the frame
-// hooks, the delayed calls and the tweens (kAnimationOrder), in the order they were created.
+// hooks, the delayed calls and the tweens (the frame's animation phase), in the order they were
+// created.
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -14,8 +15,7 @@ class AnimationSystem : public EngineSystem {
  public:
   explicit AnimationSystem(Engine& engine) : engine(engine) {}
 
-  int Order() const override { return kAnimationOrder; }
-  void LateFrame(float frameSeconds) override;
+  void RunAnimation(float frameSeconds) override;
 
   void Add(Animator& animator);
   int AnimatorCount() const;

@@ -1,7 +1,7 @@
 #pragma once
 // Plays a controller's state machines on a figure's bones. Game code drives it through named
-// parameters (booleans, integers, floats, triggers); every animation update (after the frame
-// hooks, kAnimationOrder) it takes the transitions whose conditions hold, advances the states'
+// parameters (booleans, integers, floats, triggers); every animation update (the frame's
+// animation phase) it takes the transitions whose conditions hold, advances the states'
 // clips, tells the state behaviours, writes the bones' local poses and carries out a target
 // match. A disabled animator writes nothing, so the bones stay where physics or code put them.
 //

@@ -18,8 +18,12 @@ FrameSteps Clock::Advance(float elapsedSeconds) {
     accumulator -= def.physicsStep;
     ++steps.physicsSteps;
   }
-  if (steps.physicsSteps == def.maxPhysicsStepsPerFrame)
-    accumulator = std::min<double>(accumulator, def.physicsStep);
+  if (steps.physicsSteps == def.maxPhysicsStepsPerFrame && accumulator > def.physicsStep) {
+    // A stall: the world skips the time it cannot catch up, so its clock stays within a step
+    // of the frame's instead of trailing it from now on.
+    physicsTime += accumulator - def.physicsStep;
+    accumulator = def.physicsStep;
+  }
   return steps;
 }
 

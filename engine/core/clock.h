@@ -22,7 +22,8 @@ class Clock {
   FrameSteps Advance(float elapsedSeconds);
 
   float PhysicsStep() const { return def.physicsStep; }
-  // Game seconds since the start, at the current frame (or physics step, while one runs).
+  // Game seconds since the start, at the current frame; while a physics step runs, the time the
+  // step brings the world to, which is within one step of the frame's.
   float Time() const { return static_cast<float>(PreciseTime()); }
   double PreciseTime() const { return inPhysicsStep ? physicsTime : time; }
   // The frame's length, or the physics step's while one runs.
@@ -30,16 +31,16 @@ class Clock {
   long long FrameCount() const { return frameCount; }
 
   // The frame loop brackets each physics step with these.
-  void BeginPhysicsStep() { inPhysicsStep = true; }
-  void EndPhysicsStep() {
-    inPhysicsStep = false;
+  void BeginPhysicsStep() {
+    inPhysicsStep = true;
     physicsTime += def.physicsStep;
   }
+  void EndPhysicsStep() { inPhysicsStep = false; }
 
  private:
   ClockDef def;
   double time = 0;
-  double physicsTime = 0;
+  double physicsTime = 0;  // how far the world has been simulated
   float frameTime = 0;
   double accumulator = 0;
   long long frameCount = 0;

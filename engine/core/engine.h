@@ -34,25 +34,21 @@ struct EngineDef {
   ClockDef clock;
 };
 
-// Orders of the systems that run after the frame hooks (LateFrame), in the frame's order:
-// watches, then the core's delayed calls, then tweens, then animation.
-inline constexpr int kWatchOrder = 100;
-inline constexpr int kPhysicsOrder = 150;  // physics steps after the step stream (kWatchOrder)
-inline constexpr int kDelayedCallsOrder = 200;
-inline constexpr int kTweenOrder = 300;
-inline constexpr int kAnimationOrder = 400;
-
 // Engine parts outside core (physics, reactive, tween, animation, rendering, input) hook into
-// the frame through this. Within each phase systems run by ascending Order().
+// the phases of the frame (Engine::Frame) through this, each overriding the phases it takes part
+// in. Within a phase, systems run by ascending Order(), then in the order they were made.
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual int Order() const { return 0; }
-  virtual void BeginFrame() {}               // input for the frame
-  virtual void PhysicsStep(float /*dt*/) {}  // after every component's physics-step hook
-  virtual void LateFrame(float /*dt*/) {}    // after every component's frame hook
-  virtual void EndFrame() {}                 // drawing
-  virtual void SceneUnloaded() {}            // the old scene's objects are gone
+  virtual void BeginFrame() {}                        // 2: input for the frame
+  virtual void RunPhysicsStepStream(float /*dt*/) {}  // 4: after the components' step hooks
+  virtual void RunSimulation(float /*dt*/) {}         // 4: after the step stream
+  virtual void RunWatches() {}                        // 5: after the components' frame hooks
+  virtual void RunTweens(float /*dt*/) {}             // 5: after the due delayed calls
+  virtual void RunAnimation(float /*dt*/) {}          // 6
+  virtual void EndFrame() {}                          // 7: drawing
+  virtual void SceneUnloaded() {}                     // 1: the old scene's objects are gone
 };
 
 // Called once, after the first scene has loaded (the sound manager's start-up, for example).
@@ -157,7 +153,7 @@ class Engine {
   void SetLayerName(int layer, const std::string& name);
 
   // ---- frame ----
-  // Runs one frame of `elapsedSeconds` (see engine.cpp for the order of its steps).
+  // Runs one frame of `elapsedSeconds`, phase by phase (see Frame in engine.cpp).
   void Frame(float elapsedSeconds);
   void Pause();
   void Resume();
@@ -228,6 +224,23 @@ class Engine {
   void EndRootRemoval();
   void RunStartupHooks();
   std::vector<EngineSystem*> SystemsSnapshot() const;
+
+  // The phases of a frame, in their order.
+  void LoadRequestedScene();
+  void ReadInput();
+  void RunFirstFrameHooks();
+  void RunPhysicsStep();
+  void RunFrameHooks();
+  void RunWatches();
+  void RunDueDelayedCalls();
+  void RunTweens(float frameSeconds);
+  void RunAnimation(float frameSeconds);
+  void Render();
+  template <class F>
+  void ForEachSystem(F&& phase) {
+    for (EngineSystem* s : SystemsSnapshot())
+      phase(*s);
+  }
 
   EngineDef def;
   Log log;

@@ -291,7 +291,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : impl(std::make_unique<Impl>(engine)
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::PhysicsStep(float dt) {
+void PhysicsWorld::RunSimulation(float dt) {
   impl->Step(dt);
 }
 

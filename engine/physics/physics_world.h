@@ -30,8 +30,7 @@ class PhysicsWorld : public EngineSystem {
   explicit PhysicsWorld(Engine& engine);
   ~PhysicsWorld() override;
 
-  int Order() const override { return kPhysicsOrder; }
-  void PhysicsStep(float dt) override;
+  void RunSimulation(float dt) override;
 
   Vector3 Gravity() const;  // world units/s²; (0, -9.81, 0) at first
   void SetGravity(const Vector3& gravity);

@@ -35,10 +35,10 @@ void WatchSystem::Run(Engine& engine, std::vector<Entry>& entries) {
   std::erase_if(entries, [](const Entry& e) { return !*e.alive || e.owner.expired(); });
 }
 
-void WatchSystem::LateFrame(float) {
+void WatchSystem::RunWatches() {
   Run(engine, frameChecks);
 }
-void WatchSystem::PhysicsStep(float) {
+void WatchSystem::RunPhysicsStepStream(float) {
   Run(engine, stepChecks);
 }
 

@@ -30,9 +30,8 @@ class Subscription {
 class WatchSystem : public EngineSystem {
  public:
   explicit WatchSystem(Engine& engine) : engine(engine) {}
-  int Order() const override { return kWatchOrder; }
-  void LateFrame(float dt) override;
-  void PhysicsStep(float dt) override;
+  void RunWatches() override;
+  void RunPhysicsStepStream(float dt) override;
 
   // A per-frame check bound to `owner`; returns false to end itself.
   Subscription AddFrameCheck(const Destroyable& owner, std::function<bool()> check);

@@ -51,7 +51,7 @@ void TweenSystem::Add(std::shared_ptr<TweenState> state) {
   tweens.push_back(std::move(state));
 }
 
-void TweenSystem::LateFrame(float frameSeconds) {
+void TweenSystem::RunTweens(float frameSeconds) {
   const long long frame = engine.GetClock().FrameCount();
   // By index, holding each state: callbacks may create tweens (they join this pass, by 0 s) and
   // kill any tween, itself included.

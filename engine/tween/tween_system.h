@@ -1,6 +1,7 @@
 #pragma once
 // The engine system that owns and advances every tween and sequence, after the frame hooks, the
-// watches and the delayed calls (kTweenOrder). Reached with engine.GetSystem<TweenSystem>().
+// watches and the delayed calls (the frame's tween phase). Reached with
+// engine.GetSystem<TweenSystem>().
 //
 // Timing: a tween made during frame N first advances in frame N's tween pass, by 0 seconds (so
 // zero-length waits, and callbacks placed right after them, run in that pass); from frame N+1 on
@@ -24,8 +25,7 @@ class TweenSystem : public EngineSystem {
   TweenSystem(const TweenSystem&) = delete;
   TweenSystem& operator=(const TweenSystem&) = delete;
 
-  int Order() const override { return kTweenOrder; }
-  void LateFrame(float frameSeconds) override;
+  void RunTweens(float frameSeconds) override;
 
   // Takes a new tween or sequence into the frame; the creation functions call this.
   void Add(std::shared_ptr<TweenState> state);

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace engine {
 namespace {
 
 TEST(Clock, SixtyHertzFramesGiveFiftyStepsPerSecond) {
   Clock clock;
   int steps = 0;
-  for (int i = 0; i < 60; ++i) steps += clock.Advance(1.0f / 60).physicsSteps;
+  for (int i = 0; i < 60; ++i)
+    steps += clock.Advance(1.0f / 60).physicsSteps;
   EXPECT_EQ(steps, 50);
   EXPECT_NEAR(clock.Time(), 1.0f, 1e-4f);
 }
@@ -28,6 +31,37 @@ TEST(Clock, DeltaTimeReadsAsTheStepInsideAPhysicsStep) {
   EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.02f);
   clock.EndPhysicsStep();
   EXPECT_FLOAT_EQ(clock.DeltaTime(), 1.0f / 60);
+}
+
+// The time a step's events carry stays within one step of the frame's, with fixed frames, with
+// uneven window frames, and after a stall whose time the world cannot catch up.
+TEST(Clock, PhysicsStepsKeepTheWorldWithinOneStepOfTheFrame) {
+  const struct {
+    const char* name;
+    std::vector<float> frames;
+  } cases[] = {
+      {"fixed", std::vector<float>(120, 1.0f / 60)},
+      {"uneven", {0.016f, 0.017f, 0.05f, 0.001f, 0.033f, 0.016f, 0.021f, 0.016f}},
+      {"stall first", {2.0f, 1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60, 1.0f / 60}},
+      {"stall later", {1.0f / 60, 1.0f / 60, 0.3f, 1.0f / 60, 0.25f, 1.0f / 60, 1.0f / 60}},
+  };
+  for (const auto& c : cases) {
+    Clock clock;
+    for (float elapsed : c.frames) {
+      const FrameSteps steps = clock.Advance(elapsed);
+      const double frame = clock.PreciseTime();
+      for (int i = 0; i < steps.physicsSteps; ++i) {
+        clock.BeginPhysicsStep();
+        const double step = clock.PreciseTime();
+        clock.EndPhysicsStep();
+        // Only the last of several steps in one frame can be this close.
+        if (i == steps.physicsSteps - 1) {
+          EXPECT_LE(step, frame + 1e-6) << c.name;
+          EXPECT_GT(step, frame - 0.02 - 1e-6) << c.name;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -9,17 +9,16 @@ namespace {
 using Strings = std::vector<std::string>;
 using nlohmann::json;
 
-// Systems that count their late-frame passes; the second is made on first use by a delayed call.
+// Systems that count their passes after the frame hooks; the second is made on first use by a
+// delayed call.
 struct CountingSystem : EngineSystem {
   explicit CountingSystem(Engine&) {}
-  int Order() const override { return kTweenOrder; }
-  void LateFrame(float) override { ++passes; }
+  void RunTweens(float) override { ++passes; }
   int passes = 0;
 };
 struct MadeLaterSystem : EngineSystem {
   explicit MadeLaterSystem(Engine&) {}
-  int Order() const override { return kWatchOrder - 1; }
-  void LateFrame(float) override { ++passes; }
+  void RunWatches() override { ++passes; }
   int passes = 0;
 };
 
