@@ -628,8 +628,17 @@ bool Animator::GetBool(int id) {
 }
 void Animator::SetInteger(int id, int value) {
   const int p = impl->Parameter(id, ParameterType::Int);
-  if (p >= 0)
-    impl->values[p] = static_cast<float>(value);
+  if (p < 0)
+    return;
+  // Integers pick variants (which cheer, which sitting pose), often at random: the trace shows
+  // each choice, so runs that chose differently read differently.
+  if (impl->values[p] != static_cast<float>(value)) {
+    GetEngine().GetTrace().Write("animation_variant",
+                                 {{"object", Object().Path()},
+                                  {"parameter", impl->Controller()->parameters[p].name},
+                                  {"value", value}});
+  }
+  impl->values[p] = static_cast<float>(value);
 }
 int Animator::GetInteger(int id) {
   const int p = impl->Parameter(id, ParameterType::Int);

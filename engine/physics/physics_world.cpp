@@ -1,6 +1,9 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
@@ -404,6 +407,34 @@ bool PhysicsWorld::IsSleeping(const RigidBody& body) const {
 void PhysicsWorld::WakeUp(RigidBody& body) {
   if (Entry* e = impl->BodyEntry(&body))
     e->rigid->activate(true);
+}
+
+std::string PhysicsWorld::PoseDigest() const {
+  if (impl->structureDirty)
+    impl->Rebuild();
+  // FNV-1a over the bodies' poses, in the order they joined.
+  std::uint64_t h = 1469598103934665603ull;
+  const auto mix = [&h](float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    for (int i = 0; i < 4; ++i) {
+      h ^= (bits >> (8 * i)) & 0xffu;
+      h *= 1099511628211ull;
+    }
+  };
+  for (const Entry* e : impl->order) {
+    if (!e->rigid)
+      continue;
+    const btTransform& pose = e->rigid->getWorldTransform();
+    const btQuaternion q = pose.getRotation();
+    for (float v : {pose.getOrigin().x(), pose.getOrigin().y(), pose.getOrigin().z(), q.x(), q.y(),
+                    q.z(), q.w()}) {
+      mix(v);
+    }
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
+  return text;
 }
 
 int PhysicsWorld::SimulatedObjectCount() const {

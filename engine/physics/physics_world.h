@@ -8,6 +8,7 @@
 //      components of both objects, in the order the colliders joined the world.
 // Reach it with engine.GetSystem<PhysicsWorld>().
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
@@ -56,6 +57,9 @@ class PhysicsWorld : public EngineSystem {
 
   // The number of bodies, static colliders and triggers in the simulation (for tests).
   int SimulatedObjectCount() const;
+  // A digest of where every body is and how it is turned, as 16 hexadecimal digits: equal runs
+  // give equal digests, and a body a hair elsewhere gives another.
+  std::string PoseDigest() const;
 
  private:
   struct Impl;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/physics/physics_world.h"
 #include "src/core/stage_trans_manager.h"
 
 namespace {
@@ -12,9 +13,11 @@ void TraceStageResult(engine::Engine& engine, ScreenState now) {
   if (now != ScreenState::Clear && now != ScreenState::Failed)
     return;
   const double seconds = std::round(engine.TimeSinceSceneLoad() * 1000.0) / 1000.0;
-  engine.GetTrace().Write("stage_result", {{"stage", StageTransManager::i().currentStageNum},
-                                           {"result", engine::NameOf(now)},
-                                           {"seconds", seconds}});
+  engine.GetTrace().Write("stage_result",
+                          {{"stage", StageTransManager::i().currentStageNum},
+                           {"result", engine::NameOf(now)},
+                           {"seconds", seconds},
+                           {"digest", engine.GetSystem<engine::PhysicsWorld>().PoseDigest()}});
 }
 
 }  // namespace

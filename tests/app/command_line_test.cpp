@@ -90,6 +90,33 @@ TEST_F(CommandLine, TheSameSeedAndInputGiveTheSameTrace) {
   EXPECT_EQ(stageLoads, 2);
 }
 
+// The random choices reach the trace: another seed reads differently, while every stage result
+// carries a digest of the world's poses.
+TEST_F(CommandLine, AnotherSeedGivesAnotherTraceAndResultsCarryADigest) {
+  std::string traces[2];
+  for (int seed = 1; seed <= 2; ++seed) {
+    const fs::path data = dir / ("data" + std::to_string(seed));
+    const fs::path trace = dir / ("trace" + std::to_string(seed));
+    const ProgramRun run =
+        Stadium("--headless --autoplay --stages 1 --seed " + std::to_string(seed) + " --trace " +
+                trace.string() + " --data-dir " + data.string());
+    ASSERT_EQ(run.status, 0);
+    traces[seed - 1] = ReadFile(trace);
+  }
+  EXPECT_NE(traces[0], traces[1]);
+  int results = 0, variants = 0;
+  for (const auto& line : Lines(traces[0])) {
+    if (line["ev"] == "stage_result") {
+      ++results;
+      ASSERT_TRUE(line.contains("digest"));
+      EXPECT_EQ(line["digest"].get<std::string>().size(), 16u);
+    }
+    variants += line["ev"] == "animation_variant";
+  }
+  EXPECT_EQ(results, 1);
+  EXPECT_GT(variants, 0);
+}
+
 TEST_F(CommandLine, BadFlagsAndValuesExitWithStatusTwoAndAMessage) {
   const fs::path badInput = dir / "bad.jsonl";
   WriteFile(badInput, "{\"t\": 1, \"ev\": \"wave\"}\n");
