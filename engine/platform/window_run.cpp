@@ -102,6 +102,7 @@ class WindowedRun {
   void UpdateSizes();
   void OpenDevices();
   void HandleWindowEvent(const SDL_WindowEvent& e);
+  void Handle(const SDL_Event& e);
 
   Engine& engine;
   const WindowRunDef def;
@@ -117,6 +118,7 @@ class WindowedRun {
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = 0;
   bool first = true;
+  bool away = false;  // the window lost focus, was minimised or hidden
   bool closed = false;
   bool screenshotDone = false;
   int result = 0;
@@ -207,11 +209,13 @@ void WindowedRun::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:  // also a browser page put in the background
       engine.Pause();
+      away = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
       engine.Resume();
+      away = false;
       break;
     case SDL_WINDOWEVENT_CLOSE:
       engine.RequestQuit("window closed");
@@ -221,23 +225,37 @@ void WindowedRun::HandleWindowEvent(const SDL_WindowEvent& e) {
   }
 }
 
+void WindowedRun::Handle(const SDL_Event& e) {
+  controllers.Handle(e);
+  if (e.type == SDL_QUIT) {
+    engine.RequestQuit("window closed");
+  } else if (e.type == SDL_WINDOWEVENT) {
+    HandleWindowEvent(e.window);
+  } else {
+    InputEvent event;
+    if (translator.Translate(e, event))
+      input.Push(event);
+  }
+}
+
 bool WindowedRun::Frame() {
   const Uint64 frameStart = SDL_GetPerformanceCounter();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    controllers.Handle(e);
-    if (e.type == SDL_QUIT) {
-      engine.RequestQuit("window closed");
-    } else if (e.type == SDL_WINDOWEVENT) {
-      HandleWindowEvent(e.window);
-    } else {
-      InputEvent event;
-      if (translator.Translate(e, event))
-        input.Push(event);
-    }
-  }
+  while (SDL_PollEvent(&e))
+    Handle(e);
   if (engine.QuitRequested())
     return false;
+#ifndef __EMSCRIPTEN__
+  // Nothing moves while the window is away, so nothing is drawn: the process sleeps until the
+  // window system has news (waking now and then to notice a quit), and the frame after the
+  // return does not count the time away.
+  if (away && !first) {
+    if (SDL_WaitEventTimeout(&e, 500))
+      Handle(e);
+    last = SDL_GetPerformanceCounter();
+    return !engine.QuitRequested();
+  }
+#endif
 
   const float elapsed = def.fixedFrameTime > 0 ? def.fixedFrameTime
                         : first
