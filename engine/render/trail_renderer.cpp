@@ -18,18 +18,38 @@ void TrailRenderer::OnFrame() {
   }
 }
 
+Material& LineRenderer::GetMaterial() {
+  if (!own) {
+    own = std::make_unique<Material>();
+    own->unlit = true;
+    if (const Material* shared = material.Get())
+      own->CopyFrom(*shared);
+  }
+  return *own;
+}
+
+Color LineRenderer::MaterialColor() const {
+  if (own)
+    return own->color;
+  if (const Material* shared = material.Get())
+    return shared->color;
+  return {};
+}
+
 static const TypeRegistration<TrailRenderer> trailRenderer{
     "TrailRenderer", [](auto& t) {
       t.Field("time", &TrailRenderer::time);
       t.Field("startWidth", &TrailRenderer::startWidth);
       t.Field("endWidth", &TrailRenderer::endWidth);
       t.Field("color", &TrailRenderer::color);
+      t.Field("colorGradient", &TrailRenderer::colorGradient);
       t.Field("emitting", &TrailRenderer::emitting);
       t.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
     }};
 
 static const TypeRegistration<LineRenderer> lineRenderer{
     "LineRenderer", [](auto& t) {
+      t.Field("material", &LineRenderer::material);
       t.Field("positions", &LineRenderer::positions);
       t.Field("loop", &LineRenderer::loop);
       t.Field("useWorldSpace", &LineRenderer::useWorldSpace);

@@ -4,6 +4,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_event_codec.h"
@@ -82,6 +83,12 @@ static const TypeRegistration<Text> text{"Text", [](auto& t) {
                                            t.Field("alignment", &Text::alignment);
                                            t.Field("outlineColor", &Text::outlineColor);
                                          }};
+
+// Registered beside Text so that its fields are there to inherit.
+static const TypeRegistration<Label> label{"Label", [](auto& t) {
+                                             t.template Base<Text>();
+                                             t.Field("gradientTop", &Label::gradientTop);
+                                           }};
 
 static const TypeRegistration<Selectable> selectable{
     "Selectable", [](auto& t) { t.Field("interactable", &Selectable::interactable); }};

@@ -27,21 +27,23 @@ void ClearCanvasManager::OnDestroyed() {
 
 void ClearCanvasManager::OnOpen() {
   const float delay = ScreenDelay();
-  engine::MakeSequence(GetEngine())
-      .AppendInterval(0)
-      .AppendCallback([] {
-        if (UICameraController::i)
-          UICameraController::i->PlayConfetti();
-        if (SoundManager::i)
-          SoundManager::i->PlayOneShot(0);
-        VibrateManager::Play(0);
-      })
-      .AppendInterval(delay)
-      .AppendCallback([this] { ShowScreen(true); })
-      .SetLink(*this);
+  pendingShow.Kill();
+  pendingShow = engine::MakeSequence(GetEngine())
+                    .AppendInterval(0)
+                    .AppendCallback([] {
+                      if (UICameraController::i)
+                        UICameraController::i->PlayConfetti();
+                      if (SoundManager::i)
+                        SoundManager::i->PlayOneShot(0);
+                      VibrateManager::Play(0);
+                    })
+                    .AppendInterval(delay)
+                    .AppendCallback([this] { ShowScreen(true); })
+                    .SetLink(*this);
 }
 
 void ClearCanvasManager::OnClose() {
+  pendingShow.Kill();
   ShowScreen(false);
   if (UICameraController::i)
     UICameraController::i->ShowConfetti(false);
@@ -65,10 +67,16 @@ void FailedCanvasManager::OnDestroyed() {
 }
 
 void FailedCanvasManager::OnOpen() {
-  engine::MakeSequence(GetEngine())
-      .AppendInterval(ScreenDelay())
-      .AppendCallback([this] { ShowScreen(true); })
-      .SetLink(*this);
+  pendingShow.Kill();
+  pendingShow = engine::MakeSequence(GetEngine())
+                    .AppendInterval(ScreenDelay())
+                    .AppendCallback([this] { ShowScreen(true); })
+                    .SetLink(*this);
+}
+
+void FailedCanvasManager::OnClose() {
+  pendingShow.Kill();
+  ShowScreen(false);
 }
 
 void FailedCanvasManager::OnClickRestartButton() {

@@ -2,6 +2,7 @@
 // The stage-cleared screen: confetti and the clear sound at once, the screen with its next button
 // one screen delay later.
 #include "engine/core/ref.h"
+#include "engine/tween/sequence.h"
 #include "src/core/base_canvas_manager.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ class ClearCanvasManager : public BaseCanvasManager {
   void OnDestroyed() override;
 
   void OnClickNextButton();
+
+ private:
+  // The show still waiting for its delay; closing the screen drops it, so a screen state that
+  // moved on within the delay never brings this screen up over the current one.
+  engine::Sequence pendingShow;
 };
 
 // The stage-failed screen: shows after the screen delay, with a restart button.
@@ -36,9 +42,12 @@ class FailedCanvasManager : public BaseCanvasManager {
   void OnStart() override;
   void OnUpdate() override {}
   void OnOpen() override;
-  void OnClose() override { ShowScreen(false); }
+  void OnClose() override;
   void OnSceneLoaded() override {}
   void OnDestroyed() override;
 
   void OnClickRestartButton();
+
+ private:
+  engine::Sequence pendingShow;  // as the clear screen's
 };

@@ -185,7 +185,10 @@ class CameraPass {
           [&](int i) {
             return line->startWidth + (line->endWidth - line->startWidth) * (i / last);
           },
-          [&](int i) { return Lerp(line->startColor, line->endColor, i / last); });
+          [&, tint = line->MaterialColor()](int i) {
+            const Color c = Lerp(line->startColor, line->endColor, i / last);
+            return Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+          });
     }
     for (TrailRenderer* trail : d.trails) {
       if (!camera.DrawsLayer(trail->Object().layer) || trail->time <= 0)
@@ -207,9 +210,16 @@ class CameraPass {
             return trail->startWidth + (trail->endWidth - trail->startWidth) * t;
           },
           [&](int i) {
-            Color c = trail->color;
-            c.a *= 1 - std::clamp(ages[i] / trail->time, 0.0f, 1.0f);
-            return c;
+            const float age = std::clamp(ages[i] / trail->time, 0.0f, 1.0f);
+            const std::vector<Color>& g = trail->colorGradient;
+            if (g.empty()) {
+              Color c = trail->color;
+              c.a *= 1 - age;
+              return c;
+            }
+            const float at = age * static_cast<float>(g.size() - 1);
+            const size_t k = std::min(static_cast<size_t>(at), g.size() - 1);
+            return Lerp(g[k], g[std::min(k + 1, g.size() - 1)], at - static_cast<float>(k));
           });
     }
     for (ParticleSystem* system : d.particles) {

@@ -6,10 +6,12 @@
 #include <functional>
 #include <optional>
 
+#include "engine/render/camera.h"
 #include "engine/render/gl/render_context.h"
 #include "engine/render/ui_mesh.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
@@ -176,10 +178,16 @@ class InterfacePass {
 
   std::vector<UiVertex> Quad(const RectTransform& rt, const ScreenRect& r, const Color& bottom,
                              const Color& top) {
-    const Vector2 a = ScalePoint(rt, {r.x, r.y});
-    const Vector2 b = ScalePoint(rt, {r.x, r.y + r.height});
-    const Vector2 c = ScalePoint(rt, {r.x + r.width, r.y + r.height});
-    const Vector2 d = ScalePoint(rt, {r.x + r.width, r.y});
+    return Quad(&rt, r, bottom, top);
+  }
+  // Without an element the rectangle is drawn as it is, unscaled.
+  std::vector<UiVertex> Quad(const RectTransform* rt, const ScreenRect& r, const Color& bottom,
+                             const Color& top) {
+    auto place = [rt](Vector2 p) { return rt ? ScalePoint(*rt, p) : p; };
+    const Vector2 a = place({r.x, r.y});
+    const Vector2 b = place({r.x, r.y + r.height});
+    const Vector2 c = place({r.x + r.width, r.y + r.height});
+    const Vector2 d = place({r.x + r.width, r.y});
     auto v = [](Vector2 p, float u, float w, const Color& color) {
       UiVertex vertex;
       vertex.position = {p.x, p.y, 0};
@@ -272,9 +280,48 @@ class InterfacePass {
         DrawTexture(rt, *outline, ox, oy, text.outlineColor, groupAlpha);
       }
     }
-    DrawTexture(rt, *glyphs, x, y, text.color, groupAlpha);
+    const auto* label = dynamic_cast<const Label*>(&text);
+    DrawTexture(rt, *glyphs, x, y, text.color, groupAlpha,
+                label ? Multiply(text.color, label->gradientTop) : text.color);
   }
 
+ public:
+  // World labels, under the canvases: each at its point as the lowest camera that draws its
+  // layer sees it, its height in pixels from its world size at that distance.
+  void DrawWorldLabels() {
+    std::vector<Camera*> cameras;
+    for (Camera* camera : context.engine.FindComponents<Camera>()) {
+      if (camera->Enabled())
+        cameras.push_back(camera);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    for (WorldLabel* label : context.engine.FindComponents<WorldLabel>()) {
+      if (!label->Enabled() || label->text.empty() || label->color.a <= 0)
+        continue;
+      const auto camera = std::find_if(cameras.begin(), cameras.end(), [&](const Camera* c) {
+        return c->DrawsLayer(label->Object().layer);
+      });
+      if (camera == cameras.end())
+        continue;
+      const Matrix4 projection = (*camera)->ProjectionMatrix();
+      const Vector4 clip =
+          projection * (*camera)->ViewMatrix() * Vector4(label->GetTransform().Position(), 1);
+      if (clip.w <= 0)
+        continue;
+      const float perUnit = projection[1][1] / clip.w * static_cast<float>(context.height) * 0.5f;
+      const int pixelSize = static_cast<int>(
+          std::lround(label->fontSize * label->GetTransform().LossyScale().y * perUnit));
+      if (pixelSize < 2 || pixelSize > 4 * context.height)
+        continue;
+      const Vector2 at{(clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(context.width),
+                       (clip.y / clip.w * 0.5f + 0.5f) * static_cast<float>(context.height)};
+      queue.push_back(
+          {[this, label, pixelSize, at] { DrawWorldLabel(*label, pixelSize, at); }, std::nullopt});
+    }
+  }
+
+ private:
   static float AlignX(const ScreenRect& r, Text::Alignment alignment, float width) {
     switch (alignment) {
       case Text::Alignment::Left:
@@ -288,12 +335,36 @@ class InterfacePass {
   }
 
   void DrawTexture(const RectTransform& rt, const Texture& texture, float x, float y,
-                   const Color& color, float alpha) {
+                   const Color& color, float alpha, std::optional<Color> top = std::nullopt) {
     const ScreenRect r{x, y, static_cast<float>(texture.width), static_cast<float>(texture.height)};
     ShapeStyle style;
     style.texture = &texture;
     style.tint.a = alpha;
-    DrawStream(Quad(rt, r, color, color), r, style);
+    DrawStream(Quad(rt, r, color, top.value_or(color)), r, style);
+  }
+
+  void DrawWorldLabel(const WorldLabel& label, int pixelSize, const Vector2& at) {
+    TextRequest request;
+    request.text = label.text;
+    request.pixelSize = pixelSize;
+    request.bold = label.bold;
+    // Centred on its point, unscaled: the world size already set the pixel size.
+    auto draw = [&](const Texture& texture, const Color& bottom, const Color& top) {
+      const ScreenRect r{std::round(at.x - texture.width * 0.5f),
+                         std::round(at.y - texture.height * 0.5f),
+                         static_cast<float>(texture.width), static_cast<float>(texture.height)};
+      ShapeStyle style;
+      style.texture = &texture;
+      DrawStream(Quad(nullptr, r, bottom, top), r, style);
+    };
+    if (label.outlineColor.a > 0) {
+      TextRequest outlined = request;
+      outlined.outline = std::max(1, pixelSize / 14);
+      if (const Texture* outline = context.texts.Get(outlined))
+        draw(*outline, label.outlineColor, label.outlineColor);
+    }
+    if (const Texture* glyphs = context.texts.Get(request))
+      draw(*glyphs, label.color, Multiply(label.color, label.gradientTop));
   }
 
   // A toggle without a picture of its own draws as a switch: a rounded track and a knob.
@@ -364,6 +435,7 @@ void DrawInterface(RenderContext& context) {
   gl.Enable(GL_BLEND);
   gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   InterfacePass pass(context);
+  pass.DrawWorldLabels();
   for (Canvas* canvas : canvases)
     pass.DrawTree(canvas->GetTransform());
   pass.Finish();

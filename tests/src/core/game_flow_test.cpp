@@ -172,6 +172,58 @@ TEST_F(GameFlow, AFailedStageThatReportsClearLaterSwitchesToTheClearScreen) {
   EXPECT_EQ(Variables::screenState.Get(), ScreenState::Clear);
 }
 
+// Only the current screen is ever visible: a screen closed before its delay ran out never shows.
+TEST_F(GameFlow, AScreenClosedBeforeItsDelayNeverShows) {
+  struct Case {
+    const char* name;
+    GameState first, then;
+    const char* dropped;  // the screen whose show is dropped
+    const char* shown;
+  };
+  for (const Case& c : {Case{"fail then clear", GameState::Fail, GameState::Clear,
+                             "FailedCanvasManager", "ClearCanvasManager"},
+                        Case{"clear then fail", GameState::Clear, GameState::Fail,
+                             "ClearCanvasManager", "FailedCanvasManager"}}) {
+    SCOPED_TRACE(c.name);
+    engine.reset();
+    ResetGameStatics();
+    StartAtStageOne();
+    Variables::gameState = c.first;
+    Seconds(0.6);
+    Variables::gameState = c.then;
+    Seconds(3);
+    int droppedShows = 0, shownShows = 0;
+    for (const auto& e : Events("screen_visible")) {
+      droppedShows += e["screen"] == c.dropped && e["visible"] == true;
+      shownShows += e["screen"] == c.shown && e["visible"] == true;
+    }
+    EXPECT_EQ(droppedShows, 0);
+    EXPECT_EQ(shownShows, 1);
+    const bool clearShown = c.then == GameState::Clear;
+    EXPECT_EQ(Visible(ClearCanvasManager::i), clearShown);
+    EXPECT_EQ(Visible(FailedCanvasManager::i), !clearShown);
+  }
+}
+
+// A screen left and entered again within its delay shows once, a delay after the last entry.
+TEST_F(GameFlow, AScreenReenteredWithinItsDelayShowsOnceAfterTheLastEntry) {
+  StartAtStageOne();
+  Variables::screenState = ScreenState::Failed;
+  Seconds(0.5);
+  Variables::screenState = ScreenState::Game;
+  Frames(2);
+  Variables::screenState = ScreenState::Failed;
+  const double reentered = engine->GetClock().PreciseTime();
+  Seconds(3);
+  std::vector<double> shows;
+  for (const auto& e : Events("screen_visible")) {
+    if (e["screen"] == "FailedCanvasManager" && e["visible"] == true)
+      shows.push_back(e["t"]);
+  }
+  ASSERT_EQ(shows.size(), 1u);
+  EXPECT_NEAR(shows[0] - reentered, 1.2, 0.05);
+}
+
 TEST_F(GameFlow, ReloadingAClearedStageStartsWithItsDefaultGameState) {
   StartAtStageOne();
   Variables::gameState = GameState::Clear;

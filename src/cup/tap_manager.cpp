@@ -1,0 +1,20 @@
+#include "src/cup/tap_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/type_table.h"
+
+TapManager* TapManager::i() {
+  if (!_i) {
+    engine::Engine* engine = engine::Engine::Current();
+    const std::vector<TapManager*> found =
+        engine ? engine->FindComponents<TapManager>() : std::vector<TapManager*>{};
+    _i = found.empty() ? nullptr : found.front();
+  }
+  return _i.Get();
+}
+
+void TapManager::OnPointerClick(const engine::PointerEventData&) {
+  _onTapped.Call();
+}
+
+static const engine::TypeRegistration<TapManager> tapManager{"TapManager", [](auto&) {}};
