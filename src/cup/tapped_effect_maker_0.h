@@ -1,8 +1,8 @@
 #pragma once
 // At an accepted tap, colours the timing circles by the tap's distance error and fades them out.
 #include "engine/core/component.h"
-#include "engine/core/ref.h"
 #include "engine/core/gradient.h"
+#include "engine/core/ref.h"
 #include "src/cup/protocol_interfaces.h"
 
 class CloseCircle;
