@@ -9,7 +9,7 @@
 namespace stage_testing {
 namespace {
 
-constexpr int kFirstCupStage = 16;
+const int kFirstCupStage = StageNumberOf("16_cups.json");
 
 class CupStages : public StageFixture {
  protected:

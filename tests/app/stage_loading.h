@@ -18,7 +18,8 @@ inline const std::vector<std::string> kStageFiles = {
     "07_catch_drop.json",     "01_soccer.json",   "08_catch_punt.json",
     "06_watch_pingpong.json", "02_baseball.json", "09_catch_rebound.json",
     "10_bounce_shot.json",    "12_hurdle.json",   "14_free_kick_fast.json",
-    "15_baseball_fast.json",  "13_crates.json",   "11_bounce_chip.json"};
+    "15_baseball_fast.json",  "13_crates.json",   "11_bounce_chip.json",
+    "16_cups.json",           "17_cup_steps.json"};
 
 // The stage number (1 is the first) of a stage file in the build list.
 inline int StageNumberOf(const std::string& file) {

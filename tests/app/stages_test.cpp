@@ -55,6 +55,7 @@ TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
       {"10_bounce_shot.json", "Failed"},    {"11_bounce_chip.json", "Failed"},
       {"12_hurdle.json", "Failed"},         {"13_crates.json", "Failed"},
       {"14_free_kick_fast.json", "Failed"}, {"15_baseball_fast.json", "Failed"},
+      {"16_cups.json", "Failed"},           {"17_cup_steps.json", "Failed"},
   };
   for (const Case& c : cases) {
     const auto at = std::find(kStageFiles.begin(), kStageFiles.end(), c.file);
