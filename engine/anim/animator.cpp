@@ -493,6 +493,11 @@ struct Animator::Impl {
 
   // ---- poses ----
 
+  // Kept from frame to frame so sampling allocates nothing once the buffers are big enough.
+  Pose framePose;
+  Pose layerScratch;
+  Pose fadeScratch;
+
   void RestPose(Pose& pose) const {
     pose.position.resize(bones.size());
     pose.rotation.resize(bones.size());
@@ -541,7 +546,7 @@ struct Animator::Impl {
   // a state fades in.
   void SampleLayer(int layer, Pose& pose) {
     const LayerRun& run = layers[layer];
-    Pose next;
+    Pose& next = fadeScratch;
     if (run.next >= 0)
       next = pose;
     SampleState(layer, run.current, run.currentTime, pose);
@@ -554,14 +559,15 @@ struct Animator::Impl {
   }
 
   void WritePose() {
-    Pose pose;
+    Pose& pose = framePose;
     RestPose(pose);
     SampleLayer(0, pose);
     for (size_t l = 1; l < layers.size(); ++l) {
       const float weight = std::clamp(bound->layers[l].weight, 0.0f, 1.0f);
       if (weight <= 0)
         continue;
-      Pose over = pose;
+      Pose& over = layerScratch;
+      over = pose;
       std::fill(over.keyed.begin(), over.keyed.end(), 0);
       SampleLayer(static_cast<int>(l), over);
       Blend(pose, over, weight, true);

@@ -10,8 +10,10 @@ Quaternion AngleAxis(float degrees, const Vector3& axis) {
 }
 
 Quaternion QuaternionFromEuler(const Vector3& degrees) {
-  return AngleAxis(degrees.y, {0, 1, 0}) * AngleAxis(degrees.x, {1, 0, 0}) *
-         AngleAxis(degrees.z, {0, 0, 1});
+  // The axes are unit already; animation calls this for every keyed bone every frame.
+  return glm::angleAxis(degrees.y * kDegToRad, Vector3(0, 1, 0)) *
+         glm::angleAxis(degrees.x * kDegToRad, Vector3(1, 0, 0)) *
+         glm::angleAxis(degrees.z * kDegToRad, Vector3(0, 0, 1));
 }
 
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
