@@ -50,6 +50,18 @@ class RunControl : public engine::EngineSystem {
   int Order() const override { return 1000; }
 
   void EndFrame() override {
+    if (engine.GetTrace().Failed()) {
+      engine.RequestQuit(kTraceFailed);
+      return;
+    }
+    if (!startupChecked) {
+      // The start-up scene holds the interface root: without it nothing would ever happen.
+      startupChecked = true;
+      if (engine.ActiveScene().BuildIndex() != 0) {
+        engine.RequestQuit(kStartupRefused);
+        return;
+      }
+    }
     if (!startStageSet) {
       // The interface root sets progression up on its first frame; a start stage other than 1
       // goes through the same clamped setter the debug screen uses.
@@ -70,6 +82,8 @@ class RunControl : public engine::EngineSystem {
   }
 
   std::optional<double> limit;
+  static constexpr const char* kTraceFailed = "trace failed";
+  static constexpr const char* kStartupRefused = "start-up scene refused";
 
  private:
   engine::Engine& engine;
@@ -82,6 +96,7 @@ class RunControl : public engine::EngineSystem {
   std::optional<double> lastResultAt;  // game time of the result that ends the run
   std::optional<double> lastScreenShownAt;
   bool startStageSet = false;
+  bool startupChecked = false;
 };
 
 engine::EngineDef EngineDefFor(const RunOptions& options) {
@@ -99,10 +114,21 @@ engine::EngineDef EngineDefFor(const RunOptions& options) {
 // starts it, as the page's loop calls each frame.
 struct Session {
   explicit Session(const RunOptions& options) : options(options), engine(EngineDefFor(options)) {}
-  void WriteExit() {
+  // Ends the trace; returns the status the process ends with.
+  int WriteExit() {
     const std::string reason = engine.QuitRequested() ? engine.QuitReason() : "quit";
+    int status = 0;
+    if (reason == RunControl::kStartupRefused) {
+      std::cerr << "stadium: the start-up scene could not be loaded (see the log above)\n";
+      status = 1;
+    }
     engine.GetTrace().Write("exit", {{"reason", reason}});
     engine.GetTrace().Flush();
+    if (engine.GetTrace().Failed()) {
+      std::cerr << "stadium: " << engine.GetTrace().Failure() << "\n";
+      status = 1;
+    }
+    return status;
   }
   const RunOptions options;
   engine::Engine engine;
@@ -125,6 +151,14 @@ int RunGame(const RunOptions& givenOptions) {
   }
   if (options.listStages)
     return ListStages(engine);
+  // One run writes a data folder at a time. A player's second window would silently lose what
+  // it saved; a headless run (a test, a tool) may go on with the record in memory.
+  if (engine.GetPreferences().InUseElsewhere() && !options.headless) {
+    std::cerr << "stadium: the data folder " << options.dataDir
+              << " is in use by another run of the game; close that one first (or give another "
+                 "--data-dir)\n";
+    return 1;
+  }
 
   auto& input = engine.GetSystem<engine::InputSystem>();
   if (!options.inputPath.empty()) {
@@ -155,8 +189,7 @@ int RunGame(const RunOptions& givenOptions) {
       run.limit = kDefaultHeadlessSeconds;
     while (!engine.QuitRequested())
       engine.Frame(1.0f / 60);
-    session->WriteExit();
-    return 0;
+    return session->WriteExit();
   }
   engine::WindowRunDef window;
   window.width = options.windowWidth;
@@ -170,6 +203,6 @@ int RunGame(const RunOptions& givenOptions) {
   if (status == 0 && !engine::kWindowRunReturnsAtEnd)
     return 0;  // the page's loop runs the game on, and `finished` writes its end
   if (status == 0)
-    session->WriteExit();
+    return session->WriteExit();
   return status;
 }

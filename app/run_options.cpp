@@ -1,5 +1,7 @@
 #include "app/run_options.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -39,16 +41,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_flag("--fixed-frames", o.fixedFrames,
                "With the window: every frame is 1/60 s of game time, whatever the clock says (a "
                "slow machine plays in slow motion, the same run as headless)");
-  app.add_option("--stage", o.stage, "Start at stage N (1 is the first)")
-      ->check(CLI::PositiveNumber);
+  // Ranges are checked after parsing, so each refusal can say in words what the flag takes.
+  app.add_option("--stage", o.stage, "Start at stage N (1 is the first)");
   double seconds = 0;
-  auto* secondsOption = app.add_option("--seconds", seconds, "Stop after S seconds of game time")
-                            ->check(CLI::NonNegativeNumber);
+  auto* secondsOption = app.add_option("--seconds", seconds, "Stop after S seconds of game time");
   int stages = 0;
-  auto* stagesOption =
-      app.add_option("--stages", stages, "Stop after K stage results")->check(CLI::PositiveNumber);
+  auto* stagesOption = app.add_option("--stages", stages, "Stop after K stage results");
   app.add_option("--trace", o.tracePath, "Write the event trace to FILE (- for standard output)");
-  app.add_option("--seed", o.seed, "Seed of the random numbers");
+  std::string seed;
+  auto* seedOption = app.add_option("--seed", seed, "Seed of the random numbers");
   app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data")
       ->check([](const std::string& dir) {
         return dir.empty() ? std::string("must not be empty") : std::string();
@@ -64,8 +65,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
                              ->check(CLI::IsMember({"clear", "fail"}));
   app.add_option("--screenshot", o.screenshotPath,
                  "Save the window's picture to FILE.png and exit");
-  app.add_option("--at", o.screenshotAt, "Game time of the screenshot, seconds")
-      ->check(CLI::NonNegativeNumber);
+  auto* atOption = app.add_option("--at", o.screenshotAt, "Game time of the screenshot, seconds");
   app.add_option("--assets", o.assetsDir, "The game's assets folder (for tools and tests)")
       ->check(CLI::ExistingDirectory);
   std::string windowSize;
@@ -87,6 +87,27 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     std::cerr << "stadium: " << e.what() << "\n"
               << "Try 'stadium --help' for the options.\n";
     return 2;
+  }
+  auto refuse = [](const std::string& message) {
+    std::cerr << "stadium: " << message << "\n"
+              << "Try 'stadium --help' for the options.\n";
+    return 2;
+  };
+  if (o.stage < 1)
+    return refuse("--stage: must be 1 or more");
+  if (*stagesOption && stages < 1)
+    return refuse("--stages: must be 1 or more");
+  if (*secondsOption && !(std::isfinite(seconds) && seconds >= 0))
+    return refuse("--seconds: must be a number of seconds, 0 or more");
+  if (*atOption && !(std::isfinite(o.screenshotAt) && o.screenshotAt >= 0))
+    return refuse("--at: must be a number of seconds, 0 or more");
+  if (*atOption && o.screenshotPath.empty())
+    return refuse("--at: only with --screenshot (the game time of the picture)");
+  if (*seedOption) {
+    const char* end = seed.data() + seed.size();
+    const auto [stop, problem] = std::from_chars(seed.data(), end, o.seed);
+    if (seed.empty() || problem != std::errc() || stop != end)
+      return refuse("--seed: must be a whole number from 0 to 18446744073709551615");
   }
   if (*secondsOption)
     o.seconds = seconds;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/core/utf8.h"
+
 namespace engine {
 
 const char* LogLevelName(LogLevel level) {
@@ -18,11 +20,12 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+  // Texts carry paths and file contents: whatever bytes they hold, entries are valid UTF-8.
+  const LogEntry entry{level, ValidUtf8(text)};
   if (echoToStandardError) {
-    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
-                 text.data());
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(entry.text.size()),
+                 entry.text.data());
   }
-  const LogEntry entry{level, std::string(text)};
   // A sink may remove itself while it runs, so walk a copy of the ids.
   std::vector<int> ids;
   ids.reserve(sinks.size());

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: information, warnings and errors. Every entry goes to standard error (unless
-// quiet), to the trace, and to any capture a test has opened.
+// quiet), to the trace, and to any capture a test has opened. Entries are valid UTF-8 whatever
+// bytes they were given (see ValidUtf8).
 #include <functional>
 #include <string>
 #include <string_view>

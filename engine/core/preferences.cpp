@@ -1,24 +1,139 @@
 #include "engine/core/preferences.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <utility>
 
+#include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-Preferences::Preferences(Log& log, std::string folder) : log(log) {
+namespace {
+
+constexpr const char* kTemporaryMark = ".tmp";
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      return false;
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes a rename or a new name in `folder` survive a power cut.
+bool SyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0)
+    return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+}
+
+// Creates `path` (which must not exist) holding `text`, synced to the disk. On failure nothing
+// is left at `path` if this call made it.
+bool WriteNewFile(const std::string& path, const std::string& text, std::string& error) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  int problem = 0;
+  errno = 0;
+  if (!WriteAll(fd, text))
+    problem = errno ? errno : EIO;
+  else if (::fsync(fd) != 0)
+    problem = errno;
+  if (::close(fd) != 0 && problem == 0)
+    problem = errno;
+  if (problem != 0) {
+    error = std::strerror(problem);
+    // The name was made by this call (O_EXCL), so it is ours to remove.
+    ::unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::string FreeAsideName(const std::string& path) {
+  for (int n = 1;; ++n) {
+    const std::string candidate = path + ".unreadable-" + std::to_string(n);
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(candidate, ec)))
+      return candidate;
+  }
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+  // Unique per process and per call, so writers never share (or remove) each other's files.
+  static std::atomic<unsigned> counter{0};
+  const std::string temporary =
+      path + kTemporaryMark + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  if (!WriteNewFile(temporary, text, error))
+    return false;
+  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = std::strerror(errno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  if (!SyncFolder(fs::path(path).parent_path())) {
+    error = std::string("the folder could not be synced: ") + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+Preferences::Preferences(Log& log, std::string folderPath) : log(log), folder(folderPath) {
   if (folder.empty())
     return;
   filePath = (fs::path(folder) / kFileName).string();
+  TakeLock();
+}
+
+Preferences::~Preferences() {
+  if (lockFile >= 0)
+    ::close(lockFile);  // releases the lock
+}
+
+void Preferences::TakeLock() {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  const std::string lockPath = (fs::path(folder) / kLockFileName).string();
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0)
+    fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only folder
+  if (fd < 0)
+    return;  // no lock to be had here; saving will say what is wrong with the folder
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    lockFile = fd;
+    lock = LockState::Held;
+    return;
+  }
+  if (errno == EWOULDBLOCK)
+    lock = LockState::HeldElsewhere;
+  ::close(fd);
 }
 
 nlohmann::json& Preferences::Values() const {
@@ -29,18 +144,28 @@ nlohmann::json& Preferences::Values() const {
   return values;
 }
 
-static std::string FreeAsideName(const std::string& path) {
-  for (int n = 1;; ++n) {
-    const std::string candidate = path + ".unreadable-" + std::to_string(n);
-    std::error_code ec;
-    if (!fs::exists(candidate, ec))
-      return candidate;
+void Preferences::RemoveUnfinishedSaves() {
+  // Only the holder of the lock writes here, so a temporary file found now was left by a writer
+  // that died before its rename: the file it was to replace is whole.
+  std::error_code ec;
+  const std::string prefix = std::string(kFileName) + kTemporaryMark;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec) && !entry.is_symlink(ec))
+      fs::remove(entry.path(), ec);
   }
 }
 
 void Preferences::Load() {
   if (filePath.empty())
     return;
+  if (lock == LockState::HeldElsewhere) {
+    log.Warning(folder +
+                ": the data folder is in use by another run; this run reads it but keeps its "
+                "changes in memory only");
+  }
+  if (lock == LockState::Held)
+    RemoveUnfinishedSaves();
   std::error_code ec;
   if (!fs::exists(filePath, ec))
     return;
@@ -54,18 +179,22 @@ void Preferences::Load() {
   nlohmann::json parsed;
   std::string problem;
   if (!readable) {
-    problem = "cannot be read";
-  } else {
-    parsed = nlohmann::json::parse(text.str(), nullptr, false);
-    if (parsed.is_discarded()) {
-      problem = "is not valid JSON";
-    } else if (!parsed.is_object()) {
-      problem = "does not hold a JSON object";
-    }
+    problem = filePath + ": cannot be read";
+  } else if (!ParseJson(text.str(), {filePath}, parsed, problem)) {
+    // The reader's message names the file and the place.
+  } else if (!parsed.is_object()) {
+    problem = filePath + ": does not hold a JSON object";
   }
   if (problem.empty()) {
     values = std::move(parsed);
     fileText = text.str();
+    fileRead = true;
+    return;
+  }
+  if (lock == LockState::HeldElsewhere) {
+    // The file is the other run's to keep aside.
+    keepOffFile = true;
+    log.Warning(problem + "; starting with an empty store");
     return;
   }
   // Keep the bad file for a person to look at; start from an empty store.
@@ -74,16 +203,41 @@ void Preferences::Load() {
   if (ec) {
     // Never write over a file nobody has looked at: this run keeps its values in memory only.
     keepOffFile = true;
-    log.Warning(filePath + ": " + problem + " and could not be kept aside (" + ec.message() +
-                "); starting with an empty store that will not be saved over it");
+    log.Warning(problem + "; it could not be kept aside (" + ec.message() +
+                "), so this run starts with an empty store that will not be saved over it");
   } else {
-    log.Warning(filePath + ": " + problem + "; kept it as " + aside +
-                " and starting with an empty store");
+    SyncFolder(fs::path(filePath).parent_path());
+    log.Warning(problem + "; kept it as " + aside + " and starting with an empty store");
   }
+}
+
+bool Preferences::KeepFileAside(const std::string& why) {
+  Values();
+  if (filePath.empty() || !fileRead)
+    return true;
+  if (lock == LockState::HeldElsewhere) {
+    log.Warning(filePath + ": " + why + "; the file is left as it is for the run that holds it");
+    return true;
+  }
+  const std::string aside = FreeAsideName(filePath);
+  std::string error;
+  if (WriteNewFile(aside, fileText, error) && SyncFolder(fs::path(aside).parent_path())) {
+    log.Warning(filePath + ": " + why + "; kept a copy of the file as " + aside);
+    return true;
+  }
+  keepOffFile = true;
+  log.Error(filePath + ": " + why + "; no copy could be kept (" + error +
+            "), so nothing will be saved over the file in this run");
+  return false;
 }
 
 bool Preferences::HasKey(const std::string& key) const {
   return Values().contains(key);
+}
+
+const nlohmann::json* Preferences::Find(const std::string& key) const {
+  auto it = Values().find(key);
+  return it == Values().end() ? nullptr : &*it;
 }
 
 std::string Preferences::GetString(const std::string& key, const std::string& fallback) const {
@@ -93,12 +247,20 @@ std::string Preferences::GetString(const std::string& key, const std::string& fa
 
 int Preferences::GetInt(const std::string& key, int fallback) const {
   auto it = Values().find(key);
-  return it != Values().end() && it->is_number_integer() ? it->get<int>() : fallback;
+  if (it == Values().end() || !it->is_number_integer())
+    return fallback;
+  const bool fits = it->is_number_unsigned() ? std::in_range<int>(it->get<std::uint64_t>())
+                                             : std::in_range<int>(it->get<std::int64_t>());
+  return fits ? it->get<int>() : fallback;
 }
 
 float Preferences::GetFloat(const std::string& key, float fallback) const {
   auto it = Values().find(key);
-  return it != Values().end() && it->is_number() ? it->get<float>() : fallback;
+  if (it == Values().end() || !it->is_number())
+    return fallback;
+  const double value = it->get<double>();
+  return std::abs(value) <= std::numeric_limits<float>::max() ? static_cast<float>(value)
+                                                              : fallback;
 }
 
 void Preferences::SetString(const std::string& key, const std::string& value) {
@@ -120,40 +282,41 @@ void Preferences::DeleteAll() {
 bool Preferences::Save() {
   if (filePath.empty())
     return true;
-  const std::string text = Values().dump(2) + "\n";
+  const std::string text =
+      Values().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (lock == LockState::HeldElsewhere)
+    return false;
   if (keepOffFile) {
     log.Error(filePath +
               ": not saving over the unreadable file; keeping the preferences in memory");
     return false;
   }
   // The file already says exactly this: nothing to write (and no disk sync at every start-up).
-  if (text == fileText && fs::exists(filePath))
-    return true;
   std::error_code ec;
-  const fs::path folder = fs::path(filePath).parent_path();
-  fs::create_directories(folder, ec);
-  const std::string temporary = filePath + ".tmp";
+  if (text == fileText && fs::exists(filePath, ec))
+    return true;
   auto fail = [&](const std::string& what) {
     log.Error(filePath + ": could not save preferences (" + what + "); keeping them in memory");
-    std::remove(temporary.c_str());
     return false;
   };
-  std::FILE* f = std::fopen(temporary.c_str(), "wb");
-  if (!f)
-    return fail(std::strerror(errno));
-  const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-  const int writeErrno = errno;
-  const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-  const int flushErrno = errno;
-  const bool closed = std::fclose(f) == 0;
-  if (!written)
-    return fail(std::strerror(writeErrno));
-  if (!flushed || !closed)
-    return fail(std::strerror(flushErrno));
-  fs::rename(temporary, filePath, ec);
+  if (lock == LockState::NotTaken) {
+    // The folder could not be locked before (it may not have existed): try again now.
+    TakeLock();
+    if (lock == LockState::HeldElsewhere) {
+      log.Warning(folder +
+                  ": the data folder is now in use by another run; this run keeps its "
+                  "changes in memory only");
+      return false;
+    }
+  }
+  fs::create_directories(folder, ec);
   if (ec)
     return fail(ec.message());
+  std::string error;
+  if (!WriteFileAtomically(filePath, text, error))
+    return fail(error);
   fileText = text;
+  fileRead = true;
   return true;
 }
 

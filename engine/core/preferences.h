@@ -1,8 +1,13 @@
 #pragma once
-// The persistent key-value store: the player's data. It lives in one JSON file that is always
-// written whole to a temporary file, flushed and renamed over the old one, so a crash mid-write
-// leaves the previous file intact. A file that cannot be read is kept aside under a new name and
-// reported, never silently overwritten.
+// The persistent key-value store: the player's data. It lives in one JSON file of a data folder
+// that one run at a time writes: the first store made on a folder takes an advisory lock on
+// preferences.lock there and holds it while it lives; a store made while another process (or
+// another store) holds it reads the file but never writes to the folder.
+//
+// The file is always written whole to a temporary file of its own, flushed, renamed over the old
+// one and the folder synced, so a crash or a power cut leaves either the old or the new file. A
+// file that cannot be read is kept aside under a new name and reported, never silently
+// overwritten.
 #include <map>
 #include <optional>
 #include <string>
@@ -18,8 +23,13 @@ class Preferences {
   // An empty folder keeps the store in memory only (tests, tools). The file is read on first
   // use, so what its reading reports reaches a trace opened after the engine was made.
   Preferences(Log& log, std::string folder);
+  ~Preferences();
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
 
   bool HasKey(const std::string& key) const;
+  // The stored value under `key` whatever its JSON type, or null when there is none.
+  const nlohmann::json* Find(const std::string& key) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   int GetInt(const std::string& key, int fallback = 0) const;
   float GetFloat(const std::string& key, float fallback = 0) const;
@@ -29,24 +39,48 @@ class Preferences {
   void DeleteKey(const std::string& key);
   void DeleteAll();
 
-  // Writes the store to its file now. Returns false (and logs an error) when it cannot; the
-  // values stay in memory and the next Save tries again.
+  // Writes the store to its file now. Returns false when it cannot (logging an error) or must
+  // not (another process holds the folder, said once at first use); the values stay in memory
+  // and the next Save tries again.
   bool Save();
 
+  // Before a value that cannot be read is replaced: keeps a copy of the file as it was read,
+  // byte for byte, under a new name, and reports it with `why`. When no copy can be made,
+  // nothing is saved over the file for the rest of the run. True when the file is safe (kept, or
+  // there is none).
+  bool KeepFileAside(const std::string& why);
+
+  // Another process holds this store's data folder: this run must not write it.
+  bool InUseElsewhere() const { return lock == LockState::HeldElsewhere; }
+
   const std::string& FilePath() const { return filePath; }
+  const std::string& Folder() const { return folder; }
 
   static constexpr const char* kFileName = "preferences.json";
+  static constexpr const char* kLockFileName = "preferences.lock";
 
  private:
+  enum class LockState { NotTaken, Held, HeldElsewhere };
+
+  void TakeLock();
   void Load();
+  void RemoveUnfinishedSaves();
   nlohmann::json& Values() const;
 
   Log& log;
+  std::string folder;
   std::string filePath;
+  LockState lock = LockState::NotTaken;
+  int lockFile = -1;
   mutable bool loaded = false;
   bool keepOffFile = false;  // the file could not be read nor kept aside
+  bool fileRead = false;     // fileText is what the file held
   std::string fileText;      // what the file holds, as last read or written
   mutable nlohmann::json values = nlohmann::json::object();
 };
+
+// Writes `text` to `path` through a temporary file of its own beside it, synced, renamed and the
+// folder synced. False with `error` set (the temporary file removed) when it cannot.
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/json_reader.h"
 #include "engine/core/type_table.h"
 
 namespace engine {
@@ -74,17 +75,7 @@ bool Resources::ReadJson(const std::string& path, nlohmann::json& out, std::stri
     error = path + " not found";
     return false;
   }
-  std::string text;
-  if (!ReadFileText(file, text)) {
-    error = file + ": cannot be read";
-    return false;
-  }
-  out = nlohmann::json::parse(text, nullptr, false);
-  if (out.is_discarded()) {
-    error = file + ": not valid JSON";
-    return false;
-  }
-  return true;
+  return ReadJsonFile(file, out, error);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "engine/core/trace.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/clock.h"
 
@@ -17,6 +19,8 @@ bool Trace::Open(const std::string& path) {
     std::fclose(out);
   out = nullptr;
   ownsFile = false;
+  failure.clear();
+  outPath = path;
   if (path.empty())
     return true;
   if (path == "-") {
@@ -38,10 +42,11 @@ void Trace::Write(const std::string& ev, const nlohmann::ordered_json& keys) {
   line["ev"] = ev;
   for (auto it = keys.begin(); it != keys.end(); ++it)
     line[it.key()] = it.value();
-  const std::string text = line.dump();
-  if (out) {
-    std::fputs(text.c_str(), out);
-    std::fputc('\n', out);
+  const std::string text =
+      line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  if (out && failure.empty()) {
+    if (std::fputs(text.c_str(), out) == EOF || std::fputc('\n', out) == EOF)
+      Fail(errno);
   }
   if (keepLines)
     lines.push_back(text);
@@ -50,8 +55,13 @@ void Trace::Write(const std::string& ev, const nlohmann::ordered_json& keys) {
 }
 
 void Trace::Flush() {
-  if (out)
-    std::fflush(out);
+  if (out && failure.empty() && std::fflush(out) != 0)
+    Fail(errno);
+}
+
+void Trace::Fail(int error) {
+  failure = "writing the trace to " + (outPath == "-" ? std::string("standard output") : outPath) +
+            " failed (" + std::strerror(error) + ")";
 }
 
 }  // namespace engine

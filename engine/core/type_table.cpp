@@ -56,8 +56,11 @@ std::string ReadFloats(float* out, int count, const Json& v) {
   for (int i = 0; i < count; ++i) {
     if (!v[i].is_number())
       return expected;
-    out[i] = v[i].get<float>();
+    if (!NumberFits<float>(v[i]))
+      return "[" + std::to_string(i) + "]: number out of range";
   }
+  for (int i = 0; i < count; ++i)
+    out[i] = v[i].get<float>();
   return {};
 }
 
@@ -106,7 +109,7 @@ std::string FieldCodec<Color>::Read(Color& out, const Json& v, ReferenceResolver
     return expected;
   float c[4] = {1, 1, 1, 1};
   for (size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number())
+    if (!NumberFits<float>(v[i]))
       return expected;
     c[i] = v[i].get<float>();
   }
@@ -127,6 +130,40 @@ std::string ReadRecordFields(const ComponentType& type, void* self, const Json& 
       return it.key() + ": " + error;
   }
   return {};
+}
+
+std::vector<FieldProblem> ReadEachField(const ComponentType& type, void* self, const Json& v,
+                                        ReferenceResolver& refs) {
+  std::vector<FieldProblem> problems;
+  for (auto it = v.begin(); it != v.end(); ++it) {
+    if (const FieldInfo* field = type.FindField(it.key())) {
+      std::string problem = field->read(self, it.value(), refs);
+      if (!problem.empty())
+        problems.push_back({it.key(), std::move(problem)});
+    }
+  }
+  return problems;
+}
+
+nlohmann::ordered_json WriteRecordFields(const ComponentType& type, const void* self) {
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (const FieldInfo& field : type.fields) {
+    // A field registered again by a subclass is written once, where it first stood, as the
+    // last registration reads it.
+    const FieldInfo* last = type.FindField(field.name);
+    if (out.contains(field.name) || !last->write)
+      continue;
+    out[field.name] = last->write(self);
+  }
+  return out;
+}
+
+void NoReferences::Defer(const std::string&, std::function<std::string(SceneObject&)>) {}
+
+Asset* NoReferences::LoadAsset(const std::type_index&, const std::string& path,
+                               std::string& error) {
+  error = "expected a value, not the reference " + path;
+  return nullptr;
 }
 
 }  // namespace engine

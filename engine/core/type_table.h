@@ -8,12 +8,16 @@
 //         t.Field("kickingAngle", &KickController::kickingAngle);
 //         t.Operation("KickBall", &KickController::KickBall);
 //       }};
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,11 +46,21 @@ class ReferenceResolver {
                            std::string& error) = 0;
 };
 
+// For records that hold no references: any reference met is refused.
+class NoReferences : public ReferenceResolver {
+ public:
+  void Defer(const std::string&, std::function<std::string(SceneObject&)>) override;
+  Asset* LoadAsset(const std::type_index&, const std::string& path, std::string& error) override;
+};
+
 struct FieldInfo {
   std::string name;
-  // Sets the field of `target` from `value`; returns an error text, empty when it fits.
-  // `self` points at the registered type itself (see ComponentType::Self).
+  // Sets the field of `target` from `value`; returns an error text, empty when it fits, and then
+  // leaves the field as it was. `self` points at the registered type itself (see
+  // ComponentType::Self).
   std::function<std::string(void* self, const Json& value, ReferenceResolver& refs)> read;
+  // The field's JSON form, in the form `read` takes; empty for fields that are references.
+  std::function<Json(const void* self)> write;
 };
 
 struct OperationInfo {
@@ -96,26 +110,45 @@ struct FieldCodec<bool> {
     out = v.get<bool>();
     return {};
   }
+  static Json Write(bool value) { return value; }
 };
 
+// Integers are range-checked: a value the field cannot hold is refused, never wrapped.
 template <class I>
 struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
   static std::string Read(I& out, const Json& v, ReferenceResolver&) {
     if (!v.is_number_integer())
       return "expected an integer";
-    out = v.get<I>();
+    const bool fits = v.is_number_unsigned() ? std::in_range<I>(v.get<std::uint64_t>())
+                                             : std::in_range<I>(v.get<std::int64_t>());
+    if (!fits) {
+      return "expected an integer from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
+             std::to_string(std::numeric_limits<I>::max());
+    }
+    out = v.is_number_unsigned() ? static_cast<I>(v.get<std::uint64_t>())
+                                 : static_cast<I>(v.get<std::int64_t>());
     return {};
   }
+  static Json Write(I value) { return value; }
 };
+
+// True when `v` is a number that F holds without overflowing.
+template <class F>
+bool NumberFits(const Json& v) {
+  return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<F>::max();
+}
 
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
   static std::string Read(F& out, const Json& v, ReferenceResolver&) {
     if (!v.is_number())
       return "expected a number";
+    if (!NumberFits<F>(v))
+      return "number out of range";
     out = v.get<F>();
     return {};
   }
+  static Json Write(F value) { return value; }
 };
 
 template <>
@@ -126,6 +159,7 @@ struct FieldCodec<std::string> {
     out = v.get<std::string>();
     return {};
   }
+  static Json Write(const std::string& value) { return value; }
 };
 
 std::string ReadFloats(float* out, int count, const Json& v);
@@ -135,12 +169,14 @@ struct FieldCodec<Vector2> {
   static std::string Read(Vector2& out, const Json& v, ReferenceResolver&) {
     return ReadFloats(&out.x, 2, v);
   }
+  static Json Write(const Vector2& value) { return Json::array({value.x, value.y}); }
 };
 template <>
 struct FieldCodec<Vector3> {
   static std::string Read(Vector3& out, const Json& v, ReferenceResolver&) {
     return ReadFloats(&out.x, 3, v);
   }
+  static Json Write(const Vector3& value) { return Json::array({value.x, value.y, value.z}); }
 };
 // [x, y, z] Euler degrees (as an object's "rotation"), or [x, y, z, w] as the quaternion itself.
 template <>
@@ -151,6 +187,9 @@ template <>
 struct FieldCodec<Color> {
   // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
   static std::string Read(Color& out, const Json& v, ReferenceResolver&);
+  static Json Write(const Color& value) {
+    return Json::array({value.r, value.g, value.b, value.a});
+  }
 };
 
 template <class E>
@@ -165,11 +204,17 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
              EnumNameList<E>() + ")";
     }
     if (v.is_number_integer()) {
-      out = static_cast<E>(v.get<int>());
+      using Number = std::underlying_type_t<E>;
+      Number number{};
+      NoReferences none;
+      if (!FieldCodec<Number>::Read(number, v, none).empty())
+        return "expected one of " + EnumNameList<E>();
+      out = static_cast<E>(number);
       return {};
     }
     return "expected one of " + EnumNameList<E>();
   }
+  static Json Write(E value) { return NameOf(value); }
 };
 
 template <class V>
@@ -186,6 +231,15 @@ struct FieldCodec<std::vector<V>> {
         return "[" + std::to_string(i) + "]: " + error;
     }
     return {};
+  }
+  static Json Write(const std::vector<V>& values) requires requires(const V& e) {
+    FieldCodec<V>::Write(e);
+  }
+  {
+    Json out = Json::array();
+    for (const V& e : values)
+      out.push_back(FieldCodec<V>::Write(e));
+    return out;
   }
 };
 
@@ -231,6 +285,19 @@ struct FieldCodec<Ref<T>> {
 std::string ReadRecordFields(const ComponentType& type, void* self, const Json& v,
                              ReferenceResolver& refs);
 
+// A refusal of one member by ReadEachField: the member's name and why.
+struct FieldProblem {
+  std::string field;
+  std::string problem;
+};
+// Like ReadRecordFields, but a member that does not fit is passed over (its field keeps its
+// value) and the others are still read; members that are no field are ignored. Returns what
+// was passed over, in the text's order. `v` must be an object.
+std::vector<FieldProblem> ReadEachField(const ComponentType& type, void* self, const Json& v,
+                                        ReferenceResolver& refs);
+// The fields that have a JSON form, in their registration order (base fields first).
+nlohmann::ordered_json WriteRecordFields(const ComponentType& type, const void* self);
+
 template <class R>
 requires(R::isFieldRecord) struct FieldCodec<R, void> {
   static std::string Read(R& out, const Json& v, ReferenceResolver& refs) {
@@ -238,6 +305,10 @@ requires(R::isFieldRecord) struct FieldCodec<R, void> {
     if (!type)
       return "record type not registered";
     return ReadRecordFields(*type, &out, v, refs);
+  }
+  static Json Write(const R& value) {
+    const ComponentType* type = TypeTable::Instance().Find(std::type_index(typeid(R)));
+    return type ? Json(WriteRecordFields(*type, &value)) : Json();
   }
 };
 
@@ -256,10 +327,17 @@ class TypeBuilder {
     if (base) {
       // The base's calls expect a B*; adjust from T* on the way in.
       for (const auto& f : base->fields) {
-        type.fields.push_back(
-            {f.name, [read = f.read](void* self, const Json& v, ReferenceResolver& refs) {
-               return read(static_cast<B*>(static_cast<T*>(self)), v, refs);
-             }});
+        FieldInfo field{f.name,
+                        [read = f.read](void* self, const Json& v, ReferenceResolver& refs) {
+                          return read(static_cast<B*>(static_cast<T*>(self)), v, refs);
+                        },
+                        {}};
+        if (f.write) {
+          field.write = [write = f.write](const void* self) {
+            return write(static_cast<const B*>(static_cast<const T*>(self)));
+          };
+        }
+        type.fields.push_back(std::move(field));
       }
       for (const auto& [name, op] : base->operations) {
         type.operations[name] = {
@@ -271,9 +349,17 @@ class TypeBuilder {
 
   template <class V, class C>
   TypeBuilder& Field(const std::string& name, V C::*member) {
-    type.fields.push_back({name, [member](void* self, const Json& v, ReferenceResolver& refs) {
-                             return FieldCodec<V>::Read(static_cast<T*>(self)->*member, v, refs);
-                           }});
+    FieldInfo field{name,
+                    [member](void* self, const Json& v, ReferenceResolver& refs) {
+                      return FieldCodec<V>::Read(static_cast<T*>(self)->*member, v, refs);
+                    },
+                    {}};
+    if constexpr (requires(const V& value) { FieldCodec<V>::Write(value); }) {
+      field.write = [member](const void* self) {
+        return FieldCodec<V>::Write(static_cast<const T*>(self)->*member);
+      };
+    }
+    type.fields.push_back(std::move(field));
     return *this;
   }
 

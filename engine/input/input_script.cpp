@@ -1,27 +1,47 @@
 #include "engine/input/input_script.h"
 
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/json_reader.h"
 
 namespace engine {
 
 bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (in)
+    text << in.rdbuf();
+  if (!in || in.bad()) {
     error = file + ": cannot be read";
     return false;
   }
-  std::string line;
+  return ParseInputScript(text.str(), file, events, error);
+}
+
+bool ParseInputScript(std::string_view text, const std::string& file,
+                      std::vector<InputEvent>& events, std::string& error) {
   int number = 0;
   double lastTime = 0;
-  while (std::getline(in, line)) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos)
+      end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
     ++number;
     if (line.find_first_not_of(" \t\r") == std::string::npos)
       continue;
     const std::string where = file + ":" + std::to_string(number) + ": ";
-    const auto json = nlohmann::json::parse(line, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
+    nlohmann::json json;
+    if (!ParseJson(line, {file, number}, json, error))
+      return false;
+    if (!json.is_object()) {
       error = where + "not a JSON object";
       return false;
     }
@@ -64,7 +84,9 @@ bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, s
                          e.kind == InputEvent::Kind::Up;
     if (pointer) {
       for (const char* axis : {"x", "y"}) {
-        if (!json.contains(axis) || !json[axis].is_number()) {
+        // A float must hold it: positions are floats from here on.
+        if (!json.contains(axis) || !json[axis].is_number() ||
+            !(std::abs(json[axis].get<double>()) <= std::numeric_limits<float>::max())) {
           error = where + "\"" + axis + "\" must be a number (a fraction of the screen)";
           return false;
         }

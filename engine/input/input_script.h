@@ -6,6 +6,7 @@
 // {"t": 3, "ev": "pause"} and {"t": 3, "ev": "resume"} send the app to the background and bring
 // it back.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -15,5 +16,8 @@ namespace engine {
 // Reads a script into events whose positions are screen fractions (see InputEvent); on a bad line
 // returns false with `error` naming the file and the line.
 bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error);
+// The same for a script's text, named `file` in messages.
+bool ParseInputScript(std::string_view text, const std::string& file,
+                      std::vector<InputEvent>& events, std::string& error);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/json_reader.h"
 #include "engine/io/object_builder.h"
 #include "engine/platform/app_events.h"
 
@@ -18,16 +19,9 @@ bool SceneFiles::Open(const std::string& scenesDir, const std::string& listFile,
   dir = scenesDir;
   files.clear();
   const std::string path = (fs::path(scenesDir) / listFile).string();
-  std::string text;
-  if (!ReadFileText(path, text)) {
-    error = path + ": cannot be read";
+  Json json;
+  if (!ReadJsonFile(path, json, error))
     return false;
-  }
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) {
-    error = path + ": not valid JSON";
-    return false;
-  }
   if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array() ||
       json["scenes"].empty()) {
     error = path + ": scenes: expected a non-empty array of scene file names";
@@ -59,18 +53,9 @@ std::string SceneFiles::Name(int index) const {
 
 bool SceneFiles::Build(int index, Engine& engine, Scene& scene, std::string& error) {
   const std::string path = (fs::path(dir) / files.at(index)).string();
-  std::string text;
-  if (!ReadFileText(path, text)) {
-    error = path + ": cannot be read";
-    return false;
-  }
   Json json;
-  try {
-    json = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    error = path + ": not valid JSON (" + e.what() + ")";
+  if (!ReadJsonFile(path, json, error))
     return false;
-  }
   if (!json.is_object() || !json.contains("objects")) {
     error = path + ": expected {\"objects\": [...]}";
     return false;
@@ -91,13 +76,10 @@ bool SceneFiles::Build(int index, Engine& engine, Scene& scene, std::string& err
 
 bool LoadProjectSettings(Engine& engine, std::string& error) {
   const std::string path = (fs::path(engine.GetResources().AssetsDir()) / "project.json").string();
-  std::string text;
-  if (!ReadFileText(path, text)) {
-    error = path + ": cannot be read";
+  Json json;
+  if (!ReadJsonFile(path, json, error))
     return false;
-  }
-  const Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
+  if (!json.is_object()) {
     error = path + ": not a JSON object";
     return false;
   }

@@ -1,6 +1,7 @@
 #include "engine/platform/window_run.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
@@ -125,8 +126,28 @@ class WindowedRun {
 };
 
 int WindowedRun::Open() {
+  // A window nobody can see would run until killed; a run that only takes a screenshot ends by
+  // itself, so it may use SDL's invisible drivers.
+  const bool mustBeSeen = def.screenshotPath.empty();
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // Nothing to show a window on; asking SDL would only add its own complaints to the message.
+  const auto unset = [](const char* name) { return !std::getenv(name) || !*std::getenv(name); };
+  if (mustBeSeen && unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
+    NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    return 1;
+  }
+#endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     NoDisplay(SDL_GetError());
+    return 1;
+  }
+  // Without a reachable display SDL falls back to drivers that show nothing. Asked for by name
+  // (SDL_VIDEODRIVER), they are the caller's choice.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* chosen = std::getenv("SDL_VIDEODRIVER");
+  if (mustBeSeen && (driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
+      !(chosen && driver == chosen)) {
+    NoDisplay("only the invisible \"" + driver + "\" video driver");
     return 1;
   }
 #ifdef __EMSCRIPTEN__

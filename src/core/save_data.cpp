@@ -1,36 +1,46 @@
 #include "src/core/save_data.h"
 
-#include <cstdint>
+#include "engine/core/json_reader.h"
+#include "engine/core/type_table.h"
 
 SaveData& SaveData::i() {
   static SaveData instance;
   return instance;
 }
 
-std::string SaveData::ToJson() const {
-  nlohmann::ordered_json j;
-  j["isOffSE"] = isOffSE;
-  j["isOffVibration"] = isOffVibration;
-  j["coinCount"] = coinCount;
-  return j.dump();
+static const engine::ComponentType& RecordType() {
+  return *engine::TypeTable::Instance().Find(std::type_index(typeid(SaveData)));
 }
 
-bool SaveData::OverwriteFromJson(const std::string& text) {
-  const auto j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object())
-    return false;
-  // Check every member first so a half-wrong record changes nothing.
-  auto isBool = [&](const char* key) { return !j.contains(key) || j[key].is_boolean(); };
-  const bool countOk = !j.contains("coinCount") || (j["coinCount"].is_number_integer() &&
-                                                    j["coinCount"].get<long long>() >= INT32_MIN &&
-                                                    j["coinCount"].get<long long>() <= INT32_MAX);
-  if (!isBool("isOffSE") || !isBool("isOffVibration") || !countOk)
-    return false;
-  if (j.contains("isOffSE"))
-    isOffSE = j["isOffSE"].get<bool>();
-  if (j.contains("isOffVibration"))
-    isOffVibration = j["isOffVibration"].get<bool>();
-  if (j.contains("coinCount"))
-    coinCount = j["coinCount"].get<int>();
-  return true;
+std::string SaveData::ToJson() const {
+  return engine::WriteRecordFields(RecordType(), this).dump();
 }
+
+std::vector<std::string> SaveData::OverwriteFromJson(const std::string& text,
+                                                     const std::string& source) {
+  nlohmann::json record;
+  std::string error;
+  if (!engine::ParseJson(text, {source}, record, error))
+    return {error};
+  if (!record.is_object())
+    return {source + ": a JSON " + record.type_name() + ", not an object of the record's members"};
+  const SaveData before = *this;
+  engine::NoReferences none;
+  std::vector<std::string> problems;
+  for (const auto& p : engine::ReadEachField(RecordType(), this, record, none)) {
+    std::string value =
+        record[p.field].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (value.size() > 40)
+      value = value.substr(0, 40) + "...";
+    problems.push_back(source + ": " + p.field + " is " + value + ", " + p.problem + "; it keeps " +
+                       engine::WriteRecordFields(RecordType(), &before)[p.field].dump());
+  }
+  return problems;
+}
+
+static const engine::TypeRegistration<SaveData> saveData{
+    "SaveData", [](auto& t) {
+      t.Field("isOffSE", &SaveData::isOffSE);
+      t.Field("isOffVibration", &SaveData::isOffVibration);
+      t.Field("coinCount", &SaveData::coinCount);
+    }};

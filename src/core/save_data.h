@@ -1,9 +1,9 @@
 #pragma once
 // The player record: what outlives a run. Stored as one JSON text under the preference key
-// Strings::KEY_SAVE_DATA, members in this order, without white space.
+// Strings::KEY_SAVE_DATA, members in this order, without white space. The members are the
+// record's registered fields: the type table reads and writes them.
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 struct Strings {
   static constexpr const char* KEY_SAVE_DATA = "save";
@@ -11,6 +11,7 @@ struct Strings {
 
 class SaveData {
  public:
+  static constexpr bool isFieldRecord = true;
   static SaveData& i();
 
   bool isOffSE = false;
@@ -20,9 +21,10 @@ class SaveData {
   // {"isOffSE":false,"isOffVibration":false,"coinCount":0}
   std::string ToJson() const;
   // Members with these names set the fields; others are ignored and missing ones leave the
-  // field as it is. Returns false, changing nothing, when the text is not a JSON object or a
-  // member has the wrong type.
-  bool OverwriteFromJson(const std::string& text);
+  // field as it is. A member of the wrong type or out of range leaves its field as it is too.
+  // Returns what could not be read, one text each, naming `source` (the text's origin) or the
+  // member; empty when all of it was read.
+  std::vector<std::string> OverwriteFromJson(const std::string& text, const std::string& source);
 };
 
 // A date and time kept as six integers in a JSON record.

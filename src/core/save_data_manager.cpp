@@ -1,6 +1,7 @@
 #include "src/core/save_data_manager.h"
 
 #include "engine/core/engine.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/type_table.h"
 #include "src/core/save_data.h"
 
@@ -19,29 +20,43 @@ void SaveDataManager::OnDestroyed() {
 
 std::string SaveDataManager::GetDefaultJsonStr() {
   SaveData& data = SaveData::i();
-  if (!data.OverwriteFromJson(defaultSaveDataJson->text)) {
-    GetLog().Error(defaultSaveDataJson->ResourcePath() +
-                   ": the default record is not a JSON object of the record's members");
-  }
+  for (const std::string& problem :
+       data.OverwriteFromJson(defaultSaveDataJson->text, defaultSaveDataJson->ResourcePath()))
+    GetLog().Error(problem);
   return data.ToJson();
 }
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& t : texts)
+    out += (out.empty() ? "" : "; ") + t;
+  return out;
+}
+
+}  // namespace
 
 void SaveDataManager::LoadSaveData() {
   if (!defaultSaveDataJson) {
     GetLog().Info(kNoDefault);
     return;
   }
-  const std::string defaults = GetDefaultJsonStr();
+  GetDefaultJsonStr();
   engine::Preferences& prefs = GetEngine().GetPreferences();
-  std::string stored = prefs.HasKey(Strings::KEY_SAVE_DATA)
-                           ? prefs.GetString(Strings::KEY_SAVE_DATA, defaults)
-                           : defaults;
-  // An unreadable record counts as absent: the defaults stand and are stored again. The text is
-  // reported, as it is about to be replaced.
-  if (!SaveData::i().OverwriteFromJson(stored)) {
-    GetLog().Warning("The stored player record is not readable and was replaced by the defaults: " +
-                     stored);
+  // Whatever of the stored record cannot be read keeps its default; the file as it was is kept
+  // aside before the record is saved over it, so no coin is lost for good.
+  std::vector<std::string> problems;
+  if (const nlohmann::json* stored = prefs.Find(Strings::KEY_SAVE_DATA)) {
+    const std::string source = std::string("the player record \"") + Strings::KEY_SAVE_DATA + "\"";
+    if (!stored->is_string()) {
+      problems.push_back(source + " is a JSON " + stored->type_name() + ", not a text");
+    } else {
+      problems = SaveData::i().OverwriteFromJson(stored->get<std::string>(), source);
+    }
   }
+  if (!problems.empty())
+    prefs.KeepFileAside(Joined(problems) + " (what could not be read keeps its default)");
   Save();
 }
 

@@ -132,6 +132,15 @@ TEST_F(CommandLine, BadFlagsAndValuesExitWithStatusTwoAndAMessage) {
       {"--headless --input " + badInput.string(), "bad.jsonl:1"},
       {"--headless --autoplay=sometimes", "autoplay"},
       {"--headless --screenshot x.png", "screenshot"},
+      {"--headless --stage 0", "--stage: must be 1 or more"},
+      {"--headless --stages 0", "--stages: must be 1 or more"},
+      {"--headless --seconds nan", "--seconds: must be a number of seconds, 0 or more"},
+      {"--headless --seconds inf", "--seconds: must be a number of seconds, 0 or more"},
+      {"--headless --seconds -1", "--seconds: must be a number of seconds, 0 or more"},
+      {"--headless --seed -1", "--seed: must be a whole number from 0 to"},
+      {"--headless --seed 18446744073709551616", "--seed: must be a whole number from 0 to"},
+      {"--headless --at 2", "--at: only with --screenshot"},
+      {"--screenshot x.png --at nan", "--at: must be a number of seconds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -164,6 +173,60 @@ TEST_F(CommandLine, AStartStageGoesThroughTheClamp) {
       lastStageLoaded = line["index"];
   }
   EXPECT_EQ(lastStageLoaded, lastIndex) << "stage 99 clamps to the last stage";
+}
+
+TEST_F(CommandLine, ATraceThatCannotBeWrittenEndsTheRunWithAMessageAndStatusOne) {
+  const ProgramRun run =
+      Stadium("--headless --seconds 30 --trace /dev/full --data-dir " + (dir / "d").string(), true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(
+      run.out.find("stadium: writing the trace to /dev/full failed (No space left on device)"),
+      std::string::npos)
+      << run.out;
+}
+
+TEST_F(CommandLine, WithoutADisplayAWindowedRunSaysSoInOneLineAndStops) {
+  const ProgramRun run = Stadium("--data-dir " + (dir / "d").string(), true,
+                                 "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+  EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+}
+
+TEST_F(CommandLine, ARefusedStartUpSceneEndsTheRunWithStatusOne) {
+  const fs::path assets = dir / "assets";
+  fs::copy(STADIUM_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive);
+  WriteFile(assets / "scenes" / "00_startup.json", R"({"objects": [{"name": 3}]})");
+  const ProgramRun run = Stadium(
+      "--headless --seconds 30 --assets " + assets.string() + " --data-dir " + (dir / "d").string(),
+      true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("00_startup.json: /[0]: name: expected a non-empty string"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("stadium: the start-up scene could not be loaded"), std::string::npos)
+      << run.out;
+}
+
+TEST_F(CommandLine, BytesThatAreNotUtf8InALoggedPathAreReplacedAndTheRunGoesOn) {
+  // The warning about the broken store names the folder, whose name is not valid UTF-8.
+  const fs::path data = dir / "data\xff\xfe";
+  WriteFile(data / "preferences.json", "{broken");
+  const ProgramRun run =
+      Stadium("--headless --seconds 4 --trace - --data-dir '" + data.string() + "'");
+  ASSERT_EQ(run.status, 0);
+  bool warned = false, stageLoaded = false, saved = false;
+  for (const auto& line : Lines(run.out)) {
+    warned |= line["ev"] == "log" && line["level"] == "warning" &&
+              line["text"].get<std::string>().find(
+                  "data\xEF\xBF\xBD\xEF\xBF\xBD/preferences.json") != std::string::npos;
+    stageLoaded |= line["ev"] == "scene_loaded" && line["index"] == 1;
+    saved |= line["ev"] == "save";
+  }
+  EXPECT_TRUE(warned) << run.out;
+  EXPECT_TRUE(stageLoaded);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(ReadFile(data / "preferences.json.unreadable-1"), "{broken");
 }
 
 }  // namespace

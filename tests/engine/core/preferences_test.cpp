@@ -79,7 +79,8 @@ TEST_F(PreferenceStore, SaveWritesTheWholeFileAndLeavesNoTemporary) {
   ASSERT_TRUE(store.Save());
   store.SetInt("b", 2);
   ASSERT_TRUE(store.Save());
-  EXPECT_EQ(FolderEntries(), (std::vector<fs::path>{Preferences::kFileName}));
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<fs::path>{Preferences::kFileName, Preferences::kLockFileName}));
   const auto json = nlohmann::json::parse(ReadText(File()), nullptr, false);
   ASSERT_FALSE(json.is_discarded());
   EXPECT_EQ(json, (nlohmann::json{{"a", 1}, {"b", 2}}));
@@ -154,7 +155,8 @@ TEST_F(PreferenceStore, ReadOnlyFolderReportsAnErrorAndKeepsTheValues) {
   store.SetInt("stage", 5);
   EXPECT_TRUE(store.Save());
   EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("stage"), 5);
-  EXPECT_EQ(FolderEntries(), (std::vector<fs::path>{Preferences::kFileName}));
+  EXPECT_EQ(FolderEntries(),
+            (std::vector<fs::path>{Preferences::kFileName, Preferences::kLockFileName}));
 }
 
 TEST_F(PreferenceStore, FolderThatCannotBeMadeReportsAnErrorAndALaterSaveWorks) {

@@ -72,7 +72,7 @@ TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
     std::string message;
   };
   const Case cases[] = {
-      {"not JSON", "t=1 down", "not a JSON object"},
+      {"not JSON", "t=1 down", ":2:2: syntax error"},
       {"JSON but not an object", "[1, 2]", "not a JSON object"},
       {"no time", R"({"ev": "down", "x": 0.5, "y": 0.5})", "\"t\""},
       {"negative time", R"({"t": -1, "ev": "down", "x": 0.5, "y": 0.5})", "\"t\""},
@@ -91,7 +91,7 @@ TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
     std::vector<InputEvent> events;
     std::string error;
     EXPECT_FALSE(ReadInputScript(file, events, error));
-    EXPECT_EQ(error.rfind(file + ":2: ", 0), 0u) << error;
+    EXPECT_EQ(error.rfind(file + ":2:", 0), 0u) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
 }

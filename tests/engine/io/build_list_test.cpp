@@ -36,7 +36,7 @@ TEST_F(BuildList, FaultyListIsRefused) {
     std::string message;
   };
   const Case cases[] = {
-      {"not JSON", "{scenes", "not valid JSON"},
+      {"not JSON", "{scenes", "list.json:1:2: syntax error"},
       {"no scenes", R"({"scenes": []})", "expected a non-empty array"},
       {"a number", R"({"scenes": ["00_a.json", 3]})", "scenes[1]"},
       {"leaves the folder", R"({"scenes": ["../00_a.json"]})", "scenes[0]"},

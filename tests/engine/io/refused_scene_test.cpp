@@ -77,6 +77,12 @@ TEST_F(RefusedScene, IsRefusedWholeWithAMessageNamingFileObjectAndField) {
               {{"name", "Later"}}}}}
            .dump(),
        "/[1]: name: expected a non-empty string"},
+      {"integer the field cannot hold",
+       NewScene({{"components", {ProbeJson("new-child", {{"count", 3000000000u}})}}}),
+       "/New/Child: Probe.count: expected an integer from -2147483648 to 2147483647"},
+      {"number a float cannot hold",
+       NewScene({{"components", {ProbeJson("new-child", {{"speed", 1e39}})}}}),
+       "/New/Child: Probe.speed: number out of range"},
       {"unknown scene key", NewScene(json::object(), {{"lights", json::array()}}),
        "lights: not a key of a scene file"},
       {"no objects", R"({"comment": "empty"})", "expected {\"objects\": [...]}"},
@@ -120,10 +126,47 @@ TEST_F(RefusedScene, MalformedJsonNamesTheFileAndThePosition) {
   const auto errors = log->Texts(LogLevel::Error);
   ASSERT_FALSE(errors.empty());
   const std::string& e = errors.back();
-  EXPECT_EQ(e.rfind(file + ": not valid JSON", 0), 0u) << e;
-  EXPECT_NE(e.find("line 2"), std::string::npos) << e;
-  EXPECT_NE(e.find("column"), std::string::npos) << e;
+  EXPECT_EQ(e.rfind(file + ":2:18: syntax error", 0), 0u) << e;
   EXPECT_NE(Find("/Old"), nullptr);
+}
+
+TEST_F(RefusedScene, NumbersNoDoubleHoldsAndDeepNestingAreRefusedWithoutACrash) {
+  std::string deep;
+  for (int i = 0; i < 20000; ++i)
+    deep += R"({"name": "A", "children": [)";
+  deep += R"({"name": "New"})";
+  for (int i = 0; i < 20000; ++i)
+    deep += "]}";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string message;  // after "<file>"
+  };
+  const Case cases[] = {
+      {"a number too large for a double",
+       "{\"objects\": [\n  {\"name\": \"New\", \"position\": [1e400, 0, 0]}]}",
+       ":2:32: number out of range: 1e400"},
+      {"a negative one", "{\"objects\": [{\"name\": \"New\", \"scale\": [1, -2e999, 1]}]}",
+       ":1:43: number out of range: -2e999"},
+      {"invalid UTF-8 in a name", "{\"objects\": [{\"name\": \"N\xff\"}]}", ":1:25: syntax error"},
+      {"20,000 levels of children", R"({"objects": [)" + deep + "]}",
+       ": nested deeper than 256 levels at /objects/0/children/0/children/0/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sceneList.clear();
+    AddScene("00_old.json", json::array({{{"name", "Old"}, {"components", {ProbeJson("old")}}}}));
+    AddSceneText("01_new.json", c.text);
+    Start();
+    engine->LoadScene(1);
+    Frames(1);
+    const std::string file = (assets / "scenes" / "01_new.json").string();
+    EXPECT_TRUE(LogHas(LogLevel::Error, file + c.message))
+        << (log->Texts(LogLevel::Error).empty() ? "" : log->Texts(LogLevel::Error).back());
+    EXPECT_EQ(engine->ActiveScene().Name(), "00_old");
+    EXPECT_NE(Find("/Old"), nullptr);
+    TearDown();
+  }
 }
 
 TEST_F(RefusedScene, FaultyStartUpSceneLeavesAnEmptyEngineThatStillRuns) {

@@ -1,0 +1,182 @@
+#include "engine/core/json_reader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Builds the document from the parser's events, as the library's own builder does, but keeps
+// the path of the value being built so a too-deep document is refused where it goes too deep,
+// before anything recursive ever sees it.
+class DocumentBuilder {
+ public:
+  DocumentBuilder(Json& root, int maxDepth) : root(root), maxDepth(maxDepth) {}
+
+  bool null() { return Put(nullptr); }
+  bool boolean(bool value) { return Put(value); }
+  bool number_integer(Json::number_integer_t value) { return Put(value); }
+  bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
+  bool number_float(Json::number_float_t value, const std::string&) { return Put(value); }
+  bool string(std::string& value) { return Put(std::move(value)); }
+  bool binary(Json::binary_t&) { return true; }  // never met in JSON text
+  bool start_object(std::size_t) { return Open(Json::object()); }
+  bool start_array(std::size_t) { return Open(Json::array()); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool key(std::string& name) {
+    keyTarget = &(*open.back())[name];
+    lastKey = name;
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string& lastToken,
+                   const nlohmann::detail::exception& e) {
+    errorPosition = position;
+    errorText = e.what();
+    // A number out of range is read whole before it is refused: point at its first character.
+    if (dynamic_cast<const Json::out_of_range*>(&e) && lastToken.size() <= position)
+      errorPosition = position - lastToken.size() + 1;
+    return false;
+  }
+
+  // Set when the parse stopped on a parser complaint (byte offset into the text).
+  std::optional<std::size_t> errorPosition;
+  std::string errorText;
+  std::string depthError;  // set when it stopped on nesting
+
+ private:
+  template <class V>
+  bool Put(V&& value) {
+    Place(std::forward<V>(value));
+    return true;
+  }
+  template <class V>
+  Json* Place(V&& value) {
+    if (open.empty()) {
+      root = Json(std::forward<V>(value));
+      return &root;
+    }
+    Json& parent = *open.back();
+    if (parent.is_array()) {
+      parent.emplace_back(std::forward<V>(value));
+      return &parent.back();
+    }
+    *keyTarget = Json(std::forward<V>(value));
+    return keyTarget;
+  }
+  bool Open(Json container) {
+    std::string token;
+    if (!open.empty())
+      token = open.back()->is_array() ? std::to_string(open.back()->size()) : lastKey;
+    if (static_cast<int>(open.size()) >= maxDepth) {
+      depthError = "nested deeper than " + std::to_string(maxDepth) + " levels at " +
+                   AbbreviatedPointer(token);
+      return false;
+    }
+    Json* made = Place(std::move(container));
+    open.push_back(made);
+    tokens.push_back(std::move(token));
+    return true;
+  }
+  bool Close() {
+    open.pop_back();
+    tokens.pop_back();
+    return true;
+  }
+
+  // The JSON pointer of the value being opened; long ones keep their start and their depth.
+  std::string AbbreviatedPointer(const std::string& last) const {
+    std::string pointer;
+    for (size_t i = 1; i < tokens.size(); ++i) {
+      if (pointer.size() > 80) {
+        return pointer + "/... (" + std::to_string(tokens.size()) + " levels)";
+      }
+      pointer += "/" + tokens[i];
+    }
+    return pointer + "/" + last;
+  }
+
+  Json& root;
+  int maxDepth;
+  std::vector<Json*> open;          // the containers being filled, outermost first
+  std::vector<std::string> tokens;  // each one's name within its parent
+  Json* keyTarget = nullptr;
+  std::string lastKey;
+};
+
+// "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error while parsing
+// value - invalid literal; last read: 'tr'" -> "syntax error while parsing value - ...".
+std::string PlainMessage(const std::string& what) {
+  std::string text = what;
+  if (text.rfind("[json.exception.", 0) == 0) {
+    const size_t close = text.find("] ");
+    if (close != std::string::npos)
+      text = text.substr(close + 2);
+  }
+  if (text.rfind("parse error", 0) == 0) {
+    const size_t colon = text.find(": ");
+    if (colon != std::string::npos)
+      text = text.substr(colon + 2);
+  }
+  if (text.rfind("number overflow parsing '", 0) == 0 && text.back() == '\'')
+    text = "number out of range: " + text.substr(25, text.size() - 26);
+  return text;
+}
+
+}  // namespace
+
+bool ParseJson(std::string_view text, const JsonSource& source, Json& out, std::string& error,
+               int maxDepth) {
+  out = Json();
+  DocumentBuilder builder(out, maxDepth);
+  bool ok = false;
+  try {
+    ok = Json::sax_parse(text.begin(), text.end(), &builder);
+  } catch (const std::exception& e) {
+    // The library reports through parse_error; this is for anything it throws besides.
+    builder.errorText = e.what();
+  }
+  if (ok)
+    return true;
+  if (!builder.depthError.empty()) {
+    error = source.name + ": " + builder.depthError;
+  } else {
+    // Lines and columns counted in bytes, 1-based, as editors show them.
+    // The parser's position is the count of bytes read: the last one read is at fault.
+    const size_t position = std::min(builder.errorPosition.value_or(0), text.size());
+    const size_t at = position > 0 ? position - 1 : 0;
+    int line = source.firstLine;
+    size_t lineStart = 0;
+    for (size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+    const size_t column = at - lineStart + 1;
+    error = source.name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+            PlainMessage(builder.errorText);
+  }
+  out = Json();
+  return false;
+}
+
+bool ReadJsonFile(const std::string& file, Json& out, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  if (in)
+    text << in.rdbuf();
+  if (!in || in.bad()) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  return ParseJson(text.str(), {file}, out, error);
+}
+
+}  // namespace engine

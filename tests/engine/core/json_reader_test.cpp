@@ -1,0 +1,100 @@
+#include "engine/core/json_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/utf8.h"
+
+namespace engine {
+namespace {
+
+using nlohmann::json;
+
+TEST(JsonReader, RefusalsNameTheSourceTheLineAndTheColumn) {
+  struct Case {
+    const char* what;
+    std::string text;
+    int firstLine;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"bad literal", "{\"a\": 1,\n \"b\": tru}", 1, "f.json:2:10: syntax error"},
+      {"cut short", "{\"a\": [1, 2", 1, "f.json:1:11: syntax error"},
+      {"empty", "", 1, "f.json:1:1: syntax error"},
+      {"too large for a double", "[1,\n 1e400]", 1, "f.json:2:2: number out of range: 1e400"},
+      {"too small for a double", "-1e400", 1, "f.json:1:1: number out of range: -1e400"},
+      {"invalid UTF-8", "[\"ok\", \"\xff\"]", 1, "f.json:1:9: syntax error"},
+      {"a line of a longer file", "{\"t\": }", 7, "f.json:7:7: syntax error"},
+      {"a second document", "{} {}", 1, "f.json:1:4: syntax error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    json out = 5;
+    std::string error;
+    EXPECT_FALSE(ParseJson(c.text, {"f.json", c.firstLine}, out, error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    EXPECT_TRUE(out.is_null());
+  }
+}
+
+TEST(JsonReader, NestingPastTheLimitIsRefusedWithThePathWhereItGoesTooDeep) {
+  auto nested = [](int levels, const std::string& open, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+      text += open;
+    text += "1";
+    for (int i = 0; i < levels; ++i)
+      text += close;
+    return text;
+  };
+  json out;
+  std::string error;
+  EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth, "[", "]"), {"f"}, out, error)) << error;
+
+  EXPECT_FALSE(ParseJson(nested(kMaxJsonDepth + 1, "[", "]"), {"f"}, out, error));
+  EXPECT_EQ(error.rfind("f: nested deeper than 256 levels at /0/0/0/", 0), 0u) << error;
+  // Far deeper than any stack could walk.
+  EXPECT_FALSE(ParseJson(nested(200000, "{\"children\": [", "]}"), {"f"}, out, error));
+  EXPECT_EQ(error.rfind("f: nested deeper than 256 levels at /children/0/children/0/", 0), 0u)
+      << error;
+  EXPECT_NE(error.find("(256 levels)"), std::string::npos) << error;
+  EXPECT_LT(error.size(), 200u);
+}
+
+TEST(JsonReader, ReadsWhatTheLibraryReads) {
+  const std::string text =
+      R"({"s": "caf\u00e9 \ud83d\ude00", "n": [0, -1, 18446744073709551615, 1.5e300, -0.0],)"
+      R"( "o": {"a": null, "b": [true, false, {}, []]}, "dup": 1, "dup": 2})";
+  json out;
+  std::string error;
+  ASSERT_TRUE(ParseJson(text, {"f"}, out, error)) << error;
+  EXPECT_EQ(out, json::parse(text));
+  EXPECT_TRUE(out["n"][2].is_number_unsigned());
+}
+
+TEST(ValidUtf8, ReplacesEachBadByteAndKeepsGoodSequences) {
+  const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+  struct Case {
+    const char* what;
+    std::string in;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"plain", "abc", "abc"},
+      {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+       "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"},
+      {"a stray continuation", "a\x80z", "a" + r + "z"},
+      {"a byte never used", "\xFF\xFE", r + r},
+      {"cut short at the end", "ok\xE2\x82", "ok" + r + r},
+      {"overlong", "\xC0\xAF\xE0\x80\xAF", r + r + r + r + r},
+      {"a surrogate", "\xED\xA0\x80", r + r + r},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", r + r + r + r},
+      {"a NUL stays", std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(ValidUtf8(c.in), c.out);
+  }
+}
+
+}  // namespace
+}  // namespace engine
