@@ -6,11 +6,17 @@ ASAN_BUILD ?= build-asan
 WEB_BUILD ?= build-web
 # The web build's libraries and the browser test's driver, built once and kept outside the tree.
 WEB_CACHE ?= $(HOME)/.cache/stadium-web
+# The fuzz targets are built with clang in a tree of their own; `make test` runs each briefly,
+# `make fuzz` for longer (FUZZ_SECONDS each).
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TARGETS = scene_loader record input_script
+FUZZ_SECONDS ?= 600
+FUZZ_TEST_SECONDS ?= 20
 # Tests that open a real window: one at a time under Xvfb, as software GL clients sharing one
 # virtual display can stall each other.
 WINDOW_TESTS = ^(WindowRun|InterfaceCover)\.
 
-.PHONY: run test build setup setup-web web web-test bench-web demo bench clean
+.PHONY: run test build setup setup-web web web-test bench-web demo bench clean fuzz fuzz-build
 
 setup:
 	@bash scripts/setup.sh
@@ -49,10 +55,20 @@ test: build
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 	$(MAKE) web-test
+	$(MAKE) fuzz-build
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
+
+fuzz-build: setup
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSTADIUM_FUZZ=ON -DSTADIUM_TESTS=OFF -DSTADIUM_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+
+fuzz: fuzz-build
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 bench: build
 	./$(BUILD)/bench/frame_loop
 	./$(BUILD)/bench/headless_speed
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

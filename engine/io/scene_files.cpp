@@ -56,6 +56,11 @@ bool SceneFiles::Build(int index, Engine& engine, Scene& scene, std::string& err
   Json json;
   if (!ReadJsonFile(path, json, error))
     return false;
+  return BuildScene(json, path, engine, scene, error);
+}
+
+bool BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine, Scene& scene,
+                std::string& error) {
   if (!json.is_object() || !json.contains("objects")) {
     error = path + ": expected {\"objects\": [...]}";
     return false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -23,6 +25,11 @@ class SceneFiles : public SceneSource {
   std::string dir;
   std::vector<std::string> files;
 };
+
+// Builds a scene file's document (read from `path`) into `scene`, inside the engine's open
+// creation batch; false with `error` set, nothing of it kept, when it is refused.
+bool BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine, Scene& scene,
+                std::string& error);
 
 // Reads the layer names of assets/project.json into the engine:
 //   {"layers": {"0": "Default", "5": "UI", "8": "Confetti"}}

@@ -38,6 +38,15 @@ std::vector<std::string> SaveData::OverwriteFromJson(const std::string& text,
   return problems;
 }
 
+std::vector<std::string> SaveData::OverwriteFromStored(const nlohmann::json* stored) {
+  if (!stored)
+    return {};
+  const std::string source = std::string("the player record \"") + Strings::KEY_SAVE_DATA + "\"";
+  if (!stored->is_string())
+    return {source + " is a JSON " + stored->type_name() + ", not a text"};
+  return OverwriteFromJson(stored->get<std::string>(), source);
+}
+
 static const engine::TypeRegistration<SaveData> saveData{
     "SaveData", [](auto& t) {
       t.Field("isOffSE", &SaveData::isOffSE);

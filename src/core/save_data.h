@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 struct Strings {
   static constexpr const char* KEY_SAVE_DATA = "save";
 };
@@ -25,6 +27,9 @@ class SaveData {
   // Returns what could not be read, one text each, naming `source` (the text's origin) or the
   // member; empty when all of it was read.
   std::vector<std::string> OverwriteFromJson(const std::string& text, const std::string& source);
+  // The same for the value the preference store holds under KEY_SAVE_DATA (null when it holds
+  // none), which may be of any JSON type.
+  std::vector<std::string> OverwriteFromStored(const nlohmann::json* stored);
 };
 
 // A date and time kept as six integers in a JSON record.

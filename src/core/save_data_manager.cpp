@@ -1,7 +1,6 @@
 #include "src/core/save_data_manager.h"
 
 #include "engine/core/engine.h"
-#include "engine/core/json_reader.h"
 #include "engine/core/type_table.h"
 #include "src/core/save_data.h"
 
@@ -46,15 +45,8 @@ void SaveDataManager::LoadSaveData() {
   engine::Preferences& prefs = GetEngine().GetPreferences();
   // Whatever of the stored record cannot be read keeps its default; the file as it was is kept
   // aside before the record is saved over it, so no coin is lost for good.
-  std::vector<std::string> problems;
-  if (const nlohmann::json* stored = prefs.Find(Strings::KEY_SAVE_DATA)) {
-    const std::string source = std::string("the player record \"") + Strings::KEY_SAVE_DATA + "\"";
-    if (!stored->is_string()) {
-      problems.push_back(source + " is a JSON " + stored->type_name() + ", not a text");
-    } else {
-      problems = SaveData::i().OverwriteFromJson(stored->get<std::string>(), source);
-    }
-  }
+  const std::vector<std::string> problems =
+      SaveData::i().OverwriteFromStored(prefs.Find(Strings::KEY_SAVE_DATA));
   if (!problems.empty())
     prefs.KeepFileAside(Joined(problems) + " (what could not be read keeps its default)");
   Save();
