@@ -40,12 +40,13 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-// Makes a rename or a new name in `folder` survive a power cut.
+// Makes a rename or a new name in `folder` survive a power cut. Only an I/O error counts as a
+// failure: some file systems (the browser's among them) cannot sync a folder at all.
 bool SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (fd < 0)
-    return false;
-  const bool synced = ::fsync(fd) == 0;
+    return errno != EIO;
+  const bool synced = ::fsync(fd) == 0 || errno != EIO;
   ::close(fd);
   return synced;
 }
