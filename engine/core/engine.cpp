@@ -46,6 +46,7 @@ Engine::Engine(EngineDef d)
       screenWidth(def.screenWidth),
       screenHeight(def.screenHeight) {
   log.SetEchoToStandardError(def.echoLog);
+  resources.SetLog(&log);
   // Every log entry is also a trace event.
   log.AddSink([this](const LogEntry& e) {
     trace.Write("log", {{"level", LogLevelName(e.level)}, {"text", e.text}});

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/json_reader.h"
+#include "engine/core/log.h"
 #include "engine/core/type_table.h"
 
 namespace engine {
@@ -83,20 +84,28 @@ namespace {
 // Settings records may point at other assets (a sound's clip) but not at scene objects.
 class AssetOnlyResolver : public ReferenceResolver {
  public:
-  AssetOnlyResolver(Resources& resources, std::string& firstError)
-      : resources(resources), firstError(firstError) {}
+  AssetOnlyResolver(Resources& resources, std::string& firstError, const std::string& file,
+                    Log* log)
+      : resources(resources), firstError(firstError), file(file), log(log) {}
   void Defer(const std::string& path, std::function<std::string(SceneObject&)>) override {
     if (firstError.empty())
       firstError = "a settings record cannot refer to the object " + path;
   }
   Asset* LoadAsset(const std::type_index& type, const std::string& path,
                    std::string& error) override {
-    return resources.Load(type, path, error);
+    Asset* asset = resources.Load(type, path, error);
+    if (!asset && log) {
+      log->Error(file + ": " + error + "; that reference stays empty");
+      error.clear();
+    }
+    return asset;
   }
 
  private:
   Resources& resources;
   std::string& firstError;
+  const std::string& file;
+  Log* log;
 };
 
 std::unique_ptr<Asset> LoadRecordAsset(Resources& resources, const ComponentType& type,
@@ -107,7 +116,7 @@ std::unique_ptr<Asset> LoadRecordAsset(Resources& resources, const ComponentType
     return nullptr;
   auto asset = type.createAsset();
   std::string refError;
-  AssetOnlyResolver resolver(resources, refError);
+  AssetOnlyResolver resolver(resources, refError, file, resources.ReportTo());
   std::string fieldError = ReadRecordFields(type, type.self(*asset), json, resolver);
   if (fieldError.empty())
     fieldError = refError;

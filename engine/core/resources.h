@@ -15,6 +15,7 @@
 
 namespace engine {
 
+class Log;
 class Resources;
 
 // Makes an asset of one type from the file at a resource path; returns null with `error` set.
@@ -60,8 +61,15 @@ class Resources {
   // Drops every cached asset (their Refs empty).
   void Clear();
 
+  // Where a settings record's reference to an asset that cannot be loaded (a broken sound, say)
+  // is reported, with both files and the reason: the reference then stays empty and the rest of
+  // the record loads. Without a log such a record is refused whole.
+  void SetLog(Log* reportTo) { log = reportTo; }
+  Log* ReportTo() const { return log; }
+
  private:
   std::string assetsDir;
+  Log* log = nullptr;
   std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache;
 };
 

@@ -41,7 +41,9 @@ class ReferenceResolver {
   // (empty when it could take the object).
   virtual void Defer(const std::string& path,
                      std::function<std::string(SceneObject& target)> assign) = 0;
-  // Loads (or finds in the cache) the asset of the given type at a resource path.
+  // Loads (or finds in the cache) the asset of the given type at a resource path. Null with
+  // `error` empty: the asset cannot be had, the resolver has reported why, and the reference
+  // stays empty.
   virtual Asset* LoadAsset(const std::type_index& type, const std::string& path,
                            std::string& error) = 0;
 };
@@ -256,8 +258,10 @@ struct FieldCodec<Ref<T>> {
     if constexpr (std::is_base_of_v<Asset, T>) {
       std::string error;
       Asset* asset = refs.LoadAsset(std::type_index(typeid(T)), path, error);
-      if (!asset)
+      if (!asset) {
+        out = nullptr;
         return error;
+      }
       out = static_cast<T*>(asset);
       return {};
     } else {

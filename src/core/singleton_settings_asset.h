@@ -16,10 +16,16 @@ class SingletonSettingsAsset : public engine::Asset {
       return cached;
     engine::Engine* engine = engine::Engine::Current();
     const std::string path = std::string("ScriptableObjects/") + T::kClassName;
-    T* loaded = engine ? engine->GetResources().template Load<T>(path) : nullptr;
+    if (!engine)
+      return nullptr;
+    std::string error;
+    T* loaded =
+        static_cast<T*>(engine->GetResources().Load(std::type_index(typeid(T)), path, error));
     m_Instance = loaded;
-    if (!loaded && engine)
-      engine->GetLog().Error(path + " not found");
+    // "<path> not found" for a missing file; for a file that is there but refused, its name and
+    // what is wrong with it.
+    if (!loaded)
+      engine->GetLog().Error(error);
     return loaded;
   }
 

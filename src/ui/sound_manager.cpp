@@ -9,9 +9,11 @@
 #include "src/core/settings_assets.h"
 
 void SoundManager::Init(engine::Engine& engine) {
-  auto* source = engine.GetResources().Load<engine::ObjectTemplate>("System/SoundManager");
+  std::string error;
+  auto* source = static_cast<engine::ObjectTemplate*>(engine.GetResources().Load(
+      std::type_index(typeid(engine::ObjectTemplate)), "System/SoundManager", error));
   if (!source) {
-    engine.GetLog().Error("System/SoundManager not found");
+    engine.GetLog().Error(error);
     return;
   }
   engine::SceneObject* made = engine::Instantiate(engine, *source, {0, 0, 0}, {1, 0, 0, 0});

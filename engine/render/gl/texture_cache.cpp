@@ -70,7 +70,8 @@ const Texture* SpriteCache::Get(const std::string& path) {
       texture = UploadSurface(gl, surface, true);
       SDL_FreeSurface(surface);
     } else {
-      log.Error("sprite " + path + ": " + IMG_GetError());
+      log.Error(assetsDir + "/" + path + ": not a picture that can be read (" + IMG_GetError() +
+                "); the image is drawn without it");
     }
     it = textures.emplace(path, texture).first;
   }

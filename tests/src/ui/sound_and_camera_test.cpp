@@ -49,6 +49,55 @@ TEST_F(SoundAndCamera, SoundsPlayByIndexUnlessSwitchedOffOrAbsent) {
   EXPECT_TRUE(LogTexts("error").empty());
 }
 
+TEST_F(SoundAndCamera, ABrokenOrMissingSoundSilencesOnlyItselfAndIsReportedWithItsFile) {
+  WriteFile(assets / "sounds" / "b.wav", "RIFF....not a wave");
+  WriteFile(assets / "ScriptableObjects" / "SoundResourceSO.json",
+            R"({"resources": [{"audioClip": "sounds/a"}, {"audioClip": "sounds/b"}, )"
+            R"({"audioClip": "sounds/gone"}, {"audioClip": "sounds/c"}]})");
+  Start();
+  Frames(2);
+  ASSERT_NE(SoundManager::i, nullptr);
+  for (int index = 0; index < 4; ++index) {
+    const size_t before = Played();
+    SoundManager::i->PlayOneShot(index);
+    EXPECT_EQ(Played() - before, index == 0 || index == 3 ? 1u : 0u) << "sound " << index;
+  }
+  const std::string record = (assets / "ScriptableObjects" / "SoundResourceSO.json").string();
+  const auto errors = LogTexts("error");
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0], record + ": " + (assets / "sounds" / "b.wav").string() +
+                           ": not a PCM WAV file; that reference stays empty");
+  EXPECT_EQ(errors[1], record + ": sounds/gone not found; that reference stays empty");
+}
+
+TEST_F(SoundAndCamera, ABrokenSoundRecordOrTemplateIsReportedWithItsFileAndReason) {
+  struct Case {
+    fs::path file;
+    std::string text;
+    std::string error;  // after the file's name
+  };
+  const Case cases[] = {
+      {assets / "ScriptableObjects" / "SoundResourceSO.json",
+       R"({"resources": [{"audioClip": 3}]})",
+       ": SoundResourceSO.resources: [0]: audioClip: expected a path"},
+      {assets / "System" / "SoundManager.json", "{\"name\": \"SoundManager\",\n  oops}",
+       ":2:3: syntax error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    TearDown();
+    SetUp();
+    WriteFile(c.file, c.text);
+    Start();
+    Frames(2);
+    if (SoundManager::i)
+      SoundManager::i->PlayOneShot(0);
+    const auto errors = LogTexts("error");
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors[0].rfind(c.file.string() + c.error, 0), 0u) << errors[0];
+  }
+}
+
 TEST_F(SoundAndCamera, TwoQuickSoundsBothPlayAndTheManagerOutlivesSceneLoads) {
   Start();
   Frames(2);
