@@ -2,6 +2,7 @@
 
 #include "engine/core/type_table.h"
 #include "src/core/variables.h"
+#include "src/game/service_locator.h"
 #include "src/game/stage_end.h"
 
 static const engine::TypeRegistration<NoShotTimeout> noShotTimeout{
@@ -16,6 +17,9 @@ void NoShotTimeout::TimeUp() {
   if (!tap || !tap->interactable || Variables::screenState != ScreenState::Game)
     return;
   tap->interactable = false;
-  StageEnd::PlayerAnimation("NoShotTimeout").PlayLoseAnim();
+  // The runner's stages register no player animation: their runner just stays at the start.
+  const ServiceLocator* registry = ServiceLocator::i.Get();
+  if (!registry || registry->playerController)
+    StageEnd::PlayerAnimation("NoShotTimeout").PlayLoseAnim();
   Variables::screenState = ScreenState::Failed;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Fails a stage whose shot was never taken: once `seconds` have passed since its first frame
 // with the tap button still unpressed (interactable) and the stage still being played, the
-// button locks and the stage ends as a fail zone would end it.
+// button locks and the stage ends as a fail zone would end it (without the lose pose in a stage
+// whose registry has no player).
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/selectable.h"

@@ -73,5 +73,28 @@ TEST_F(StagesEndToEnd, AutoplayFailMissesEveryStageThatCanBeMissed) {
   }
 }
 
+TEST_F(StagesEndToEnd, EveryStageLeftAloneEndsInAFailWithinItsShotClock) {
+  // Nobody touches the screen: each stage ends by itself, as a miss, by the shot clock's 8.5 s at
+  // the latest, so a run bounded only by its stage count always comes to an end. The cup stages
+  // keep the ball bobbing in the first cup until the first tap.
+  for (size_t i = 0; i < kStageFiles.size(); ++i) {
+    if (kStageFiles[i] == "16_cups.json" || kStageFiles[i] == "17_cup_steps.json")
+      continue;
+    const int stage = static_cast<int>(i) + 1;
+    SCOPED_TRACE(kStageFiles[i]);
+    const auto lines =
+        RunStadium(Common() + " --stage " + std::to_string(stage) + " --stages 1 --seconds 20");
+    std::vector<std::string> results;
+    for (const auto& l : lines) {
+      if (l["ev"] == "stage_result") {
+        results.push_back(l["result"]);
+        EXPECT_LE(l["seconds"].get<double>(), 8.6);
+      }
+      EXPECT_FALSE(l["ev"] == "log" && l["level"] != "info") << l.dump();
+    }
+    EXPECT_EQ(results, std::vector<std::string>{"Failed"});
+  }
+}
+
 }  // namespace
 }  // namespace stage_testing
