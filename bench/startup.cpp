@@ -1,7 +1,8 @@
 // Start-up cost of the game against the least a windowed SDL2 + OpenGL program needs: the time
 // from starting the process until its first frame is presented and it has exited, and its peak
-// memory, for `stadium --screenshot FILE --at 0` and for tools/bare_window side by side, each
-// run several times in turn. Needs a display; without one it runs itself again under xvfb-run.
+// memory, for `stadium --screenshot FILE --at 0.05` (the first frame with the title on it) and
+// for tools/bare_window side by side, each run several times in turn. Needs a display; without
+// one it runs itself again under xvfb-run.
 //
 //   startup [RUNS]
 // The last line reads "startup ratio: T, memory ratio: M" (game over bare, medians).
@@ -49,8 +50,8 @@ int main(int argc, char** argv) {
   const fs::path work = fs::temp_directory_path() / ("stadium_startup_" + std::to_string(getpid()));
   fs::create_directories(work);
   const std::vector<std::string> game = {
-      stadium.string(), "--screenshot",          (work / "frame.png").string(), "--at", "0",
-      "--data-dir",     (work / "data").string()};
+      stadium.string(), "--screenshot", (work / "frame.png").string(), "--at",
+      "0.05",           "--data-dir",   (work / "data").string()};
   const std::vector<std::string> plain = {bare.string()};
 
   // One untimed run each first, so both start from a warm file cache.
