@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "src/ui/tutorial_hand_cue.h"
 #include "stage_loading.h"
 
 namespace stage_testing {
@@ -159,6 +160,22 @@ TEST_F(Stages, TheGolfShotFindsTheGreenOnlyFromATapInTime) {
     TapAt(c.tapAt, TapButtonCenter());
     EXPECT_EQ(RunToResult(10), c.result);
     Restart();
+  }
+}
+
+// The first time a stage is played in a run, before any touch, its hand shows the gesture. The
+// cup stages teach their tap with a line of text instead.
+TEST_F(Stages, EveryStagePlayedFirstShowsItsTutorialHand) {
+  for (size_t i = 0; i < kStageFiles.size(); ++i) {
+    if (kStageFiles[i] == "16_cups.json" || kStageFiles[i] == "17_cup_steps.json")
+      continue;
+    SCOPED_TRACE(kStageFiles[i]);
+    Restart();
+    StartAtStage(static_cast<int>(i) + 1, std::nullopt);
+    Frames(10);
+    const std::vector<TutorialHandCue*> cues = engine->FindComponents<TutorialHandCue>();
+    EXPECT_EQ(cues.size(), 1u);
+    EXPECT_TRUE(!cues.empty() && cues.front()->Showing());
   }
 }
 
