@@ -180,6 +180,66 @@ TEST_F(PreferenceStore, SaveBeforeAnyReadKeepsWhatTheFileHeld) {
   EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("stage"), 6);
 }
 
+TEST_F(PreferenceStore, ASecondStoreOnTheFolderReadsItButNeverWritesIt) {
+  Preferences first(log, dir.Path().string());
+  first.SetInt("coins", 57);
+  ASSERT_TRUE(first.Save());
+  const std::string written = ReadText(File());
+  {
+    Preferences second(log, dir.Path().string());
+    EXPECT_TRUE(second.InUseElsewhere());
+    EXPECT_EQ(second.GetInt("coins"), 57);
+    second.SetInt("coins", 0);
+    EXPECT_FALSE(second.Save());
+    // Keeping the file aside is the first store's business: nothing is copied.
+    EXPECT_TRUE(second.KeepFileAside("a test"));
+    EXPECT_FALSE(fs::exists(File().string() + ".unreadable-1"));
+    EXPECT_EQ(ReadText(File()), written);
+    const auto warnings = capture.Texts(LogLevel::Warning);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_NE(warnings[0].find("in use by another run"), std::string::npos) << warnings[0];
+  }
+  EXPECT_FALSE(first.InUseElsewhere());
+  first.SetInt("coins", 58);
+  EXPECT_TRUE(first.Save());
+}
+
+TEST_F(PreferenceStore, TheLockGoesWithTheStoreThatHeldIt) {
+  { Preferences first(log, dir.Path().string()); }
+  Preferences next(log, dir.Path().string());
+  EXPECT_FALSE(next.InUseElsewhere());
+  next.SetInt("a", 1);
+  EXPECT_TRUE(next.Save());
+}
+
+TEST_F(PreferenceStore, SavingLeavesWhatOthersPutBesideTheFileAlone) {
+  // An empty folder where a writer of old put its temporary file: neither used nor removed.
+  fs::create_directories(dir.Path() / "preferences.json.tmp");
+  Preferences store(log, dir.Path().string());
+  store.SetInt("a", 1);
+  EXPECT_TRUE(store.Save());
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "preferences.json.tmp"));
+  EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("a"), 1);
+}
+
+TEST_F(PreferenceStore, AFileKeptAsideIsACopyByteForByteAndTheStoreSavesOnBesideIt) {
+  const std::string text = "{\"save\": 57, \"other\": \"caf\xc3\xa9\"}\n";
+  WriteText(File(), text);
+  Preferences store(log, dir.Path().string());
+  EXPECT_TRUE(store.KeepFileAside("the record is a number"));
+  const fs::path aside = File().string() + ".unreadable-1";
+  EXPECT_EQ(ReadText(aside), text);
+  const auto warnings = capture.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(
+      warnings[0].find("the record is a number; kept a copy of the file as " + aside.string()),
+      std::string::npos)
+      << warnings[0];
+  store.SetString("save", "{}");
+  EXPECT_TRUE(store.Save());
+  EXPECT_EQ(ReadText(aside), text);
+}
+
 TEST_F(PreferenceStore, WithoutAFolderItLivesInMemory) {
   Preferences store(log, "");
   store.SetString("k", "v");
