@@ -17,6 +17,7 @@
 
 namespace {
 
+// Game seconds after which a headless run without --seconds stops (for each stage of --stages).
 constexpr double kDefaultHeadlessSeconds = 60;
 
 int ListStages(engine::Engine& engine) {
@@ -185,8 +186,9 @@ int RunGame(const RunOptions& givenOptions) {
 #endif
 
   if (options.headless) {
-    if (!run.limit && !options.stages)
-      run.limit = kDefaultHeadlessSeconds;
+    // A stage that never reaches a result must not hold a headless run for ever.
+    if (!run.limit)
+      run.limit = kDefaultHeadlessSeconds * options.stages.value_or(1);
     while (!engine.QuitRequested())
       engine.Frame(1.0f / 60);
     return session->WriteExit();
