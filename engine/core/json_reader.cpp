@@ -167,16 +167,22 @@ bool ParseJson(std::string_view text, const JsonSource& source, Json& out, std::
   return false;
 }
 
-bool ReadJsonFile(const std::string& file, Json& out, std::string& error) {
+bool ReadTextFile(const std::string& file, std::string& text, std::string& error) {
   std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
+  std::stringstream contents;
   if (in)
-    text << in.rdbuf();
+    contents << in.rdbuf();
   if (!in || in.bad()) {
     error = file + ": cannot be read";
     return false;
   }
-  return ParseJson(text.str(), {file}, out, error);
+  text = contents.str();
+  return true;
+}
+
+bool ReadJsonFile(const std::string& file, Json& out, std::string& error) {
+  std::string text;
+  return ReadTextFile(file, text, error) && ParseJson(text, {file}, out, error);
 }
 
 }  // namespace engine

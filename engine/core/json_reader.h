@@ -24,6 +24,9 @@ struct JsonSource {
 bool ParseJson(std::string_view text, const JsonSource& source, nlohmann::json& out,
                std::string& error, int maxDepth = kMaxJsonDepth);
 
+// Reads a whole file; one that cannot be read is refused as "file: cannot be read".
+bool ReadTextFile(const std::string& file, std::string& text, std::string& error);
+
 // Reads and parses a whole file; a file that cannot be read is refused as "file: cannot be read".
 bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::string& error);
 

@@ -1,9 +1,7 @@
 #include "engine/input/input_script.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -12,15 +10,8 @@
 namespace engine {
 
 bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  if (in)
-    text << in.rdbuf();
-  if (!in || in.bad()) {
-    error = file + ": cannot be read";
-    return false;
-  }
-  return ParseInputScript(text.str(), file, events, error);
+  std::string text;
+  return ReadTextFile(file, text, error) && ParseInputScript(text, file, events, error);
 }
 
 bool ParseInputScript(std::string_view text, const std::string& file,
