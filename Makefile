@@ -69,6 +69,7 @@ fuzz: fuzz-build
 bench: build
 	./$(BUILD)/bench/frame_loop
 	./$(BUILD)/bench/headless_speed
+	python3 bench/hidden_window.py $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
