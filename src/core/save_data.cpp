@@ -2,10 +2,10 @@
 
 #include "engine/core/json_reader.h"
 #include "engine/core/type_table.h"
+#include "src/core/singletons.h"
 
 SaveData& SaveData::i() {
-  static SaveData instance;
-  return instance;
+  return RunSingleton<SaveData>();
 }
 
 static const engine::ComponentType& RecordType() {

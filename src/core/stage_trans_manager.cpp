@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "src/core/singletons.h"
 
 StageTransManager& StageTransManager::i() {
-  static StageTransManager instance;
-  return instance;
+  return RunSingleton<StageTransManager>();
 }
 
 int StageTransManager::Clamp(int value) const {

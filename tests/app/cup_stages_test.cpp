@@ -32,7 +32,7 @@ TEST_F(CupStages, AutoplayClearsEachWithConfettiTheClearSoundAndTheClearScreen) 
   for (int stage : {kFirstCupStage, kFirstCupStage + 1}) {
     SCOPED_TRACE(stage);
     engine.reset();
-    testing_support::ResetGameStatics();
+    ResetSingletons();
     StartAtStage(stage, Autoplay::Mode::Clear);
     ASSERT_EQ(RunToResult(20), "Clear");
     Seconds(1.5);
@@ -48,7 +48,7 @@ TEST_F(CupStages, AutoplayFailDropsTheBallInTheWaterAndShowsOnlyTheFailedScreen)
   for (int stage : {kFirstCupStage, kFirstCupStage + 1}) {
     SCOPED_TRACE(stage);
     engine.reset();
-    testing_support::ResetGameStatics();
+    ResetSingletons();
     StartAtStage(stage, Autoplay::Mode::Fail);
     ASSERT_EQ(RunToResult(20), "Failed");
     Seconds(1.5);
@@ -73,7 +73,7 @@ TEST_F(CupStages, MissingReferencesAreReportedByObjectAndFieldAndTheStageStillRu
         Case{"CollidableCupManager_0", "closeCircle", ""}}) {
     SCOPED_TRACE(c.type);
     engine.reset();
-    testing_support::ResetGameStatics();
+    ResetSingletons();
     std::filesystem::copy_file(STADIUM_SOURCE_ASSETS_DIR "/scenes/16_cups.json",
                                assets / "scenes" / "16_cups.json",
                                std::filesystem::copy_options::overwrite_existing);

@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/io/scene_files.h"
 #include "src/core/save_data.h"
+#include "src/core/singletons.h"
 #include "src/core/stage_trans_manager.h"
 #include "src/core/variables.h"
 
@@ -43,25 +44,17 @@ inline std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The game's process-wide values start as a new run's.
-inline void ResetGameStatics() {
-  Variables::screenState = ScreenState::Game;
-  Variables::gameState = GameState::Game;
-  StageTransManager::i() = StageTransManager{};
-  SaveData::i() = SaveData{};
-}
-
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetGameStatics();
+    ResetSingletons();
     root = MakeTempDir("game");
     assets = root / "assets";
     fs::copy(STADIUM_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive);
   }
   void TearDown() override {
     engine.reset();
-    ResetGameStatics();
+    ResetSingletons();
     std::error_code ec;
     fs::remove_all(root, ec);
   }

@@ -20,7 +20,7 @@ class PlayerFixture : public GameFixture {
   // folder has one writer at a time) and the record starts as a new run's.
   void Run(bool development = false) {
     engine.reset();
-    SaveData::i() = SaveData{};
+    ResetSingletons();
     Start({.dataDir = dataDir.string(), .development = development});
     Frames(2);
   }

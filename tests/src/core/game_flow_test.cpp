@@ -186,7 +186,7 @@ TEST_F(GameFlow, AScreenClosedBeforeItsDelayNeverShows) {
                              "ClearCanvasManager", "FailedCanvasManager"}}) {
     SCOPED_TRACE(c.name);
     engine.reset();
-    ResetGameStatics();
+    ResetSingletons();
     StartAtStageOne();
     Variables::gameState = c.first;
     Seconds(0.6);
@@ -348,7 +348,7 @@ TEST_F(GameFlow, ANewRunStartsAtStageOne) {
   Frames(1);
   ASSERT_EQ(StageTransManager::i().currentStageNum, 3);
   engine.reset();
-  ResetGameStatics();
+  ResetSingletons();
   StartAtStageOne();
   EXPECT_EQ(StageTransManager::i().currentStageNum, 1);
 }

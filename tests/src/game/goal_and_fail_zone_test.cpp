@@ -54,13 +54,13 @@ struct EndScene {
       : player(engine.CreateObject("Player").AddComponent<CountingPlayerAnimation>()),
         goalVolume(MakeTrigger(engine, "Goal", {0, 1, 5}, {10, 4, 1})),
         loseVolume(MakeTrigger(engine, "Out", {0, 1, -5}, {10, 4, 1})) {
-    testing_support::ResetGameStatics();
+    ResetSingletons();
     auto& controller = player.Object().AddComponent<PlayerController>();
     controller.playerAnimation = &player;
     engine.CreateObject("Registry").AddComponent<ServiceLocator>().playerController = &controller;
     loseVolume.AddComponent<Lose>();
   }
-  ~EndScene() { testing_support::ResetGameStatics(); }
+  ~EndScene() { ResetSingletons(); }
 
   // A ball at (x, 1, 0) moving at 10 units/s along +z (dz > 0) or -z.
   CountingBall& Fling(const std::string& name, float x, float dz, const char* tag = "SoccerBall") {
