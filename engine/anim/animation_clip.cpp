@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/resources.h"
 
@@ -101,6 +102,21 @@ bool SampleKeys(const std::vector<ClipKey>& keys, float time, bool smooth, Vecto
   return true;
 }
 
+KeyHold HoldAt(const std::vector<ClipKey>& keys, float time) {
+  constexpr float kAll = std::numeric_limits<float>::infinity();
+  const float first = keys.front().time;
+  const float last = keys.back().time;
+  if (keys.size() == 1)
+    return {-kAll, kAll, 0};
+  // As SampleKeys: the first key wins where the first and last share a time.
+  if (time <= first)
+    return {-kAll, first, 0};
+  if (time >= last)
+    return {last > first ? last : std::nextafter(last, kAll), kAll,
+            static_cast<int>(keys.size()) - 1};
+  return {time, time, -1};
+}
+
 bool ReadClip(const Json& v, AnimationClip& clip, std::string& error) {
   if (!v.is_object()) {
     error = "expected an object with length and tracks";
@@ -143,12 +159,15 @@ bool ReadClip(const Json& v, AnimationClip& clip, std::string& error) {
       }
       for (auto part = it->begin(); part != it->end(); ++part) {
         std::string problem;
-        if (part.key() == "rotation")
+        if (part.key() == "rotation") {
           problem = ReadKeys(*part, track.rotation);
-        else if (part.key() == "position")
+          for (const ClipKey& key : track.rotation)
+            track.turns.push_back(QuaternionFromEuler(key.value));
+        } else if (part.key() == "position") {
           problem = ReadKeys(*part, track.position);
-        else
+        } else {
           problem = "not a key of a track (expected rotation, position)";
+        }
         if (!problem.empty()) {
           error = where + "." + part.key() + ": " + problem;
           return false;

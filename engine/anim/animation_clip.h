@@ -29,6 +29,17 @@ struct ClipTrack {
   std::string bone;
   std::vector<ClipKey> rotation;  // Euler degrees, by time
   std::vector<ClipKey> position;  // offsets from the rest position, by time
+  // Each rotation key's turn, made once when the clip is read. Keys are curves of Euler angles,
+  // one per axis: between keys the angles are interpolated and turned then, since a quaternion
+  // path between the keys' turns is another motion (it takes the short way round).
+  std::vector<Quaternion> turns;
+};
+
+// A stretch of clip time over which a key track keeps one value.
+struct KeyHold {
+  float from = 0;  // seconds, inclusive
+  float to = 0;    // seconds, inclusive
+  int key = -1;    // the key whose value it keeps, or -1 while moving between keys
 };
 
 struct ClipEvent {
@@ -52,6 +63,10 @@ class AnimationClip : public Asset {
 
 // Values of a key track at `time` (seconds, inside the clip); false for an empty track.
 bool SampleKeys(const std::vector<ClipKey>& keys, float time, bool smooth, Vector3& out);
+
+// The stretch around `time` over which `keys` (not empty) keep the value they have at `time`: all
+// of time for one key, up to the first key, from the last key on; between keys just `time`.
+KeyHold HoldAt(const std::vector<ClipKey>& keys, float time);
 
 // Reads a clip from its JSON form; false with `error` set when it is malformed.
 bool ReadClip(const nlohmann::json& description, AnimationClip& clip, std::string& error);

@@ -29,6 +29,21 @@ struct Bone {
   Quaternion restRotation{1, 0, 0, 0};
 };
 
+// What a bone's track of one clip gave at the last time sampled, and the stretch of clip time
+// over which that stays true, so a held or constant channel is sampled once, not every frame.
+struct TrackSample {
+  float rotationFrom = 1, rotationTo = 0;  // empty: nothing sampled yet
+  float positionFrom = 1, positionTo = 0;
+  Quaternion rotation{1, 0, 0, 0};  // the bone's local rotation
+  Vector3 position{0, 0, 0};        // the bone's local position
+};
+
+// A clip as one animator plays it: the bone of each track, and each track's last sample.
+struct ClipBinding {
+  std::vector<int> bones;  // per track; -1 for a bone the figure lacks
+  std::vector<TrackSample> samples;
+};
+
 struct Pose {
   std::vector<Vector3> position;
   std::vector<Quaternion> rotation;
@@ -159,7 +174,7 @@ struct Animator::Impl {
   bool entered = false;  // default states entered, behaviours made, bones bound
   std::vector<Bone> bones;
   std::map<std::string, int> boneIndex;
-  std::unordered_map<const AnimationClip*, std::vector<int>> clipBones;  // per track
+  std::unordered_map<const AnimationClip*, ClipBinding> clipBindings;
   Match match;
   std::set<std::string> warnedWithoutController;
 
@@ -405,7 +420,7 @@ struct Animator::Impl {
   void BindBones() {
     bones.clear();
     boneIndex.clear();
-    clipBones.clear();
+    clipBindings.clear();
     Transform& root = self.GetTransform();
     auto add = [&](const std::string& name, const Vector3* restPosition,
                    const Quaternion* restRotation) {
@@ -441,16 +456,17 @@ struct Animator::Impl {
     }
   }
 
-  const std::vector<int>& TrackBones(const AnimationClip& clip) {
-    auto it = clipBones.find(&clip);
-    if (it != clipBones.end())
+  ClipBinding& Binding(const AnimationClip& clip) {
+    auto it = clipBindings.find(&clip);
+    if (it != clipBindings.end())
       return it->second;
-    std::vector<int> indices;
+    ClipBinding binding;
     for (const auto& track : clip.tracks) {
       const auto b = boneIndex.find(track.bone);
-      indices.push_back(b == boneIndex.end() ? -1 : b->second);
+      binding.bones.push_back(b == boneIndex.end() ? -1 : b->second);
     }
-    return clipBones.emplace(&clip, std::move(indices)).first->second;
+    binding.samples.resize(clip.tracks.size());
+    return clipBindings.emplace(&clip, std::move(binding)).first->second;
   }
 
   void MakeBehaviours() {
@@ -514,19 +530,44 @@ struct Animator::Impl {
     if (!clip)
       return;
     const float t = clip->LocalTime(time, def.loop);
-    const std::vector<int>& indices = TrackBones(*clip);
+    ClipBinding& binding = Binding(*clip);
     for (size_t k = 0; k < clip->tracks.size(); ++k) {
-      const int b = indices[k];
+      const int b = binding.bones[k];
       if (b < 0)
         continue;
       const ClipTrack& track = clip->tracks[k];
-      Vector3 v;
-      if (SampleKeys(track.rotation, t, clip->smooth, v)) {
-        pose.rotation[b] = bones[b].restRotation * QuaternionFromEuler(v);
+      TrackSample& sample = binding.samples[k];
+      if (!track.rotation.empty()) {
+        if (!(sample.rotationFrom <= t && t <= sample.rotationTo)) {
+          const KeyHold hold = HoldAt(track.rotation, t);
+          Quaternion turn;
+          if (hold.key >= 0) {
+            turn = track.turns[hold.key];
+          } else {
+            Vector3 v;
+            SampleKeys(track.rotation, t, clip->smooth, v);
+            turn = QuaternionFromEuler(v);
+          }
+          sample.rotation = bones[b].restRotation * turn;
+          sample.rotationFrom = hold.from;
+          sample.rotationTo = hold.to;
+        }
+        pose.rotation[b] = sample.rotation;
         pose.keyed[b] = 1;
       }
-      if (SampleKeys(track.position, t, clip->smooth, v)) {
-        pose.position[b] = bones[b].restPosition + v;
+      if (!track.position.empty()) {
+        if (!(sample.positionFrom <= t && t <= sample.positionTo)) {
+          const KeyHold hold = HoldAt(track.position, t);
+          Vector3 v;
+          if (hold.key >= 0)
+            v = track.position[hold.key].value;
+          else
+            SampleKeys(track.position, t, clip->smooth, v);
+          sample.position = bones[b].restPosition + v;
+          sample.positionFrom = hold.from;
+          sample.positionTo = hold.to;
+        }
+        pose.position[b] = sample.position;
         pose.keyed[b] = 1;
       }
     }

@@ -1,0 +1,162 @@
+// Poses come from clips sampled at the states' times; what the animator keeps from frame to frame
+// (a held or constant channel's value) must never show through once the time has moved on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "anim_fixture.h"
+#include "engine/anim/animation_clip.h"
+
+namespace engine::anim_testing {
+namespace {
+
+TEST(AnimationClip, HoldAtGivesTheStretchOverWhichTheTrackKeepsItsValue) {
+  constexpr float kAll = std::numeric_limits<float>::infinity();
+  const std::vector<ClipKey> one = {{0.5f, {1, 2, 3}}};
+  const std::vector<ClipKey> three = {{0.2f, {0, 0, 0}}, {0.6f, {10, 0, 0}}, {1.0f, {0, 5, 0}}};
+  const std::vector<ClipKey> together = {{0.5f, {1, 0, 0}}, {0.5f, {2, 0, 0}}};
+  struct Case {
+    const std::vector<ClipKey>* keys;
+    float time;
+    KeyHold expected;
+  };
+  const Case cases[] = {
+      {&one, 0.0f, {-kAll, kAll, 0}},
+      {&one, 9.0f, {-kAll, kAll, 0}},
+      {&three, 0.0f, {-kAll, 0.2f, 0}},
+      {&three, 0.2f, {-kAll, 0.2f, 0}},
+      {&three, 0.4f, {0.4f, 0.4f, -1}},
+      {&three, 0.6f, {0.6f, 0.6f, -1}},
+      {&three, 1.0f, {1.0f, kAll, 2}},
+      {&three, 3.0f, {1.0f, kAll, 2}},
+      // Two keys at one time: the first up to it, the last only after it.
+      {&together, 0.5f, {-kAll, 0.5f, 0}},
+      {&together, 0.7f, {std::nextafter(0.5f, kAll), kAll, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("time " + std::to_string(c.time));
+    const KeyHold hold = HoldAt(*c.keys, c.time);
+    EXPECT_EQ(hold.from, c.expected.from);
+    EXPECT_EQ(hold.to, c.expected.to);
+    EXPECT_EQ(hold.key, c.expected.key);
+    if (hold.key < 0)
+      continue;
+    // Everywhere in the stretch, sampling gives that key's value.
+    for (float t : {hold.from, c.time, hold.to}) {
+      if (!std::isfinite(t))
+        continue;
+      Vector3 v;
+      for (bool smooth : {true, false}) {
+        ASSERT_TRUE(SampleKeys(*c.keys, t, smooth, v));
+        EXPECT_EQ(v, (*c.keys)[hold.key].value) << "at " << t;
+      }
+    }
+  }
+}
+
+TEST(AnimationClip, EveryRotationKeyIsTurnedOnceWhenTheClipIsRead) {
+  AnimationClip clip;
+  std::string error;
+  ASSERT_TRUE(ReadClip(nlohmann::json::parse(R"({"tracks": {"Arm": {"rotation":
+      [[0, 10, 20, 30], [1, -150, 0, 120]], "position": [[0, 0, 1, 0]]}}})"),
+                       clip, error))
+      << error;
+  ASSERT_EQ(clip.tracks.size(), 1u);
+  const ClipTrack& track = clip.tracks[0];
+  ASSERT_EQ(track.turns.size(), 2u);
+  for (size_t k = 0; k < 2; ++k)
+    EXPECT_EQ(track.turns[k], QuaternionFromEuler(track.rotation[k].value));
+}
+
+// One clip behind two states, swapped with cross-fades, so one frame samples it at two times;
+// a constant track, a rotation held before and after its keys, and a position held at first.
+class PoseSamplingTest : public AnimTest {
+ protected:
+  void SetUp() override {
+    AnimTest::SetUp();
+    Write("anim/clips/shared.json", R"({"length": 1, "loop": true, "tracks": {
+      "Pelvis": {"rotation": [[0, 10, 20, 30]]},
+      "Arm": {"rotation": [[0.3, 0, 0, 0], [0.5, 30, 10, 60], [0.7, 0, 0, 90]]},
+      "Hand": {"position": [[0.2, 0, 0, 0], [0.8, 0, 0.4, 0]]}}})");
+    Write("anim/swap.json", R"({
+      "parameters": [{"name": "speed", "type": "float", "default": 1},
+                     {"name": "swap", "type": "trigger"}],
+      "states": [{"name": "A", "clip": "shared", "speedParameter": "speed"},
+                 {"name": "B", "clip": "shared", "speedParameter": "speed"}],
+      "transitions": [
+        {"from": "A", "to": "B", "duration": 0.25, "conditions": [{"parameter": "swap"}]},
+        {"from": "B", "to": "A", "duration": 0.25, "conditions": [{"parameter": "swap"}]}]})");
+    Make("anim/swap");
+    clip = engine->GetResources().Load<AnimationClip>("anim/clips/shared");
+    ASSERT_NE(clip, nullptr);
+  }
+
+  struct Expected {
+    Quaternion pelvis, arm;
+    Vector3 hand;
+  };
+
+  // The pose of the clip at a state's time, sampled from scratch (the rig's rests are zero turns).
+  Expected At(float stateSeconds) const {
+    const float t = clip->LocalTime(stateSeconds, true);
+    Expected e;
+    Vector3 v;
+    SampleKeys(clip->FindTrack("Pelvis")->rotation, t, true, v);
+    e.pelvis = Quaternion(1, 0, 0, 0) * QuaternionFromEuler(v);
+    SampleKeys(clip->FindTrack("Arm")->rotation, t, true, v);
+    e.arm = Quaternion(1, 0, 0, 0) * QuaternionFromEuler(v);
+    SampleKeys(clip->FindTrack("Hand")->position, t, true, v);
+    e.hand = Vector3(0, -0.5f, 0) + v;
+    return e;
+  }
+
+  const AnimationClip* clip = nullptr;
+};
+
+TEST_F(PoseSamplingTest, HeldStretchesHoldsAndFadesAllShowTheClipAtTheStatesTimes) {
+  int fadedFrames = 0, heldFrames = 0, swapped = 0;
+  for (int frame = 1; frame <= 200; ++frame) {
+    if (frame == 25 || frame == 140)
+      animator->SetFloat("speed", 0);  // held mid-motion, then all through a fade
+    if (frame == 45 || frame == 160)
+      animator->SetFloat("speed", 1);
+    if (frame == 70 || frame == 110 || frame == 140) {
+      animator->SetTrigger("swap");
+      swapped = frame;
+    }
+    Frames(1);
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const AnimatorStateInfo now = animator->GetCurrentStateInfo();
+    const Expected a = At(now.normalizedTime);  // one second long: normalised time is seconds
+    const Transform& p = pelvis->GetTransform();
+    const Transform& r = arm->GetTransform();
+    const Transform& h = hand->GetTransform();
+    if (!animator->IsInTransition()) {
+      // Exactly what sampling afresh gives.
+      EXPECT_EQ(p.localRotation, a.pelvis);
+      EXPECT_EQ(r.localRotation, a.arm);
+      EXPECT_EQ(h.localPosition, a.hand);
+      heldFrames += animator->GetFloat("speed") == 0;
+      continue;
+    }
+    ++fadedFrames;
+    const AnimatorStateInfo next = animator->GetNextStateInfo();
+    const Expected b = At(next.normalizedTime);
+    const float w = std::clamp((frame - swapped) * kFrame / 0.25f, 0.0f, 1.0f);
+    const auto near = [](const Quaternion& x, const Quaternion& y) {
+      return std::abs(glm::dot(x, y)) > 1 - 1e-6f;
+    };
+    EXPECT_TRUE(near(p.localRotation, glm::slerp(a.pelvis, b.pelvis, w)));
+    EXPECT_TRUE(near(r.localRotation, glm::slerp(a.arm, b.arm, w)));
+    EXPECT_LT(glm::length(h.localPosition - glm::mix(a.hand, b.hand, w)), 1e-5f);
+  }
+  EXPECT_GT(fadedFrames, 20);
+  EXPECT_GT(heldFrames, 15);
+}
+
+}  // namespace
+}  // namespace engine::anim_testing
