@@ -26,6 +26,8 @@ class Clock {
   // step brings the world to, which is within one step of the frame's.
   float Time() const { return static_cast<float>(PreciseTime()); }
   double PreciseTime() const { return inPhysicsStep ? physicsTime : time; }
+  // Game seconds at the current frame, also while a physics step runs.
+  double TimeAtFrame() const { return time; }
   // The frame's length, or the physics step's while one runs.
   float DeltaTime() const { return inPhysicsStep ? def.physicsStep : frameTime; }
   long long FrameCount() const { return frameCount; }

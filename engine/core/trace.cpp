@@ -36,8 +36,10 @@ void Trace::Write(const std::string& ev, const nlohmann::ordered_json& keys) {
   if (!out && !keepLines && listeners.empty())
     return;
   nlohmann::ordered_json line;
-  // Milliseconds are enough to read a run and keep the text identical across runs.
-  line["t"] = std::round(static_cast<double>(clock.Time()) * 1000.0) / 1000.0;
+  // Every line of a frame carries the frame's time, also those written inside a physics step of a
+  // frame that caught up several steps, so `t` never runs backwards. Milliseconds are enough to
+  // read a run and keep the text identical across runs.
+  line["t"] = std::round(clock.TimeAtFrame() * 1000.0) / 1000.0;
   line["frame"] = clock.FrameCount();
   line["ev"] = ev;
   for (auto it = keys.begin(); it != keys.end(); ++it)

@@ -1,6 +1,10 @@
 #include "engine/core/clock.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
+
+#include "engine/core/trace.h"
 
 #include <vector>
 
@@ -33,8 +37,8 @@ TEST(Clock, DeltaTimeReadsAsTheStepInsideAPhysicsStep) {
   EXPECT_FLOAT_EQ(clock.DeltaTime(), 1.0f / 60);
 }
 
-// The time a step's events carry stays within one step of the frame's, with fixed frames, with
-// uneven window frames, and after a stall whose time the world cannot catch up.
+// The world stays within one step of the frame, with fixed frames, with uneven window frames, and
+// after a stall whose time the world cannot catch up; every step's events carry the frame's time.
 TEST(Clock, PhysicsStepsKeepTheWorldWithinOneStepOfTheFrame) {
   const struct {
     const char* name;
@@ -53,6 +57,7 @@ TEST(Clock, PhysicsStepsKeepTheWorldWithinOneStepOfTheFrame) {
       for (int i = 0; i < steps.physicsSteps; ++i) {
         clock.BeginPhysicsStep();
         const double step = clock.PreciseTime();
+        EXPECT_EQ(clock.TimeAtFrame(), frame) << c.name;
         clock.EndPhysicsStep();
         // Only the last of several steps in one frame can be this close.
         if (i == steps.physicsSteps - 1) {
@@ -62,6 +67,26 @@ TEST(Clock, PhysicsStepsKeepTheWorldWithinOneStepOfTheFrame) {
       }
     }
   }
+}
+
+// A frame that catches up five steps: what each step writes reads as the frame, not as the time the
+// world had reached, so a trace's times never run backwards.
+TEST(Clock, TraceLinesOfEveryStepCarryTheFramesTime) {
+  Clock clock;
+  Trace trace(clock);
+  trace.KeepLines(true);
+  clock.Advance(1.0f / 60);
+  const FrameSteps steps = clock.Advance(0.1f);
+  ASSERT_EQ(steps.physicsSteps, 5);
+  for (int i = 0; i < steps.physicsSteps; ++i) {
+    clock.BeginPhysicsStep();
+    trace.Write("step");
+    clock.EndPhysicsStep();
+  }
+  trace.Write("frame");
+  ASSERT_EQ(trace.Lines().size(), 6u);
+  for (const std::string& line : trace.Lines())
+    EXPECT_NEAR(nlohmann::json::parse(line)["t"].get<double>(), 0.117, 1e-9) << line;
 }
 
 }  // namespace
