@@ -1,25 +1,57 @@
 // Start-up cost of the game against the least a windowed SDL2 + OpenGL program needs: the time
-// from starting the process until its first frame is presented and it has exited, and its peak
-// memory, for `stadium --screenshot FILE --at 0.05` (the first frame with the title on it) and
-// for tools/bare_window side by side, each run several times in turn. Needs a display; without
-// one it runs itself again under xvfb-run.
+// from starting the process until the first frame with the title on it is on the screen, and the
+// peak memory, for `stadium --screenshot FILE --at 0.02` and for tools/bare_window side by side,
+// each run several times in turn. Needs a display; without one it runs itself again under
+// xvfb-run.
+//
+// Both programs write a line on standard error right after presenting the frame measured; the
+// time is taken when that line arrives, so neither the screenshot's saving nor either program's
+// teardown counts. The splash's title fades in from nothing, so the game's first frame shows
+// white; `--at 0.02` takes its second (the first frame's clock reads 1/60 s, the second's at
+// least 1/30 s), the first with the title on it, and each run's picture is checked to show more
+// than one colour.
 //
 //   startup [RUNS]
 // The last line reads "startup ratio: T, memory ratio: M" (game over bare, medians).
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/render/screenshot.h"
 #include "run_process.h"
 
 namespace fs = std::filesystem;
 using bench::Median;
-using bench::RunOnce;
+using bench::RunUntilMark;
 using bench::Sample;
+
+namespace {
+
+// The line each program writes once its frame is on the screen.
+constexpr const char* kShownMark = "is on the screen";
+
+// Whether the picture holds more than one colour: a frame with the title on it does.
+bool ShowsSomething(const fs::path& file) {
+  std::vector<std::uint8_t> rgb;
+  int width = 0, height = 0;
+  std::string error;
+  if (!engine::LoadPicture(file.string(), rgb, width, height, error)) {
+    std::fprintf(stderr, "startup: %s\n", error.c_str());
+    return false;
+  }
+  for (size_t i = 3; i < rgb.size(); ++i) {
+    if (rgb[i] != rgb[i % 3])
+      return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* display = std::getenv("DISPLAY");
@@ -51,30 +83,38 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
   const std::vector<std::string> game = {
       stadium.string(), "--screenshot", (work / "frame.png").string(), "--at",
-      "0.05",           "--data-dir",   (work / "data").string()};
+      "0.02",           "--data-dir",   (work / "data").string()};
   const std::vector<std::string> plain = {bare.string()};
 
   // One untimed run each first, so both start from a warm file cache.
-  RunOnce(game);
-  RunOnce(plain);
+  RunUntilMark(game, kShownMark);
+  RunUntilMark(plain, kShownMark);
   std::vector<double> gameTimes, bareTimes;
   std::vector<long> gameMemory, bareMemory;
   std::printf("%-4s %14s %14s %14s %14s\n", "run", "stadium ms", "bare ms", "stadium MiB",
               "bare MiB");
   for (int i = 0; i < runs; ++i) {
-    const Sample g = RunOnce(game);
-    const Sample b = RunOnce(plain);
-    if (g.status != 0 || b.status != 0) {
-      std::fprintf(stderr, "startup: a run failed (stadium %d, bare %d)\n", g.status, b.status);
+    const Sample g = RunUntilMark(game, kShownMark);
+    const Sample b = RunUntilMark(plain, kShownMark);
+    if (g.status != 0 || b.status != 0 || g.markSeconds < 0 || b.markSeconds < 0) {
+      std::fprintf(stderr,
+                   "startup: a run failed or never showed its frame (stadium %d, bare %d)\n",
+                   g.status, b.status);
       fs::remove_all(work);
       return 1;
     }
-    gameTimes.push_back(g.seconds);
-    bareTimes.push_back(b.seconds);
-    gameMemory.push_back(g.peakKb);
-    bareMemory.push_back(b.peakKb);
-    std::printf("%-4d %14.1f %14.1f %14.1f %14.1f\n", i + 1, g.seconds * 1000, b.seconds * 1000,
-                g.peakKb / 1024.0, b.peakKb / 1024.0);
+    if (!ShowsSomething(work / "frame.png")) {
+      std::fprintf(stderr, "startup: the game's measured frame shows nothing but one colour\n");
+      fs::remove_all(work);
+      return 1;
+    }
+    gameTimes.push_back(g.markSeconds);
+    bareTimes.push_back(b.markSeconds);
+    // The peak as the frame came; a program gone too soon to be read gives its whole run's.
+    gameMemory.push_back(g.markPeakKb > 0 ? g.markPeakKb : g.peakKb);
+    bareMemory.push_back(b.markPeakKb > 0 ? b.markPeakKb : b.peakKb);
+    std::printf("%-4d %14.1f %14.1f %14.1f %14.1f\n", i + 1, g.markSeconds * 1000,
+                b.markSeconds * 1000, gameMemory.back() / 1024.0, bareMemory.back() / 1024.0);
   }
   fs::remove_all(work);
   const double gt = Median(gameTimes), bt = Median(bareTimes);

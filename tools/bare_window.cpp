@@ -1,6 +1,7 @@
 // The smallest SDL2 + OpenGL program that does what the game's start-up must: open the same
 // portrait window with a 3.3 core context, clear it, present one frame and exit. The start-up
-// benchmark measures the game against it.
+// benchmark measures the game against it, up to the line this writes on standard error once the
+// frame is on the screen (as the game's screenshot run writes one for its frame).
 #include <cstdio>
 
 #include <GL/gl.h>
@@ -30,6 +31,7 @@ int main() {
   glClearColor(0.2f, 0.4f, 0.8f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   SDL_GL_SwapWindow(window);
+  std::fprintf(stderr, "bare_window: the frame is on the screen\n");
   glFinish();
   SDL_GL_DeleteContext(context);
   SDL_DestroyWindow(window);

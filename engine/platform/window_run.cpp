@@ -294,6 +294,10 @@ bool WindowedRun::Frame() {
   }
   SDL_GL_SwapWindow(w.window);
   if (takeShot) {
+    // The start-up benchmark times the run up to this line.
+    char when[64];
+    std::snprintf(when, sizeof when, "%.3f", time);
+    engine.GetLog().Info(std::string("screenshot: the frame at ") + when + " s is on the screen");
     screenshotDone = true;
     std::string saveError;
     if (!SavePng(def.screenshotPath, picture, pw, ph, saveError)) {
