@@ -58,6 +58,12 @@ struct LayerRun {
   float fade = 0;  // seconds of the cross-fade so far
   float fadeDuration = 0;
   long long serial = 0;  // counts state entries, so a match knows its state was left
+  // When no transition could be taken: the parameters' version and the states then. Until one
+  // of them changes, only transitions that wait for an exit time can become possible.
+  bool quiet = false;
+  long long quietValues = 0;
+  int quietCurrent = -1;
+  int quietNext = -1;
 };
 
 struct Match {
@@ -167,7 +173,8 @@ struct Animator::Impl {
 
   Animator& self;
   const AnimatorController* bound = nullptr;  // the controller the values below belong to
-  std::vector<float> values;                  // per parameter
+  std::vector<float> values;                  // per parameter; written only through SetValue
+  long long valuesVersion = 0;                // counts changes of `values`
   std::vector<LayerRun> layers;
   // [layer][state] -> the state's behaviours
   std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>> behaviours;
@@ -232,6 +239,12 @@ struct Animator::Impl {
       return -1;
     }
     return index;
+  }
+
+  void SetValue(int parameter, float value) {
+    if (values[parameter] != value)
+      ++valuesVersion;
+    values[parameter] = value;
   }
 
   // ---- states ----
@@ -315,7 +328,12 @@ struct Animator::Impl {
     const AnimatorLayerDef& layer = bound->layers[layerIndex];
     const LayerRun& run = layers[layerIndex];
     const bool fading = run.next >= 0;
+    // Everything but an exit time was false before and has not changed since.
+    const bool unchanged = run.quiet && run.quietValues == valuesVersion &&
+                           run.quietCurrent == run.current && run.quietNext == run.next;
     for (const auto& t : layer.transitions) {
+      if (unchanged && !(t.hasExitTime && t.from >= 0))
+        continue;
       if (t.from < 0) {
         // From any state, but not into the state already playing or fading in.
         if (t.to == (fading ? run.next : run.current))
@@ -363,7 +381,7 @@ struct Animator::Impl {
   void Take(int layer, const AnimatorTransitionDef& t) {
     for (const auto& c : t.conditions) {
       if (c.mode == ConditionMode::Trigger)
-        values[c.parameter] = 0;
+        SetValue(c.parameter, 0);
     }
     if (t.duration <= 0) {
       SwitchTo(layer, t.to, 0);
@@ -667,7 +685,7 @@ void Animator::OnCreated() {
 void Animator::SetBool(int id, bool value) {
   const int p = impl->Parameter(id, ParameterType::Bool);
   if (p >= 0)
-    impl->values[p] = value ? 1.0f : 0.0f;
+    impl->SetValue(p, value ? 1.0f : 0.0f);
 }
 bool Animator::GetBool(int id) {
   const int p = impl->Parameter(id, ParameterType::Bool);
@@ -685,7 +703,7 @@ void Animator::SetInteger(int id, int value) {
                                   {"parameter", impl->Controller()->parameters[p].name},
                                   {"value", value}});
   }
-  impl->values[p] = static_cast<float>(value);
+  impl->SetValue(p, static_cast<float>(value));
 }
 int Animator::GetInteger(int id) {
   const int p = impl->Parameter(id, ParameterType::Int);
@@ -694,7 +712,7 @@ int Animator::GetInteger(int id) {
 void Animator::SetFloat(int id, float value) {
   const int p = impl->Parameter(id, ParameterType::Float);
   if (p >= 0)
-    impl->values[p] = value;
+    impl->SetValue(p, value);
 }
 float Animator::GetFloat(int id) {
   const int p = impl->Parameter(id, ParameterType::Float);
@@ -703,12 +721,12 @@ float Animator::GetFloat(int id) {
 void Animator::SetTrigger(int id) {
   const int p = impl->Parameter(id, ParameterType::Trigger);
   if (p >= 0)
-    impl->values[p] = 1;
+    impl->SetValue(p, 1);
 }
 void Animator::ResetTrigger(int id) {
   const int p = impl->Parameter(id, ParameterType::Trigger);
   if (p >= 0)
-    impl->values[p] = 0;
+    impl->SetValue(p, 0);
 }
 bool Animator::HasParameter(const std::string& name) {
   const AnimatorController* c = impl->Controller();
@@ -836,8 +854,15 @@ void Animator::Advance(float seconds) {
       if (run.fade >= run.fadeDuration)
         s.FinishFade(l);
     }
-    if (const AnimatorTransitionDef* t = s.Pick(l))
+    if (const AnimatorTransitionDef* t = s.Pick(l)) {
       s.Take(l, *t);
+    } else {
+      LayerRun& run = s.layers[l];
+      run.quiet = true;
+      run.quietValues = s.valuesVersion;
+      run.quietCurrent = run.current;
+      run.quietNext = run.next;
+    }
     const LayerRun& run = s.layers[l];
     s.Update(l, run.current, run.currentTime);
     if (run.next >= 0)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "anim_fixture.h"
@@ -280,6 +281,76 @@ TEST_F(AnimTest, TargetMatchEndsWhenItsStateIsLeft) {
   const Vector3 at = figure->GetTransform().Position();
   Frames(10);
   EXPECT_EQ(figure->GetTransform().Position(), at);
+}
+
+// The animator skips transitions whose inputs have not changed since they last failed; every kind
+// of parameter change must still be seen in the frame it is made, after a long quiet spell, and
+// an exit time must still arrive while nothing else changes.
+TEST_F(AnimTest, EveryParameterChangeIsSeenAfterQuietFramesAndExitTimesStillArrive) {
+  Write("anim/picks.json", R"({
+    "parameters": [{"name": "flag", "type": "bool"}, {"name": "count", "type": "int"},
+                   {"name": "level", "type": "float"}, {"name": "kick", "type": "trigger"}],
+    "states": [{"name": "Idle", "clip": "still"}, {"name": "Flag", "clip": "still"},
+               {"name": "Count", "clip": "still"}, {"name": "Level", "clip": "still"},
+               {"name": "Kick", "clip": "still"}, {"name": "Done", "clip": "still"}],
+    "transitions": [
+      {"from": "Idle", "to": "Flag", "conditions": [{"parameter": "flag"}]},
+      {"from": "Idle", "to": "Count",
+       "conditions": [{"parameter": "count", "mode": "equals", "value": 3}]},
+      {"from": "Idle", "to": "Level",
+       "conditions": [{"parameter": "level", "mode": "greater", "value": 0.5}]},
+      {"from": "Idle", "to": "Kick", "conditions": [{"parameter": "kick"}]},
+      {"from": "any", "to": "Idle", "conditions": [{"parameter": "flag", "mode": "false"},
+                                                   {"parameter": "level", "mode": "less", "value": -1}]},
+      {"from": "Flag", "to": "Done", "hasExitTime": true, "exitTime": 0.5},
+      {"from": "Kick", "to": "Done", "hasExitTime": true, "exitTime": 0.5,
+       "conditions": [{"parameter": "count", "mode": "notEqual", "value": 0}]}]})");
+  struct Case {
+    const char* name;
+    std::function<void(Animator&)> miss, hit;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"bool", [](Animator&) {}, [](Animator& a) { a.SetBool("flag", true); }, "Flag"},
+      {"int", [](Animator& a) { a.SetInteger("count", 2); },
+       [](Animator& a) { a.SetInteger("count", 3); }, "Count"},
+      {"float", [](Animator& a) { a.SetFloat("level", 0.25f); },
+       [](Animator& a) { a.SetFloat("level", 0.75f); }, "Level"},
+      {"trigger", [](Animator& a) { a.ResetTrigger("kick"); },
+       [](Animator& a) { a.SetTrigger("kick"); }, "Kick"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Make("anim/picks");
+    Frames(30);
+    c.miss(*animator);
+    Frames(30);
+    EXPECT_EQ(State(), "Idle");
+    c.hit(*animator);
+    Frames(1);
+    EXPECT_EQ(State(), c.state);
+  }
+  // An exit time after quiet frames; one whose condition turns true only after the exit time.
+  Make("anim/picks");
+  animator->SetBool("flag", true);
+  Frames(20);
+  EXPECT_EQ(State(), "Flag");
+  Frames(20);
+  EXPECT_EQ(State(), "Done");
+  Make("anim/picks");
+  animator->SetTrigger("kick");
+  Frames(60);
+  EXPECT_EQ(State(), "Kick");
+  animator->SetInteger("count", 1);
+  Frames(1);
+  EXPECT_EQ(State(), "Done");
+  // From any state, after quiet frames in Done: both conditions must hold.
+  animator->SetBool("flag", false);
+  Frames(10);
+  EXPECT_EQ(State(), "Done");
+  animator->SetFloat("level", -2);
+  Frames(1);
+  EXPECT_EQ(State(), "Idle");
 }
 
 }  // namespace
