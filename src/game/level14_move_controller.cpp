@@ -8,6 +8,7 @@
 #include "src/core/variables.h"
 #include "src/game/service_locator.h"
 #include "src/game/utils.h"
+#include "src/ui/sound_manager.h"
 #include "src/ui/vibrate_manager.h"
 
 static const engine::TypeRegistration<Level14MoveController> level14MoveControllerType{
@@ -30,6 +31,7 @@ static const engine::TypeRegistration<Level14MoveController> level14MoveControll
       t.Field("rotateTime", &C::rotateTime);
       t.Field("isStartMove", &C::isStartMove);
       t.Field("nowState", &C::nowState);
+      t.Field("jumpSound", &C::jumpSound);
       t.Operation("StartRun", &C::StartRun);
       t.Operation("ClearGame", &C::ClearGame);
       t.Operation("IsActionTrue", &C::IsActionTrue);
@@ -94,6 +96,8 @@ void Level14MoveController::ActionFlow() {
   Required(rigidBody, "Level14MoveController", "rigidBody")
       .AddForce({0, jumpPower, 0}, engine::ForceMode::Impulse);
   VibrateManager::Play(0);  // the take-off is the runner's shot
+  if (jumpSound >= 0 && SoundManager::i)
+    SoundManager::i->PlayOneShot(jumpSound);
   Invoke("ActionEnd", 1.2f);
 }
 

@@ -36,6 +36,7 @@ class Level14MoveController : public engine::Component,
   float rotateTime = 0;
   bool isStartMove = false;
   State nowState = State::Wait;
+  int jumpSound = -1;  // sound index played at the take-off; -1 plays none
 
   static inline const int IsRunning = engine::Animator::StringToHash("isRunning");
   static inline const int Shot = engine::Animator::StringToHash("Shot");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include <glm/gtx/quaternion.hpp>
 
@@ -205,6 +206,43 @@ TEST_F(PowerStages, ARightJumpRunsJumpsRunsAndClears) {
   auto* animator = runner.Object().GetComponent<engine::Animator>();
   EXPECT_TRUE(animator->GetBool("isWin"));
   EXPECT_FALSE(animator->GetBool("isRunning"));
+}
+
+// What a player hears of each jump, in both runner stages: the take-off, then the landing on the
+// far side for a clear, or the crash into the obstacle for a fail; nothing before the take-off.
+TEST_F(PowerStages, TheRunnerSoundsItsTakeOffThenItsLandingOrItsCrash) {
+  const Power powers[] = {Power::STRONG, Power::LITTLESTRONG, Power::NORMAL, Power::LITTLEWEEK,
+                          Power::WEEK};
+  const int kTakeOff = 4, kLanding = 3, kCrash = 5;
+  for (const char* stage : {"12_hurdle.json", "13_crates.json"}) {
+    std::set<std::string> results;
+    for (Power power : powers) {
+      SCOPED_TRACE(std::string(stage) + " " + std::string(engine::NameOf(power)));
+      StartAtStage(StageNumberOf(stage), std::nullopt);
+      Seconds(0.3);
+      EXPECT_TRUE(Events("sound").empty());
+      RunWith(power);
+      const std::string result = RunToResult(8);
+      ASSERT_FALSE(result.empty());
+      results.insert(result);
+      std::vector<int> sounds;
+      for (const auto& e : Events("sound"))
+        sounds.push_back(e["index"]);
+      ASSERT_FALSE(sounds.empty());
+      EXPECT_EQ(sounds.front(), kTakeOff);
+      EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kTakeOff), 1);
+      EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kLanding), result == "Clear" ? 1 : 0);
+      EXPECT_EQ(std::count(sounds.begin(), sounds.end(), kCrash) > 0, result == "Failed");
+      // Knocked back and fallen, the runner makes no second take-off or landing.
+      Seconds(2);
+      for (const auto& e : Events("sound")) {
+        EXPECT_TRUE(e["index"] != kLanding || result == "Clear");
+      }
+      TearDown();
+      SetUp();
+    }
+    EXPECT_EQ(results.size(), 2u) << "both a clear and a crash among the powers";
+  }
 }
 
 // Every limb body's turn from its rest placement on its parent limb, against its joint's limits.
