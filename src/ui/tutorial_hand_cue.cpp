@@ -7,6 +7,7 @@
 #include "engine/core/type_table.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
+#include "src/core/variables.h"
 #include "src/ui/tutrial_hand_controller.h"
 
 static const engine::TypeRegistration<TutorialHandCue> tutorialHandCue{
@@ -57,7 +58,12 @@ void TutorialHandCue::OnFirstFrame() {
 }
 
 void TutorialHandCue::OnFrame() {
-  if (!showing || GetEngine().GetSystem<engine::InputSystem>().PointerPressCount() == pressesBefore)
+  if (!showing)
+    return;
+  // A stage that ends untouched (its shot clock ran out) takes its lesson away with it.
+  const bool touched =
+      GetEngine().GetSystem<engine::InputSystem>().PointerPressCount() != pressesBefore;
+  if (!touched && Variables::screenState == ScreenState::Game)
     return;
   showing = false;
   if (hand)

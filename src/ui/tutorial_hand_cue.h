@@ -1,7 +1,8 @@
 #pragma once
 // Shows a stage's tutorial hand the first time a kind of stage is played in a run, until the
-// player's first touch. It sits on the canvas that holds the hand; a tap is shown on an element
-// of any canvas (`tapOn`, such as the tap button) or at `position`, a drag along `path`.
+// player's first touch or the end of the stage. It sits on the canvas that holds the hand; a tap
+// is shown on an element of any canvas (`tapOn`, such as the tap button) or at `position`, a drag
+// along `path`.
 // Positions are reference pixels from the centre of this canvas.
 #include <span>
 #include <string>

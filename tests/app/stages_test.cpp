@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "src/ui/tutorial_hand_cue.h"
+#include "src/ui/tutrial_hand_controller.h"
 #include "stage_loading.h"
 
 namespace stage_testing {
@@ -176,6 +177,25 @@ TEST_F(Stages, EveryStagePlayedFirstShowsItsTutorialHand) {
     const std::vector<TutorialHandCue*> cues = engine->FindComponents<TutorialHandCue>();
     EXPECT_EQ(cues.size(), 1u);
     EXPECT_TRUE(!cues.empty() && cues.front()->Showing());
+  }
+}
+
+// A stage left alone ends by itself (its shot clock, or the catcher's ball landing); its hand
+// goes with it, not left up under the failed screen.
+TEST_F(Stages, AStageLeftAloneTakesItsTutorialHandAwayWhenItEnds) {
+  for (size_t i = 0; i < kStageFiles.size(); ++i) {
+    if (kStageFiles[i] == "16_cups.json" || kStageFiles[i] == "17_cup_steps.json")
+      continue;
+    SCOPED_TRACE(kStageFiles[i]);
+    Restart();
+    StartAtStage(static_cast<int>(i) + 1, std::nullopt);
+    ASSERT_EQ(RunToResult(10), "Failed");
+    Frames(1);
+    const std::vector<TutorialHandCue*> cues = engine->FindComponents<TutorialHandCue>();
+    ASSERT_EQ(cues.size(), 1u);
+    EXPECT_FALSE(cues.front()->Showing());
+    ASSERT_TRUE(cues.front()->hand);
+    EXPECT_FALSE(cues.front()->hand->Object().ActiveInHierarchy());
   }
 }
 
