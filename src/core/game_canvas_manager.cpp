@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/core/engine.h"
 #include "engine/core/type_table.h"
 #include "engine/reactive/watch.h"
 #include "engine/ui/graphic.h"
@@ -15,7 +16,14 @@ void GameCanvasManager::OnStart() {
   SetScreenAction(ScreenState::Game);
   engine::Watch<int>(
       *this, [] { return StageTransManager::i().currentStageNum; },
-      [this](const int& stageNum) { ShowStageNumText(stageNum); });
+      [this](const int& stageNum) {
+        // The number of a stage still to load (NEXT asked for it) waits for that stage, so the
+        // old stage is never shown under the new number.
+        if (GetEngine().IsLoadPending())
+          numberWaitsForLoad = true;
+        else
+          ShowStageNumText(stageNum);
+      });
   ShowScreen(true);
   if (retryButton)
     retryButton->onClick.AddListener([this] { OnClickRetryButton(); });
@@ -40,6 +48,10 @@ void GameCanvasManager::OnClickRetryButton() {
 }
 
 void GameCanvasManager::OnSceneLoaded() {
+  if (numberWaitsForLoad) {
+    numberWaitsForLoad = false;
+    ShowStageNumText(StageTransManager::i().currentStageNum);
+  }
   DebugSettingSO* debug = DebugSettingSO::Instance();
   ShowScreen(!(debug && debug->hideGameCanvas));
 }

@@ -24,4 +24,7 @@ class GameCanvasManager : public BaseCanvasManager {
 
   void ShowStageNumText(int stageNum);
   void OnClickRetryButton();
+
+ private:
+  bool numberWaitsForLoad = false;  // a stage number changed while its scene was still to load
 };

@@ -283,6 +283,31 @@ TEST_F(GameFlow, ATapOnTheNextButtonLoadsTheNextStage) {
   EXPECT_EQ(Events("confetti").back()["action"], "hide");
 }
 
+// NEXT raises the stage number at once, but the stage it names loads a frame later: the number
+// waits for its stage, so the frame drawn between shows the old stage under its own number.
+TEST_F(GameFlow, TheNextStagesNumberShowsWithTheNextStage) {
+  UseStages(3);
+  StartAtStageOne();
+  auto* text = GameCanvasManager::i->stageNumText.Get();
+  Variables::gameState = GameState::Clear;
+  Seconds(1.5);
+  auto* rect = ClearCanvasManager::i->nextButton->Object().GetComponent<engine::RectTransform>();
+  auto& input = engine->GetSystem<engine::InputSystem>();
+  input.Push({engine::InputEvent::Kind::Down, 0, rect->Rect().Center(), ""});
+  Frames(1);
+  input.Push({engine::InputEvent::Kind::Up, 0, rect->Rect().Center(), ""});
+  Frames(1);  // the frame of the click: its watch pass sees the new number
+  EXPECT_EQ(StageTransManager::i().currentStageNum, 2);
+  EXPECT_TRUE(engine->IsLoadPending());
+  EXPECT_EQ(engine->ActiveScene().BuildIndex(), 1);
+  EXPECT_EQ(text->text, "LEVEL 001");
+  Frames(1);
+  EXPECT_EQ(engine->ActiveScene().BuildIndex(), 2);
+  EXPECT_EQ(text->text, "LEVEL 002");
+  Frames(5);
+  EXPECT_EQ(text->text, "LEVEL 002");
+}
+
 TEST_F(GameFlow, StageNumberTextFollowsTheStageTheFrameAfterItChanges) {
   UseStages(12);
   StartAtStageOne();
