@@ -11,6 +11,7 @@
 namespace engine {
 
 MixerDevice::~MixerDevice() {
+  Join();
   if (!open)
     return;
   Mix_HaltChannel(-1);
@@ -38,7 +39,34 @@ bool MixerDevice::Open(std::string& error) {
   return true;
 }
 
+void MixerDevice::StartOpening() {
+  if (open || opener.joinable())
+    return;
+#ifdef __EMSCRIPTEN__
+  Open(openError);
+#else
+  ended.store(false, std::memory_order_release);
+  opener = std::thread([this] {
+    Open(openError);
+    ended.store(true, std::memory_order_release);
+  });
+#endif
+}
+
+void MixerDevice::Join() {
+  if (opener.joinable())
+    opener.join();
+}
+
+bool MixerDevice::FinishOpening(std::string& error) {
+  Join();
+  if (!open)
+    error = openError;
+  return open;
+}
+
 bool MixerDevice::Play(const AudioClip& clip, float volume, std::string& error) {
+  Join();
   if (!open)
     return false;
   Decoded& decoded = chunks[&clip];

@@ -1,8 +1,10 @@
 #pragma once
 // The audio device of a windowed run, on SDL_mixer: each one-shot plays on a free channel, so
 // sounds overlap. Clips are decoded from their WAV bytes on first play and kept while they live.
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "engine/core/ref.h"
 
@@ -22,8 +24,18 @@ class MixerDevice {
   // Opens the default output. False, with `error` set, when there is none (the game then runs
   // silent).
   bool Open(std::string& error);
+  // Starts opening the default output on a thread of its own: finding and opening a device takes
+  // a tenth of a second or more (longer where there is none), which the first frames need not
+  // wait for. Nothing else may start or stop an SDL subsystem until the opening has ended. Where
+  // there are no threads (the browser) it opens at once.
+  void StartOpening();
+  // Whether an opening started has ended, so that `FinishOpening` does not wait.
+  bool OpeningEnded() const { return ended.load(std::memory_order_acquire); }
+  // Waits for the opening started; true when the device is open, else false with `error` set.
+  bool FinishOpening(std::string& error);
   bool IsOpen() const { return open; }
-  // Plays a clip once at `volume` (0..1); false when it could not (logged by the caller).
+  // Plays a clip once at `volume` (0..1); false when it could not (logged by the caller). A clip
+  // played while the device is still opening waits for it.
   bool Play(const AudioClip& clip, float volume, std::string& error);
 
  private:
@@ -31,7 +43,12 @@ class MixerDevice {
     LifeToken clip;
     Mix_Chunk* chunk = nullptr;
   };
+  void Join();
+
   bool open = false;
+  std::string openError;  // why the last opening failed
+  std::thread opener;
+  std::atomic<bool> ended{true};
   std::map<const AudioClip*, Decoded> chunks;
 };
 

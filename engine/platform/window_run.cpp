@@ -102,6 +102,8 @@ class WindowedRun {
  private:
   void UpdateSizes();
   void OpenDevices();
+  // Ends the speakers' opening (waiting for it if need be) and tells when there are none.
+  void SettleAudio();
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void Handle(const SDL_Event& e);
 
@@ -121,6 +123,7 @@ class WindowedRun {
   bool first = true;
   bool away = false;  // the window lost focus, was minimised or hidden
   bool closed = false;
+  bool audioOpening = false;  // the mixer's opening has started and is not yet settled
   bool screenshotDone = false;
   int result = 0;
 };
@@ -205,20 +208,30 @@ void WindowedRun::UpdateSizes() {
   translator.SetSizes(ww, wh, dw, dh, picture);
 }
 
-// The speakers and controllers open after the first picture is up, so the window shows at once.
+// The speakers and controllers open after the first picture is up, so the window shows at once;
+// the speakers on a thread of their own, as the frames go on. A sound played before they are open
+// waits for them.
 void WindowedRun::OpenDevices() {
-  std::string why;
-  if (def.audio && mixer.Open(why)) {
-    audio.device = [this](const AudioClip& clip, float volume) {
-      std::string playError;
-      if (!mixer.Play(clip, volume, playError))
-        engine.GetLog().Warning(playError);
-    };
-  } else if (def.audio) {
-    engine.GetLog().Warning(why + "; playing without sound");
-  }
   controllers.Open();
   vibration.device = [this](int ms) { controllers.Rumble(ms); };
+  if (!def.audio)
+    return;
+  mixer.StartOpening();
+  audioOpening = true;
+  audio.device = [this](const AudioClip& clip, float volume) {
+    if (audioOpening)
+      SettleAudio();
+    std::string playError;
+    if (mixer.IsOpen() && !mixer.Play(clip, volume, playError))
+      engine.GetLog().Warning(playError);
+  };
+}
+
+void WindowedRun::SettleAudio() {
+  audioOpening = false;
+  std::string why;
+  if (!mixer.FinishOpening(why))
+    engine.GetLog().Warning(why + "; playing without sound");
 }
 
 void WindowedRun::HandleWindowEvent(const SDL_WindowEvent& e) {
@@ -261,6 +274,8 @@ void WindowedRun::Handle(const SDL_Event& e) {
 
 bool WindowedRun::Frame() {
   const Uint64 frameStart = SDL_GetPerformanceCounter();
+  if (audioOpening && mixer.OpeningEnded())
+    SettleAudio();
   SDL_Event e;
   while (SDL_PollEvent(&e))
     Handle(e);
