@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <iostream>
+#include <numeric>
 #include <optional>
 
 #include "app/autoplay.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
 #include "engine/io/scene_files.h"
 #include "engine/platform/window_run.h"
@@ -79,10 +81,14 @@ class RunControl : public engine::EngineSystem {
       engine.RequestQuit("stages");
     } else if (limit && now + 1e-9 >= *limit) {
       engine.RequestQuit("seconds");
+    } else if (recordingEnd && engine.GetClock().FrameCount() >= recordingEnd->first) {
+      // A replayed recording ends where the recorded run did, and as it did.
+      engine.RequestQuit(recordingEnd->second);
     }
   }
 
   std::optional<double> limit;
+  std::optional<std::pair<long long, std::string>> recordingEnd;  // its last frame, its reason
   static constexpr const char* kTraceFailed = "trace failed";
   static constexpr const char* kStartupRefused = "start-up scene refused";
 
@@ -115,13 +121,20 @@ engine::EngineDef EngineDefFor(const RunOptions& options) {
 // starts it, as the page's loop calls each frame.
 struct Session {
   explicit Session(const RunOptions& options) : options(options), engine(EngineDefFor(options)) {}
-  // Ends the trace; returns the status the process ends with.
+  // Ends the trace and the record; returns the status the process ends with.
   int WriteExit() {
     const std::string reason = engine.QuitRequested() ? engine.QuitReason() : "quit";
     int status = 0;
     if (reason == RunControl::kStartupRefused) {
       std::cerr << "stadium: the start-up scene could not be loaded (see the log above)\n";
       status = 1;
+    }
+    if (recorder) {
+      recorder->End(reason);
+      if (recorder->Failed()) {
+        std::cerr << "stadium: " << recorder->Failure() << "\n";
+        status = 1;
+      }
     }
     engine.GetTrace().Write("exit", {{"reason", reason}});
     engine.GetTrace().Flush();
@@ -131,8 +144,19 @@ struct Session {
     }
     return status;
   }
-  const RunOptions options;
+  // A recorded run replays with its own seed and start stage unless the command line gives
+  // others. Before the first frame, when nothing has drawn a random number yet.
+  void TakeRecordedOptions(const engine::InputScript& script) {
+    if (script.seed && !options.seedGiven) {
+      options.seed = *script.seed;
+      engine.GetRandom().Seed(options.seed);
+    }
+    if (script.stage && !options.stageGiven)
+      options.stage = *script.stage;
+  }
+  RunOptions options;
   engine::Engine engine;
+  engine::InputRecorder* recorder = nullptr;  // owned by the engine
 };
 
 }  // namespace
@@ -161,16 +185,33 @@ int RunGame(const RunOptions& givenOptions) {
     return 1;
   }
 
-  auto& input = engine.GetSystem<engine::InputSystem>();
+  // Read once the data folder is held: a script may be a pipe that takes its time.
+  engine::InputScript script;
   if (!options.inputPath.empty()) {
-    std::vector<engine::InputEvent> events;
     std::string error;
-    if (!engine::ReadInputScript(options.inputPath, events, error)) {
+    if (!engine::ReadInputScript(options.inputPath, script, error)) {
       std::cerr << "stadium: " << error << "\n";
       return 2;
     }
-    for (const auto& e : events)
-      input.Push(e);
+  }
+  if ((script.seed || !script.frameTimes.empty()) && !options.autoplay.empty()) {
+    std::cerr << "stadium: --autoplay: " << options.inputPath
+              << " is a recorded run, which holds the built-in player's input already\n";
+    return 2;
+  }
+  session->TakeRecordedOptions(script);
+  auto& input = engine.GetSystem<engine::InputSystem>();
+  for (const auto& e : script.events)
+    input.Push(e);
+  if (!options.recordPath.empty()) {
+    auto recorder = std::make_unique<engine::InputRecorder>(engine);
+    std::string error;
+    if (!recorder->Open(options.recordPath, options.seed, options.stage, error)) {
+      std::cerr << "stadium: " << error << "\n";
+      return 2;
+    }
+    session->recorder = recorder.get();
+    engine.AddSystem(std::move(recorder));
   }
 
   if (const auto mode = Autoplay::ModeFromName(options.autoplay))
@@ -180,17 +221,24 @@ int RunGame(const RunOptions& givenOptions) {
   RunControl& run = *control;
   engine.AddSystem(std::move(control));
   run.limit = options.seconds;
+  if (script.endReason)
+    run.recordingEnd = {static_cast<long long>(script.frameTimes.size()), *script.endReason};
   engine.LoadScene(0);
 #ifdef __EMSCRIPTEN__
   KeepDataInBrowserStorage(engine);
 #endif
 
   if (options.headless) {
-    // A stage that never reaches a result must not hold a headless run for ever.
+    // A stage that never reaches a result must not hold a headless run for ever; a replayed
+    // recording has its own length first.
+    const auto& times = script.frameTimes;
     if (!run.limit)
-      run.limit = kDefaultHeadlessSeconds * options.stages.value_or(1);
-    while (!engine.QuitRequested())
-      engine.Frame(1.0f / 60);
+      run.limit = std::accumulate(times.begin(), times.end(), 0.0) +
+                  kDefaultHeadlessSeconds * options.stages.value_or(1);
+    while (!engine.QuitRequested()) {
+      const auto frame = static_cast<size_t>(engine.GetClock().FrameCount());
+      engine.Frame(frame < times.size() ? times[frame] : 1.0f / 60);
+    }
     return session->WriteExit();
   }
   engine::WindowRunDef window;
@@ -199,6 +247,7 @@ int RunGame(const RunOptions& givenOptions) {
   window.screenshotPath = options.screenshotPath;
   window.screenshotAt = static_cast<float>(options.screenshotAt);
   window.fixedFrameTime = options.fixedFrames ? 1.0f / 60 : 0.0f;
+  window.frameTimes = std::move(script.frameTimes);
   window.owner = session;
   window.finished = [&session = *session](int) { session.WriteExit(); };
   const int status = engine::RunWindowed(engine, window);

@@ -42,7 +42,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
                "With the window: every frame is 1/60 s of game time, whatever the clock says (a "
                "slow machine plays in slow motion, the same run as headless)");
   // Ranges are checked after parsing, so each refusal can say in words what the flag takes.
-  app.add_option("--stage", o.stage, "Start at stage N (1 is the first)");
+  auto* stageOption = app.add_option("--stage", o.stage, "Start at stage N (1 is the first)");
   double seconds = 0;
   auto* secondsOption = app.add_option("--seconds", seconds, "Stop after S seconds of game time");
   int stages = 0;
@@ -50,12 +50,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_option("--trace", o.tracePath, "Write the event trace to FILE (- for standard output)");
   std::string seed;
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random numbers");
-  app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data")
-      ->check([](const std::string& dir) {
-        return dir.empty() ? std::string("must not be empty") : std::string();
-      });
+  const auto notEmpty = [](const std::string& text) {
+    return text.empty() ? std::string("must not be empty") : std::string();
+  };
+  app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data")->check(notEmpty);
   app.add_option("--input", o.inputPath, "Replay pointer and key events from a JSON Lines file")
       ->check(CLI::ExistingFile);
+  app.add_option("--record", o.recordPath,
+                 "Record the run's input, seed and frame times to FILE, replayable with --input")
+      ->check(notEmpty);
   app.add_flag("--development", o.development, "A development build: the debug screen shows");
   app.add_flag("--list-stages", o.listStages, "Print the stages of the build list and exit");
   auto* autoplayOption = app.add_option("--autoplay", o.autoplay,
@@ -95,6 +98,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   };
   if (o.stage < 1)
     return refuse("--stage: must be 1 or more");
+  o.stageGiven = stageOption->count() > 0;
   if (*stagesOption && stages < 1)
     return refuse("--stages: must be 1 or more");
   if (*secondsOption && !(std::isfinite(seconds) && seconds >= 0))
@@ -104,6 +108,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   if (*atOption && o.screenshotPath.empty())
     return refuse("--at: only with --screenshot (the game time of the picture)");
   if (*seedOption) {
+    o.seedGiven = true;
     const char* end = seed.data() + seed.size();
     const auto [stop, problem] = std::from_chars(seed.data(), end, o.seed);
     if (seed.empty() || problem != std::errc() || stop != end)
@@ -122,6 +127,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   if (*windowOption && o.headless) {
     std::cerr << "stadium: --window needs the window; it cannot be used with --headless\n";
     return 2;
+  }
+  if (!o.recordPath.empty() && !o.inputPath.empty()) {
+    std::error_code error;
+    if (o.recordPath == o.inputPath ||
+        std::filesystem::equivalent(o.recordPath, o.inputPath, error))
+      return refuse("--record: must not be the --input file, which it would write over");
   }
   if (*windowOption)
     ParseWindowSize(windowSize, o.windowWidth, o.windowHeight);

@@ -8,12 +8,15 @@ struct RunOptions {
   bool headless = false;
   bool fixedFrames = false;       // windowed: each frame 1/60 s of game time, whatever the clock
   int stage = 1;                  // start at this stage
+  bool stageGiven = false;        // --stage was on the command line (over a recorded run's own)
+  bool seedGiven = false;         // --seed, likewise
   std::optional<double> seconds;  // stop after this much game time
   std::optional<int> stages;      // stop after this many stage results
   std::string tracePath;          // "-" for standard output
   std::uint64_t seed = 1;
-  std::string dataDir;    // the preference store's folder
-  std::string inputPath;  // an input script to replay
+  std::string dataDir;     // the preference store's folder
+  std::string inputPath;   // an input script to replay
+  std::string recordPath;  // where to record the run's input, replayable with --input
   bool development = false;
   bool listStages = false;
   std::string autoplay;  // "", "clear" or "fail"

@@ -13,17 +13,19 @@ void InputSystem::BeginFrame() {
   if (engine.SceneLoadedThisFrame())
     return;
   const double now = engine.GetClock().PreciseTime();
+  const long long frame = engine.GetClock().FrameCount();
   // Every event due by now, in the order pushed: a window's events (due at once) are not held
   // back behind a script's later ones.
   std::vector<InputEvent> due;
   // Game time stands still while the app is paused, so the resume that ends a pause is due at
-  // the next frame whatever its time.
+  // the next frame whatever its time. One due by its frame needs no such exception.
   bool resumeDue = engine.IsPaused();
   for (auto it = queue.begin(); it != queue.end();) {
-    const bool endsPause = resumeDue && it->kind == InputEvent::Kind::Resume;
+    const bool endsPause = resumeDue && it->frame == 0 && it->kind == InputEvent::Kind::Resume;
     if (endsPause)
       resumeDue = false;
-    if (it->time <= now + 1e-9 || endsPause) {
+    const bool isDue = it->frame > 0 ? it->frame <= frame : it->time <= now + 1e-9 || endsPause;
+    if (isDue) {
       due.push_back(std::move(*it));
       it = queue.erase(it);
     } else {
@@ -36,6 +38,8 @@ void InputSystem::BeginFrame() {
                     e.position.y * static_cast<float>(engine.ScreenHeight())};
       e.inScreenFractions = false;
     }
+    if (applied)
+      applied(e);
     // The app's pause and resume are no pointer or key events of the frame.
     if (e.kind != InputEvent::Kind::Pause && e.kind != InputEvent::Kind::Resume)
       frameEvents.push_back(e);

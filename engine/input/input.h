@@ -3,6 +3,7 @@
 // replayed input script through Push(); at the start of each frame (BeginFrame) the events due
 // are applied, so every component of the frame sees the same pointer state.
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ struct InputEvent {
   // The position is a fraction of the screen (a replayed script), turned into pixels with the
   // screen's size when the event is applied, so a window resized meanwhile is honoured.
   bool inScreenFractions = false;
+  // When set, the frame (counted from 1, as the clock and the trace count) at which it is due
+  // instead, whatever the time: a recorded run's event reaches the frame it reached then.
+  long long frame = 0;
 };
 
 class InputSystem : public EngineSystem {
@@ -47,6 +51,9 @@ class InputSystem : public EngineSystem {
   }
   // Every event applied this frame, in order (a fast tap can go down and up in one frame).
   const std::vector<InputEvent>& FrameEvents() const { return frameEvents; }
+
+  // Sees every event as it is applied, pause and resume included, in pixels (a recording).
+  std::function<void(const InputEvent&)> applied;
 
  private:
   Engine& engine;

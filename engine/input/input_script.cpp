@@ -9,13 +9,85 @@
 
 namespace engine {
 
-bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error) {
+namespace {
+
+// A float must hold it: positions and time steps are floats from here on.
+bool IsFloat(const nlohmann::json& json, const char* key) {
+  return json.contains(key) && json[key].is_number() &&
+         std::abs(json[key].get<double>()) <= std::numeric_limits<float>::max();
+}
+
+bool IsCount(const nlohmann::json& json, const char* key) {
+  return json.contains(key) && (json[key].is_number_unsigned() ||
+                                (json[key].is_number_integer() && json[key].get<long long>() >= 0));
+}
+
+// The lines only a recording has. Returns false with `problem` set when the line is bad.
+bool ReadRecordLine(const nlohmann::json& json, const std::string& ev, InputScript& script,
+                    std::string& problem) {
+  if (ev == "record") {
+    if (!IsCount(json, "seed")) {
+      problem = "\"seed\" must be a whole number from 0 to 18446744073709551615";
+      return false;
+    }
+    script.seed = json["seed"].get<std::uint64_t>();
+    if (json.contains("stage")) {
+      if (!IsCount(json, "stage") || json["stage"].get<std::uint64_t>() < 1 ||
+          json["stage"].get<std::uint64_t>() > std::numeric_limits<int>::max()) {
+        problem = "\"stage\" must be a stage number, 1 or more";
+        return false;
+      }
+      script.stage = json["stage"].get<int>();
+    }
+  } else if (ev == "frame") {
+    const long long expected = static_cast<long long>(script.frameTimes.size()) + 1;
+    if (!IsCount(json, "frame") ||
+        json["frame"].get<std::uint64_t>() != static_cast<std::uint64_t>(expected)) {
+      problem = "\"frame\" must be " + std::to_string(expected) +
+                " (frame lines number the frames from 1, in order)";
+      return false;
+    }
+    if (!IsFloat(json, "dt") || json["dt"].get<double>() < 0) {
+      problem = "\"dt\" must be a number of seconds, 0 or more";
+      return false;
+    }
+    script.frameTimes.push_back(static_cast<float>(json["dt"].get<double>()));
+  } else {  // "end"
+    if (json.contains("reason") && !json["reason"].is_string()) {
+      problem = "\"reason\" must be a string";
+      return false;
+    }
+    script.endReason = json.value("reason", "");
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadInputScript(const std::string& file, InputScript& script, std::string& error) {
   std::string text;
-  return ReadTextFile(file, text, error) && ParseInputScript(text, file, events, error);
+  return ReadTextFile(file, text, error) && ParseInputScript(text, file, script, error);
+}
+
+bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error) {
+  InputScript script;
+  if (!ReadInputScript(file, script, error))
+    return false;
+  events = std::move(script.events);
+  return true;
 }
 
 bool ParseInputScript(std::string_view text, const std::string& file,
                       std::vector<InputEvent>& events, std::string& error) {
+  InputScript script;
+  if (!ParseInputScript(text, file, script, error))
+    return false;
+  events = std::move(script.events);
+  return true;
+}
+
+bool ParseInputScript(std::string_view text, const std::string& file, InputScript& script,
+                      std::string& error) {
   int number = 0;
   double lastTime = 0;
   size_t start = 0;
@@ -49,6 +121,14 @@ bool ParseInputScript(std::string_view text, const std::string& file,
     lastTime = e.time;
     const std::string ev =
         json.contains("ev") && json["ev"].is_string() ? json["ev"].get<std::string>() : "";
+    if (ev == "record" || ev == "frame" || ev == "end") {
+      std::string problem;
+      if (!ReadRecordLine(json, ev, script, problem)) {
+        error = where + problem;
+        return false;
+      }
+      continue;
+    }
     if (ev == "down") {
       e.kind = InputEvent::Kind::Down;
     } else if (ev == "move") {
@@ -68,16 +148,24 @@ bool ParseInputScript(std::string_view text, const std::string& file,
     } else if (ev == "resume") {
       e.kind = InputEvent::Kind::Resume;
     } else {
-      error = where + "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume";
+      error = where +
+              "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume (or, in a "
+              "recording, record, frame or end)";
       return false;
+    }
+    if (json.contains("frame")) {
+      if (!IsCount(json, "frame") || json["frame"].get<std::uint64_t>() < 1 ||
+          json["frame"].get<std::uint64_t>() > std::numeric_limits<long long>::max()) {
+        error = where + "\"frame\" must be a frame number, 1 or more";
+        return false;
+      }
+      e.frame = json["frame"].get<long long>();
     }
     const bool pointer = e.kind == InputEvent::Kind::Down || e.kind == InputEvent::Kind::Move ||
                          e.kind == InputEvent::Kind::Up;
     if (pointer) {
       for (const char* axis : {"x", "y"}) {
-        // A float must hold it: positions are floats from here on.
-        if (!json.contains(axis) || !json[axis].is_number() ||
-            !(std::abs(json[axis].get<double>()) <= std::numeric_limits<float>::max())) {
+        if (!IsFloat(json, axis)) {
           error = where + "\"" + axis + "\" must be a number (a fraction of the screen)";
           return false;
         }
@@ -86,10 +174,10 @@ bool ParseInputScript(std::string_view text, const std::string& file,
                     static_cast<float>(json["y"].get<double>())};
       e.inScreenFractions = true;
     }
-    events.push_back(e);
+    script.events.push_back(e);
     if (ev == "key") {
       e.kind = InputEvent::Kind::KeyUp;
-      events.push_back(e);
+      script.events.push_back(e);
     }
   }
   return true;

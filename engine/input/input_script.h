@@ -5,6 +5,14 @@
 // release within one frame; "keydown" and "keyup" hold a key between them (flying a camera).
 // {"t": 3, "ev": "pause"} and {"t": 3, "ev": "resume"} send the app to the background and bring
 // it back.
+//
+// A recorded run (see InputRecorder) is a script too, with three more kinds of line:
+//   {"t": 0, "ev": "record", "seed": 7, "stage": 1}       the run's seed and start stage, first
+//   {"t": 0.017, "ev": "frame", "frame": 1, "dt": 0.0166} each frame's time step, frames 1, 2, ...
+//   {"t": 9.5, "ev": "end", "reason": "window closed"}    how the run ended, last
+// and its events carry "frame": the frame they reached, which is when they are due on replay.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +21,23 @@
 
 namespace engine {
 
+struct InputScript {
+  std::vector<InputEvent> events;
+  std::vector<float> frameTimes;         // seconds passed to frame 1, 2, ... (a recording)
+  std::optional<std::uint64_t> seed;     // the recorded run's seed
+  std::optional<int> stage;              // and the stage it was asked to start at
+  std::optional<std::string> endReason;  // why the recorded run stopped after its last frame
+};
+
 // Reads a script into events whose positions are screen fractions (see InputEvent); on a bad line
 // returns false with `error` naming the file and the line.
-bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error);
+bool ReadInputScript(const std::string& file, InputScript& script, std::string& error);
 // The same for a script's text, named `file` in messages.
+bool ParseInputScript(std::string_view text, const std::string& file, InputScript& script,
+                      std::string& error);
+
+// The events alone, for callers that replay by time only.
+bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error);
 bool ParseInputScript(std::string_view text, const std::string& file,
                       std::vector<InputEvent>& events, std::string& error);
 

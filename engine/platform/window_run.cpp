@@ -234,6 +234,8 @@ void WindowedRun::SettleAudio() {
     engine.GetLog().Warning(why + "; playing without sound");
 }
 
+// Going away and coming back reach the game through the input, as a script's pause and resume
+// do, so a recording has them at the frame that applied them.
 void WindowedRun::HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -242,13 +244,13 @@ void WindowedRun::HandleWindowEvent(const SDL_WindowEvent& e) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:  // also a browser page put in the background
-      engine.Pause();
+      input.Push({InputEvent::Kind::Pause});
       away = true;
       break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_SHOWN:
-      engine.Resume();
+      input.Push({InputEvent::Kind::Resume});
       away = false;
       break;
     case SDL_WINDOWEVENT_CLOSE:
@@ -293,7 +295,9 @@ bool WindowedRun::Frame() {
   }
 #endif
 
-  const float elapsed = def.fixedFrameTime > 0 ? def.fixedFrameTime
+  const auto frame = static_cast<size_t>(engine.GetClock().FrameCount());
+  const float elapsed = frame < def.frameTimes.size() ? def.frameTimes[frame]
+                        : def.fixedFrameTime > 0      ? def.fixedFrameTime
                         : first
                             ? 1.0f / 60
                             : static_cast<float>(frameStart - last) / static_cast<float>(frequency);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/renderer.h"
@@ -23,6 +24,8 @@ struct WindowRunDef {
   int frameRate = 60;          // frames per second when the game has not asked for a rate
   bool audio = true;           // open the audio device
   RenderDef render;            // fonts
+  // A replayed recording's time steps, for frame 1, 2, ... in turn; after them, as above.
+  std::vector<float> frameTimes;
   // In the browser, where the page's own loop runs the frames after `RunWindowed` has returned:
   // what the run keeps alive (the engine's owner; for as long as the page shows the game), and
   // the call that reports the end with the run's status.

@@ -1,4 +1,4 @@
-// Input scripts (JSON Lines of pointer and key events) as `--input` reads them.
+// Input scripts (JSON Lines of pointer and key events, and recorded runs) as `--input` reads them.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -6,9 +6,9 @@
 #include "engine/input/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<engine::InputEvent> events;
+  engine::InputScript script;
   std::string error;
   engine::ParseInputScript(std::string_view(reinterpret_cast<const char*>(data), size),
-                           "fuzz.jsonl", events, error);
+                           "fuzz.jsonl", script, error);
   return 0;
 }

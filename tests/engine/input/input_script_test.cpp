@@ -84,6 +84,23 @@ TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
       {"pointer without y", R"({"t": 1, "ev": "move", "x": 0.5})", "\"y\""},
       {"earlier than the line before", R"({"t": 0.05, "ev": "up", "x": 0.5, "y": 0.5})",
        "time order"},
+      // The lines of a recorded run.
+      {"event at frame 0", R"({"t": 1, "frame": 0, "ev": "up", "x": 0.5, "y": 0.5})",
+       "\"frame\" must be a frame number"},
+      {"event at a fractional frame", R"({"t": 1, "frame": 2.5, "ev": "up", "x": 0.5, "y": 0.5})",
+       "\"frame\" must be a frame number"},
+      {"frame line out of turn", R"({"t": 1, "frame": 2, "ev": "frame", "dt": 0.02})",
+       "\"frame\" must be 1"},
+      {"frame line without its number", R"({"t": 1, "ev": "frame", "dt": 0.02})",
+       "\"frame\" must be 1"},
+      {"negative time step", R"({"t": 1, "frame": 1, "ev": "frame", "dt": -0.02})", "\"dt\""},
+      {"time step no float holds", R"({"t": 1, "frame": 1, "ev": "frame", "dt": 1e300})", "\"dt\""},
+      {"seed not whole", R"({"t": 1, "ev": "record", "seed": 1.5})", "\"seed\""},
+      {"negative seed", R"({"t": 1, "ev": "record", "seed": -1})", "\"seed\""},
+      {"seed past 64 bits", R"({"t": 1, "ev": "record", "seed": 18446744073709551616})",
+       "\"seed\""},
+      {"stage 0", R"({"t": 1, "ev": "record", "seed": 1, "stage": 0})", "\"stage\""},
+      {"end reason not text", R"({"t": 1, "ev": "end", "reason": 3})", "\"reason\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -116,5 +116,31 @@ TEST(InputSystem, ScriptFractionsUseTheScreenSizeWhenAppliedAndDoNotHoldBackLate
   EXPECT_EQ(input.PointerPosition(), Vector2(207, 184));
 }
 
+TEST(InputSystem, AnEventWithAFrameIsDueAtThatFrameWhateverItsTime) {
+  EngineDef def;
+  def.echoLog = false;
+  Engine engine(def);
+  InputSystem& input = engine.GetSystem<InputSystem>();
+  const auto atFrame = [](InputEvent::Kind kind, double time, long long frame) {
+    InputEvent e{kind, time, {1, 1}, ""};
+    e.frame = frame;
+    return e;
+  };
+  input.Push(atFrame(InputEvent::Kind::Down, 0, 3));    // its time long past
+  input.Push(atFrame(InputEvent::Kind::Move, 100, 2));  // its time far off
+  input.Push(atFrame(InputEvent::Kind::Pause, 0, 4));
+  // Paused, game time stands still; a resume due by its frame still waits for it.
+  input.Push(atFrame(InputEvent::Kind::Resume, 0, 6));
+  const size_t applied[] = {0, 1, 1, 0, 0, 0};
+  for (int i = 0; i < 6; ++i) {
+    engine.Frame(kFrame);
+    SCOPED_TRACE("frame " + std::to_string(i + 1));
+    EXPECT_EQ(input.FrameEvents().size(), applied[i]);
+    EXPECT_EQ(input.PointerDown(), i == 2);
+    EXPECT_EQ(engine.IsPaused(), i == 3 || i == 4);
+  }
+  EXPECT_FALSE(input.HasPending());
+}
+
 }  // namespace
 }  // namespace engine::test_support
