@@ -283,9 +283,11 @@ struct Animator::Impl {
   void Tell(int layer, int state, float time, Hook hook) {
     if (!entered || layer >= static_cast<int>(behaviours.size()))
       return;
-    const AnimatorStateInfo info = Info(layer, state, time);
     // By index: a behaviour's hook may change parameters, never the list itself.
     auto& list = behaviours[layer][state];
+    if (list.empty())
+      return;  // most states have none; the info copies the state's name
+    const AnimatorStateInfo info = Info(layer, state, time);
     for (size_t i = 0; i < list.size(); ++i) {
       StateBehaviour* b = list[i].get();
       self.GetEngine().CallHook(self, [&] { hook(*b, info); });
