@@ -1,5 +1,6 @@
 // The cup stages: a tap as the closing ring meets the cup's ring throws the ball on to the next
-// cup; a tap as soon as the ring starts closing throws it short, into the water.
+// cup; a tap as soon as the ring starts closing is a wide miss, whose throw lands off a cup, in the
+// water, within a hop or two.
 #include "app/autoplay.h"
 #include "src/cup/close_circle.h"
 #include "src/cup/collidable_cup_manager_0.h"

@@ -3,7 +3,8 @@
 at the middle of the screen and its release a frame later, reading the distance error the level
 logs for the tap and the stage's result. Prints, for each grade, the window of tap times (seconds
 from the moment the closing ring meets the cup's ring, that is the ball reaching the cup) in which
-taps earn it.
+taps earn it, and the window of taps that come after the first cup has thrown the ball into the
+water, which the level does not take.
 
     tools/cup_tap_scan.py build/app/stadium 16
 """
@@ -42,6 +43,11 @@ def main():
         trace = run(binary, stage, round(t, 3))
         errors = [float(e["text"]) for e in trace
                   if e["ev"] == "log" and e["level"] == "info" and e["text"].replace(".", "", 1).isdigit()]
+        # The level sounds the tap sound for a tap it takes; a tap after the first cup has
+        # thrown the ball is not taken, and the cup's own throw drops the ball in the water.
+        taken = any(e["ev"] == "sound" and e["index"] == 1 for e in trace)
+        if not taken:
+            errors = []
         level = None
         if errors:
             d = errors[0]
@@ -53,7 +59,7 @@ def main():
                 level = len(thresholds) - 1
         # A made hop lands in the second cup, which, untapped, throws the ball off with the
         # level's infinite error.
-        result = "hop made" if 10.0 in errors[1:] else ("missed" if errors else "")
+        result = "hop made" if 10.0 in errors[1:] else ("missed" if errors else "not taken")
         rows.append((round(t - meet, 3), errors[0] if errors else None, level, result))
         t += 1 / 60
     for r in rows:
@@ -74,6 +80,10 @@ def main():
             made = sum(1 for r in run_ if r[3] == "hop made")
             print("%s: taps from %+.3f s to %+.3f s (%d of %d make the hop)" %
                   (name, run_[0][0], run_[-1][0], made, len(run_)))
+    late = [r for r in rows if r[3] == "not taken"]
+    if late:
+        print("not taken, the ball dropped in the water: taps from %+.3f s to %+.3f s" %
+              (late[0][0], late[-1][0]))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // Writes the game's sound effects as 16-bit mono WAV files: a bright fanfare for a cleared stage,
-// a tap, a kick, a bounce, a swish, the crack of a bat, the pock of a paddle and a catch. Every
-// sound is synthesised from a few partials and shaped noise, with a fixed seed, so the files come
-// out the same on every run.
+// a tap, a kick, a bounce, a swish, the crack of a bat, the pock of a paddle, a catch and a
+// splash. Every sound is synthesised from a few partials and shaped noise, with a fixed seed, so
+// the files come out the same on every run.
 //
 //   make_sounds OUTPUT_DIR
 #include <algorithm>
@@ -189,6 +189,26 @@ Samples Catch() {
   return s;
 }
 
+// A splash: a burst of bright noise that darkens as it dies, over the falling bloop of a drop
+// going under.
+Samples Splash() {
+  Noise noise(19);
+  const double seconds = 0.45;
+  Samples s = Silence(seconds);
+  double low = 0, phase = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    // The low-pass closes from bright to dull over the splash.
+    const double cut = 0.5 * std::exp(-t * 6) + 0.03;
+    low += cut * (noise() - low);
+    const double wash = low * std::exp(-t * 7) * std::min(1.0, t / 0.006);
+    phase += kTau * (520 * std::exp(-t * 9) + 90) / kRate;
+    const double bloop = std::sin(phase) * std::exp(-t * 16) * std::min(1.0, t / 0.01);
+    s[i] = (wash * 2.2 + bloop * 0.6) * std::min(1.0, (seconds - t) / 0.05);
+  }
+  return s;
+}
+
 bool WriteWav(const std::string& file, Samples s) {
   double peak = 1e-9;
   for (double v : s)
@@ -225,14 +245,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  const std::pair<const char*, Samples> sounds[] = {{"clear", Fanfare()},
-                                                    {"tap", Tap()},
-                                                    {"kick", Kick()},
-                                                    {"bounce", Bounce()},
-                                                    {"swish", Swish()},
-                                                    {"bat", BatHit()},
-                                                    {"paddle", PaddleHit()},
-                                                    {"catch", Catch()}};
+  const std::pair<const char*, Samples> sounds[] = {
+      {"clear", Fanfare()},    {"tap", Tap()},     {"kick", Kick()},
+      {"bounce", Bounce()},    {"swish", Swish()}, {"bat", BatHit()},
+      {"paddle", PaddleHit()}, {"catch", Catch()}, {"splash", Splash()}};
   for (const auto& [name, samples] : sounds) {
     const std::string file = dir + "/" + name + ".wav";
     if (!WriteWav(file, samples)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "engine/input/input.h"
 #include "src/core/stage_trans_manager.h"
 #include "support/game_fixture.h"
 
@@ -42,6 +43,21 @@ class StageFixture : public testing_support::GameFixture {
       StageTransManager::i().ReLoadStage();
       Frames(1);
     }
+  }
+
+  // A quick tap (down, and up a frame later) at `at`, `seconds` after the stage loaded.
+  void TapAt(double seconds, const engine::Vector2& at) {
+    const double loaded = Events("scene_loaded").back()["t"];
+    auto& input = engine->GetSystem<engine::InputSystem>();
+    engine::InputEvent down;
+    down.kind = engine::InputEvent::Kind::Down;
+    down.position = at;
+    down.time = loaded + seconds;
+    engine::InputEvent up = down;
+    up.kind = engine::InputEvent::Kind::Up;
+    up.time = down.time + 1.0 / 60;
+    input.Push(down);
+    input.Push(up);
   }
 
   // Frames until a stage result is written or `seconds` of game time pass; the first result's

@@ -51,9 +51,9 @@ TEST_F(StagesEndToEnd, AutoplayClearsEveryStageInARowWithTheClearScreenEachTime)
 
 TEST_F(StagesEndToEnd, AutoplayFailMissesEveryStageThatCanBeMissed) {
   // Every stage decided by a tap or a touch (the catcher's, by a drag, have tests of their own).
-  for (const char* file :
-       {"01_soccer.json", "02_baseball.json", "03_golf.json", "04_pingpong.json", "05_fruits.json",
-        "06_watch_pingpong.json", "14_free_kick_fast.json", "15_baseball_fast.json"}) {
+  for (const char* file : {"01_soccer.json", "02_baseball.json", "03_golf.json", "04_pingpong.json",
+                           "05_fruits.json", "06_watch_pingpong.json", "14_free_kick_fast.json",
+                           "15_baseball_fast.json", "16_cups.json", "17_cup_steps.json"}) {
     const int stage = StageNumberOf(file);
     SCOPED_TRACE("stage " + std::to_string(stage));
     const auto lines = RunStadium(Common() + " --autoplay=fail --stage " + std::to_string(stage) +
@@ -75,11 +75,8 @@ TEST_F(StagesEndToEnd, AutoplayFailMissesEveryStageThatCanBeMissed) {
 
 TEST_F(StagesEndToEnd, EveryStageLeftAloneEndsInAFailWithinItsShotClock) {
   // Nobody touches the screen: each stage ends by itself, as a miss, by the shot clock's 8.5 s at
-  // the latest, so a run bounded only by its stage count always comes to an end. The cup stages
-  // keep the ball bobbing in the first cup until the first tap.
+  // the latest, so a run bounded only by its stage count always comes to an end.
   for (size_t i = 0; i < kStageFiles.size(); ++i) {
-    if (kStageFiles[i] == "16_cups.json" || kStageFiles[i] == "17_cup_steps.json")
-      continue;
     const int stage = static_cast<int>(i) + 1;
     SCOPED_TRACE(kStageFiles[i]);
     const auto lines =

@@ -19,21 +19,6 @@ class Stages : public StageFixture {
     SetUp();
   }
 
-  // A quick tap (down, and up a frame later) at `at`, `seconds` after the stage loaded.
-  void TapAt(double seconds, const engine::Vector2& at) {
-    const double loaded = Events("scene_loaded").back()["t"];
-    auto& input = engine->GetSystem<engine::InputSystem>();
-    engine::InputEvent down;
-    down.kind = engine::InputEvent::Kind::Down;
-    down.position = at;
-    down.time = loaded + seconds;
-    engine::InputEvent up = down;
-    up.kind = engine::InputEvent::Kind::Up;
-    up.time = down.time + 1.0 / 60;
-    input.Push(down);
-    input.Push(up);
-  }
-
   // The middle of the stage's tap button.
   engine::Vector2 TapButtonCenter() {
     const engine::SceneObject* button = engine->FindObject("/StageCanvas/TapButton");
@@ -164,12 +149,9 @@ TEST_F(Stages, TheGolfShotFindsTheGreenOnlyFromATapInTime) {
   }
 }
 
-// The first time a stage is played in a run, before any touch, its hand shows the gesture. The
-// cup stages teach their tap with a line of text instead.
+// The first time a stage is played in a run, before any touch, its hand shows the gesture.
 TEST_F(Stages, EveryStagePlayedFirstShowsItsTutorialHand) {
   for (size_t i = 0; i < kStageFiles.size(); ++i) {
-    if (kStageFiles[i] == "16_cups.json" || kStageFiles[i] == "17_cup_steps.json")
-      continue;
     SCOPED_TRACE(kStageFiles[i]);
     Restart();
     StartAtStage(static_cast<int>(i) + 1, std::nullopt);

@@ -5,6 +5,7 @@
 #include "src/core/variables.h"
 #include "src/cup/goal_cup.h"
 #include "src/cup/ground.h"
+#include "src/cup/stuck_ball_fail.h"
 #include "src/game/ball.h"
 
 namespace cup_testing {
@@ -233,6 +234,37 @@ TEST(CupEnd, TheGoalClearsWhateverCameBeforeAndTheGroundFailsOnlyAStageInPlay) {
   goal.OnTriggerEntered(otherCollider);
   ground.OnContactBegan(TouchFrom(other, {0, -1, 0}));
   EXPECT_EQ(Variables::gameState.Get(), GameState::Game);
+}
+
+// The ball, held by the scene (kinematic), is moved by hand.
+TEST(CupEnd, ABallThatStaysNearOnePlaceFailsAStageInPlayAndOneThatMovesOnDoesNot) {
+  CupScene scene;
+  auto& stuck = scene.ball->Object().AddComponent<StuckBallFail>();
+  stuck.radius = 0.6f;
+  stuck.seconds = 1.5f;
+  engine::Transform& ball = scene.ball->GetTransform();
+  Variables::gameState = GameState::Game;
+
+  // Moving on, a little further than the radius each step, for 4 s.
+  for (int i = 0; i < 200; ++i) {
+    ball.SetPosition(ball.Position() + Vector3(0, 0, -0.7f));
+    scene.Step();
+  }
+  EXPECT_EQ(Variables::gameState.Get(), GameState::Game);
+  // Rolling to and fro within the radius counts as lying still: 1.5 s is 75 steps of 0.02 s.
+  for (int i = 0; i < 80; ++i) {
+    ball.SetPosition(ball.Position() + Vector3(i % 2 ? -0.5f : 0.5f, 0, 0));
+    scene.Step();
+    if (i == 70) {
+      EXPECT_EQ(Variables::gameState.Get(), GameState::Game);
+    }
+  }
+  EXPECT_EQ(Variables::gameState.Get(), GameState::Fail);
+
+  // A cleared stage stays cleared.
+  Variables::gameState = GameState::Clear;
+  scene.Step(100);
+  EXPECT_EQ(Variables::gameState.Get(), GameState::Clear);
 }
 
 TEST(CupTap, ListenersRunPerRegistrationAndTheReceiverIsFoundAgainWhenReplaced) {
