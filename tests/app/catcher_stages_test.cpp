@@ -2,10 +2,13 @@
 // comes down clears, no drag or a drag the wrong way fails, and the built-in player does both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "src/game/goal_object.h"
 #include "src/game/move_garbage_can.h"
 #include "stage_loading.h"
@@ -130,6 +133,38 @@ TEST_F(CatcherStages, TheBuiltInPlayerClearsAndMissesEachOfThem) {
       TearDown();
       SetUp();
     }
+  }
+}
+
+// The camera follows the bin towards the tower; the man on top stays in the picture below the
+// game screen's row of buttons, counter and level number, whichever way the bin goes.
+TEST_F(CatcherStages, TheManOnTheTowerStaysBelowTheGameScreensTopRow) {
+  for (const auto mode : {Autoplay::Mode::Clear, Autoplay::Mode::Fail}) {
+    SCOPED_TRACE(mode == Autoplay::Mode::Clear ? "clear" : "fail");
+    StartAtStage(StageOf("09_catch_rebound.json"), mode);
+    const engine::SceneObject* hud = engine->FindObject("/UIRoot/Canvases/GameCanvas");
+    ASSERT_TRUE(hud);
+    float hudBottom = 1e9f;
+    for (const engine::Transform* child : hud->GetTransform().Children()) {
+      if (const auto* rect = child->Object().GetComponent<engine::RectTransform>())
+        hudBottom = std::min(hudBottom, rect->Rect().y);
+    }
+    const engine::SceneObject* head = engine->FindObject("/Dropper/Pelvis/Spine/Head");
+    const auto* camera = engine->FindObject("/Main Camera")->GetComponent<engine::Camera>();
+    ASSERT_TRUE(head && camera);
+    float highest = -1e9f;
+    for (int i = 0; i < 6 * 60 && Events("stage_result").empty(); ++i) {
+      engine->Frame(1.0f / 60);
+      // The top of the head, a little above the head bone.
+      const engine::Vector3 top = head->GetTransform().Position() + engine::Vector3(0, 0.2f, 0);
+      const engine::Vector4 clip =
+          camera->ProjectionMatrix() * camera->ViewMatrix() * engine::Vector4(top, 1);
+      highest = std::max(highest, (clip.y / clip.w * 0.5f + 0.5f) * engine->ScreenHeight());
+    }
+    ASSERT_FALSE(Events("stage_result").empty());
+    EXPECT_LT(highest, hudBottom);
+    TearDown();
+    SetUp();
   }
 }
 
