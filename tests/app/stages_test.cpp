@@ -91,6 +91,30 @@ TEST_F(Stages, AClearStaysWonAndSoundsItsPlay) {
   }
 }
 
+// The mirror of the above: after a miss nothing cheers (no win poses from the player or the
+// crowd) and no catch or fanfare sounds, whatever the balls still do after the stage is decided.
+TEST_F(Stages, AFailStaysLostWithoutACheerOrACatch) {
+  const int kCatch = 7;
+  for (size_t n = 1; n <= kStageFiles.size(); ++n) {
+    SCOPED_TRACE(kStageFiles[n - 1]);
+    StartAtStage(static_cast<int>(n), Autoplay::Mode::Fail);
+    ASSERT_EQ(RunToResult(10), "Failed");
+    const double failedAt = Events("stage_result").front()["t"];
+    Seconds(1.1);  // until just before the failed screen's restart is taken
+    for (engine::Animator* a : engine->FindComponents<engine::Animator>()) {
+      EXPECT_FALSE(a->GetBool("isWin")) << a->Object().name;
+      EXPECT_FALSE(a->GetBool("isWinAudience")) << a->Object().name;
+    }
+    for (const auto& e : Events("sound")) {
+      if (e["t"].get<double>() >= failedAt) {
+        EXPECT_NE(e["index"], kCatch) << e.dump();
+        EXPECT_NE(e["index"], 0) << e.dump();
+      }
+    }
+    Restart();
+  }
+}
+
 TEST_F(Stages, ABallThatMissesEverythingStillEndsTheStage) {
   // The golf shot aimed far off the green, at a tree, lands in the rough, even from a tap that
   // would have found the green.

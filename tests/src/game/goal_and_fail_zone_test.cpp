@@ -9,6 +9,7 @@
 #include "src/game/player_controller.h"
 #include "src/game/random_change_add_direction.h"
 #include "src/game/service_locator.h"
+#include "src/game/stage_result_switch.h"
 #include "support/game_fixture.h"
 
 namespace shooting_testing {
@@ -123,6 +124,40 @@ TEST(GoalObject, OnlyTheFirstEndingAssignsTheScreenState) {
     EXPECT_EQ(s.player.loses, c.loses) << c.name;
     EXPECT_EQ(Variables::screenState.Get(), c.result) << c.name;
     EXPECT_EQ(Variables::gameState.Get(), GameState::Game) << c.name;
+  }
+}
+
+// The same endings with a result switch in the scene: once the first ending is in, the other
+// volume is taken out, so the later ball is not heard of at all.
+TEST(StageResultSwitch, TheFirstEndingTakesTheOtherOneOut) {
+  struct Case {
+    const char* name;
+    std::vector<float> directions;
+    int wins, loses;
+    ScreenState result;
+  } cases[] = {
+      {"fail zone then goal", {-1, 1}, 0, 1, ScreenState::Failed},
+      {"goal then fail zone", {1, -1}, 1, 0, ScreenState::Clear},
+      {"two goals", {1, 1}, 2, 0, ScreenState::Clear},
+  };
+  for (const Case& c : cases) {
+    EndScene s;
+    auto& goal = s.goalVolume.AddComponent<GoalObject>();
+    goal.ball = &s.Fling("Configured", 3, 0);
+    auto& results = s.engine.CreateObject("Result").AddComponent<StageResultSwitch>();
+    results.offWhenFailed = {&s.goalVolume};
+    results.offWhenCleared = {&s.loseVolume};
+    float x = 0;
+    for (float d : c.directions) {
+      s.Fling("Ball", x, d);
+      x -= 0.5f;
+      RunSeconds(s.engine, 1.0f);
+    }
+    EXPECT_EQ(s.player.wins, c.wins) << c.name;
+    EXPECT_EQ(s.player.loses, c.loses) << c.name;
+    EXPECT_EQ(Variables::screenState.Get(), c.result) << c.name;
+    EXPECT_EQ(s.goalVolume.ActiveSelf(), c.result == ScreenState::Clear) << c.name;
+    EXPECT_EQ(s.loseVolume.ActiveSelf(), c.result == ScreenState::Failed) << c.name;
   }
 }
 
