@@ -186,12 +186,10 @@ TEST_F(Stages, EveryStagePlayedFirstShowsItsTutorialHand) {
   }
 }
 
-// A stage left alone ends by itself (its shot clock, or the catcher's ball landing); its hand
-// goes with it, not left up under the failed screen.
+// A stage left alone ends by itself (its shot clock, the catcher's ball landing, the cup's
+// ball dropped in the water); its hand goes with it, not left up under the failed screen.
 TEST_F(Stages, AStageLeftAloneTakesItsTutorialHandAwayWhenItEnds) {
   for (size_t i = 0; i < kStageFiles.size(); ++i) {
-    if (kStageFiles[i] == "16_cups.json" || kStageFiles[i] == "17_cup_steps.json")
-      continue;
     SCOPED_TRACE(kStageFiles[i]);
     Restart();
     StartAtStage(static_cast<int>(i) + 1, std::nullopt);
