@@ -1,16 +1,17 @@
 // Start-up cost of the game against the least a windowed SDL2 + OpenGL program needs: the time
 // from starting the process until the first frame with the title on it is on the screen, and the
-// peak memory, for `stadium --screenshot FILE --at 0.02` and for tools/bare_window side by side,
-// each run several times in turn. Needs a display; without one it runs itself again under
+// peak memory then, for `stadium --screenshot FILE --at 0.04` and for tools/bare_window side by
+// side, each run several times in turn. Needs a display; without one it runs itself again under
 // xvfb-run.
 //
 // Both programs write a line on standard error right after presenting the frame measured; the
 // time is taken when that line arrives, so neither the screenshot's saving nor either program's
-// teardown counts. The splash opens on the game's first frame with its title fully transparent
-// (that frame is white), and the title's fade starts on the second, which is the first that
-// draws it: `--at 0.02` takes that frame (the first frame's clock reads 1/60 s, the second's at
-// least 1/30 s). The fade eases in, so a few frames pass before the title can be told from white;
-// a warm-up run at 0.3 s checks that the game's picture does show it.
+// teardown counts. The splash opens on the game's first frame (its clock reads 1/60 s) with the
+// title fully transparent, and fades it in with an eased curve: its alpha, kept in a byte, first
+// rounds above 0 at about 0.037 s, so the frame at 0.04 s or the one after is the first that
+// draws the title (at 60 frames a second the third). Each run's picture is checked to show it.
+// The game's first frame (`--at 0`, white) is timed too, as "first frame ratio": what start-up
+// costs before the fade's own time.
 //
 //   startup [RUNS]
 // The last line reads "startup ratio: T, memory ratio: M" (game over bare, medians).
@@ -36,7 +37,7 @@ namespace {
 // The line each program writes once its frame is on the screen.
 constexpr const char* kShownMark = "is on the screen";
 
-// Whether the picture holds more than one colour: the splash with its title does.
+// Whether the picture holds more than one colour: the splash with its title does, however faint.
 bool ShowsSomething(const fs::path& file) {
   std::vector<std::uint8_t> rgb;
   int width = 0, height = 0;
@@ -84,48 +85,54 @@ int main(int argc, char** argv) {
   fs::create_directories(work);
   const std::vector<std::string> game = {
       stadium.string(), "--screenshot", (work / "frame.png").string(), "--at",
-      "0.02",           "--data-dir",   (work / "data").string()};
+      "0.04",           "--data-dir",   (work / "data").string()};
+  std::vector<std::string> firstFrame = game;
+  firstFrame[4] = "0";
   const std::vector<std::string> plain = {bare.string()};
 
-  // One untimed run each first, so both start from a warm file cache; the game's shows whether
-  // the title is there to be drawn at all.
-  std::vector<std::string> check = game;
-  check[4] = "0.3";
-  RunUntilMark(check, kShownMark);
-  if (!ShowsSomething(work / "frame.png")) {
-    std::fprintf(stderr, "startup: the game's splash at 0.3 s shows nothing but one colour\n");
-    fs::remove_all(work);
-    return 1;
-  }
+  // One untimed run each first, so all start from a warm file cache.
+  RunUntilMark(game, kShownMark);
+  RunUntilMark(firstFrame, kShownMark);
   RunUntilMark(plain, kShownMark);
-  std::vector<double> gameTimes, bareTimes;
+  std::vector<double> gameTimes, firstTimes, bareTimes;
   std::vector<long> gameMemory, bareMemory;
-  std::printf("%-4s %14s %14s %14s %14s\n", "run", "stadium ms", "bare ms", "stadium MiB",
-              "bare MiB");
+  std::printf("%-4s %14s %14s %14s %14s %14s\n", "run", "stadium ms", "first frame ms", "bare ms",
+              "stadium MiB", "bare MiB");
   for (int i = 0; i < runs; ++i) {
     const Sample g = RunUntilMark(game, kShownMark);
+    const bool titleShown = ShowsSomething(work / "frame.png");
+    const Sample f = RunUntilMark(firstFrame, kShownMark);
     const Sample b = RunUntilMark(plain, kShownMark);
-    if (g.status != 0 || b.status != 0 || g.markSeconds < 0 || b.markSeconds < 0) {
+    if (g.status != 0 || f.status != 0 || b.status != 0 || g.markSeconds < 0 || f.markSeconds < 0 ||
+        b.markSeconds < 0) {
       std::fprintf(stderr,
-                   "startup: a run failed or never showed its frame (stadium %d, bare %d)\n",
-                   g.status, b.status);
+                   "startup: a run failed or never showed its frame (stadium %d, %d; bare %d)\n",
+                   g.status, f.status, b.status);
+      fs::remove_all(work);
+      return 1;
+    }
+    if (!titleShown) {
+      std::fprintf(stderr, "startup: the game's measured frame does not show the title\n");
       fs::remove_all(work);
       return 1;
     }
     gameTimes.push_back(g.markSeconds);
+    firstTimes.push_back(f.markSeconds);
     bareTimes.push_back(b.markSeconds);
     // The peak as the frame came; a program gone too soon to be read gives its whole run's.
     gameMemory.push_back(g.markPeakKb > 0 ? g.markPeakKb : g.peakKb);
     bareMemory.push_back(b.markPeakKb > 0 ? b.markPeakKb : b.peakKb);
-    std::printf("%-4d %14.1f %14.1f %14.1f %14.1f\n", i + 1, g.markSeconds * 1000,
-                b.markSeconds * 1000, gameMemory.back() / 1024.0, bareMemory.back() / 1024.0);
+    std::printf("%-4d %14.1f %14.1f %14.1f %14.1f %14.1f\n", i + 1, g.markSeconds * 1000,
+                f.markSeconds * 1000, b.markSeconds * 1000, gameMemory.back() / 1024.0,
+                bareMemory.back() / 1024.0);
   }
   fs::remove_all(work);
-  const double gt = Median(gameTimes), bt = Median(bareTimes);
+  const double gt = Median(gameTimes), ft = Median(firstTimes), bt = Median(bareTimes);
   const double gm = static_cast<double>(Median(gameMemory)),
                bm = static_cast<double>(Median(bareMemory));
-  std::printf("%-4s %14.1f %14.1f %14.1f %14.1f\n", "med", gt * 1000, bt * 1000, gm / 1024,
-              bm / 1024);
+  std::printf("%-4s %14.1f %14.1f %14.1f %14.1f %14.1f\n", "med", gt * 1000, ft * 1000, bt * 1000,
+              gm / 1024, bm / 1024);
+  std::printf("first frame ratio: %.2f\n", ft / bt);
   std::printf("startup ratio: %.2f, memory ratio: %.2f\n", gt / bt, gm / bm);
   return 0;
 }

@@ -70,7 +70,7 @@ const Texture* TextCache::Get(const TextRequest& request) {
         font, request.text.c_str(), white, static_cast<Uint32>(std::max(0, request.wrapWidth)));
     Entry entry;
     if (surface) {
-      entry.texture = UploadSurface(gl, surface, false);
+      entry.texture = UploadSurface(gl, surface);
       SDL_FreeSurface(surface);
     }
     it = entries.emplace(std::move(key), entry).first;

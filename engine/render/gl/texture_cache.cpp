@@ -5,13 +5,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
-#include "engine/render/gl/mip_chain.h"
 
 namespace engine {
 
-Texture UploadSurface(const Gl& gl, SDL_Surface* surface, bool mipmaps) {
+Texture UploadSurface(const Gl& gl, SDL_Surface* surface) {
   Texture texture;
-  // Pictures without alpha (most PNGs here) go up as they are; others through one conversion.
+  // Pictures without alpha go up as they are; others through one conversion.
   const bool rgb =
       surface->format->format == SDL_PIXELFORMAT_RGB24 && surface->pitch == surface->w * 3;
   SDL_Surface* rgba =
@@ -22,30 +21,12 @@ Texture UploadSurface(const Gl& gl, SDL_Surface* surface, bool mipmaps) {
   gl.BindTexture(GL_TEXTURE_2D, texture.id);
   // ABGR8888 rows are 4-byte aligned, so their pitch is width * 4; RGB24 rows are packed.
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, rgb ? 1 : 4);
-  const GLint internalFormat = rgb ? GL_RGB8 : GL_RGBA8;
-  const GLenum format = rgb ? GL_RGB : GL_RGBA;
-  gl.TexImage2D(GL_TEXTURE_2D, 0, internalFormat, rgba->w, rgba->h, 0, format, GL_UNSIGNED_BYTE,
-                rgba->pixels);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, rgba->w, rgba->h, 0,
+                rgb ? GL_RGB : GL_RGBA, GL_UNSIGNED_BYTE, rgba->pixels);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  if (mipmaps) {
-    // Each level is made from the one above, then that one is let go: one extra level is held
-    // at a time.
-    const int channels = rgb ? 3 : 4;
-    MipLevel level = HalvePicture(static_cast<const std::uint8_t*>(rgba->pixels), rgba->w, rgba->h,
-                                  rgba->pitch, channels);
-    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (GLint index = 1; !level.pixels.empty(); ++index) {
-      gl.TexImage2D(GL_TEXTURE_2D, index, internalFormat, level.width, level.height, 0, format,
-                    GL_UNSIGNED_BYTE, level.pixels.data());
-      level = HalvePicture(level.pixels.data(), level.width, level.height, level.width * channels,
-                           channels);
-    }
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  } else {
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  }
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   texture.width = rgba->w;
   texture.height = rgba->h;
   if (rgba != surface)
@@ -53,29 +34,84 @@ Texture UploadSurface(const Gl& gl, SDL_Surface* surface, bool mipmaps) {
   return texture;
 }
 
+Texture UploadLevels(const Gl& gl, const PictureLevels& picture) {
+  Texture texture;
+  if (picture.levels.empty())
+    return texture;
+  const bool rgb = picture.channels == 3;
+  const GLint internalFormat = rgb ? GL_RGB8 : GL_RGBA8;
+  const GLenum format = rgb ? GL_RGB : GL_RGBA;
+  gl.GenTextures(1, &texture.id);
+  gl.BindTexture(GL_TEXTURE_2D, texture.id);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);  // the levels' rows are packed
+  GLint index = 0;
+  for (const MipLevel& level : picture.levels) {
+    gl.TexImage2D(GL_TEXTURE_2D, index++, internalFormat, level.width, level.height, 0, format,
+                  GL_UNSIGNED_BYTE, level.pixels.data());
+  }
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  texture.width = picture.levels.front().width;
+  texture.height = picture.levels.front().height;
+  return texture;
+}
+
+SpriteCache::SpriteCache(const Gl& gl, Log& log, std::string assetsDir)
+    : gl(gl), log(log), assetsDir(std::move(assetsDir)) {
+  // The reader's thread decodes with SDL_image: its PNG support is set up here, on this thread,
+  // before that thread ever starts.
+  IMG_Init(IMG_INIT_PNG);
+}
+
 SpriteCache::~SpriteCache() {
-  for (auto& [path, texture] : textures) {
-    if (texture.id)
-      gl.DeleteTextures(1, &texture.id);
+  for (auto& [path, sprite] : sprites) {
+    if (sprite.texture.id)
+      gl.DeleteTextures(1, &sprite.texture.id);
   }
 }
 
-const Texture* SpriteCache::Get(const std::string& path) {
-  auto it = textures.find(path);
-  if (it == textures.end()) {
-    Texture texture;
-    if (!Resources::IsSafePath(path)) {
-      log.Error("sprite " + path + ": not a path inside the assets");
-    } else if (SDL_Surface* surface = IMG_Load((assetsDir + "/" + path).c_str())) {
-      texture = UploadSurface(gl, surface, true);
-      SDL_FreeSurface(surface);
-    } else {
-      log.Error(assetsDir + "/" + path + ": not a picture that can be read (" + IMG_GetError() +
-                "); the image is drawn without it");
-    }
-    it = textures.emplace(path, texture).first;
+SpriteCache::Sprite* SpriteCache::Find(const std::string& path, int width, int height) {
+  auto it = sprites.find(path);
+  if (it != sprites.end())
+    return &it->second;
+  Sprite& sprite = sprites[path];
+  if (!Resources::IsSafePath(path)) {
+    log.Error("sprite " + path + ": not a path inside the assets");
+    return &sprite;
   }
-  return it->second.id ? &it->second : nullptr;
+  sprite.pending = reader.Read(assetsDir + "/" + path, width, height);
+  return &sprite;
+}
+
+void SpriteCache::Make(const std::string& path, Sprite& sprite, PictureLevels picture) {
+  if (!picture.error.empty()) {
+    log.Error(assetsDir + "/" + path + ": not a picture that can be read (" + picture.error +
+              "); the image is drawn without it");
+    return;
+  }
+  if (sprite.texture.id)
+    gl.DeleteTextures(1, &sprite.texture.id);
+  sprite.texture = UploadLevels(gl, picture);
+  sprite.fileWidth = picture.fileWidth;
+  sprite.fileHeight = picture.fileHeight;
+}
+
+void SpriteCache::Prepare(const std::string& path, int width, int height) {
+  Find(path, width, height);
+}
+
+const Texture* SpriteCache::Get(const std::string& path, int width, int height) {
+  Sprite& sprite = *Find(path, width, height);
+  if (sprite.pending.valid())
+    Make(path, sprite, sprite.pending.get());
+  const Texture& t = sprite.texture;
+  if (t.id && (width > t.width || height > t.height) &&
+      (t.width < sprite.fileWidth || t.height < sprite.fileHeight)) {
+    Make(path, sprite, reader.Read(assetsDir + "/" + path, 0, 0).get());
+  }
+  return sprite.texture.id ? &sprite.texture : nullptr;
 }
 
 }  // namespace engine

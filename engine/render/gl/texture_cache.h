@@ -1,9 +1,11 @@
 #pragma once
 // GL textures: pictures from the assets by path, and pictures made at run time (text).
+#include <future>
 #include <map>
 #include <string>
 
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/picture_reader.h"
 
 struct SDL_Surface;
 
@@ -16,26 +18,45 @@ struct Texture {
   int width = 0, height = 0;  // pixels
 };
 
-// Uploads a surface (any format) as an RGBA texture; the caller owns the id.
-Texture UploadSurface(const Gl& gl, SDL_Surface* surface, bool mipmaps);
+// Uploads a surface (any format) as an RGBA texture without mipmaps; the caller owns the id.
+Texture UploadSurface(const Gl& gl, SDL_Surface* surface);
+
+// Uploads a picture's levels as a mipmapped texture; the caller owns the id.
+Texture UploadLevels(const Gl& gl, const PictureLevels& picture);
 
 class SpriteCache {
  public:
-  SpriteCache(const Gl& gl, Log& log, std::string assetsDir)
-      : gl(gl), log(log), assetsDir(std::move(assetsDir)) {}
+  SpriteCache(const Gl& gl, Log& log, std::string assetsDir);
   SpriteCache(const SpriteCache&) = delete;
   SpriteCache& operator=(const SpriteCache&) = delete;
   ~SpriteCache();
 
-  // The picture at a path under the assets ("ui/title.png"); null when it cannot be read (logged
-  // once).
-  const Texture* Get(const std::string& path);
+  // Starts reading the picture at a path under the assets ("ui/title.png") for showing at
+  // `width` x `height` pixels, unless it is read already: for an image on the screen that does
+  // not show yet (faded right out), so that its picture is ready when it does.
+  void Prepare(const std::string& path, int width, int height);
+  // The picture for drawing at `width` x `height` pixels, waiting for its reading if need be;
+  // null when it cannot be read (logged once). One read smaller than it is now drawn is read
+  // again at its own size.
+  const Texture* Get(const std::string& path, int width, int height);
 
  private:
+  struct Sprite {
+    Texture texture;  // id 0: not made, or failed
+    std::future<PictureLevels> pending;
+    int fileWidth = 0, fileHeight = 0;
+  };
+  // The entry for a path, its reading started when it is new; null for a path outside the
+  // assets (logged).
+  Sprite* Find(const std::string& path, int width, int height);
+  void Make(const std::string& path, Sprite& sprite, PictureLevels picture);
+
   const Gl& gl;
   Log& log;
   std::string assetsDir;
-  std::map<std::string, Texture> textures;  // id 0: failed
+  std::map<std::string, Sprite> sprites;
+  // Last, so that it stops before the entries waiting for it go.
+  PictureReader reader;
 };
 
 }  // namespace engine

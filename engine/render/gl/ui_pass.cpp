@@ -242,17 +242,39 @@ class InterfacePass {
       }
     }
     // Every fragment's alpha is the vertex alpha times the tint's, so an image faded right out
-    // leaves the frame as it was: its picture is neither read nor drawn until it shows.
-    if (style.tint.a <= 0 || !AnyVisible(helper.Stream()))
+    // leaves the frame as it was: it is not drawn until it shows, but its picture is read
+    // meanwhile, at the size it has on the screen.
+    int width = 0, height = 0;
+    ShownSize(helper.Stream(), width, height);
+    if (style.tint.a <= 0 || !AnyVisible(helper.Stream())) {
+      if (!image.sprite.empty())
+        context.sprites.Prepare(image.sprite, width, height);
       return;
+    }
     if (!image.sprite.empty())
-      style.texture = context.sprites.Get(image.sprite);
+      style.texture = context.sprites.Get(image.sprite, width, height);
     DrawStream(helper.Stream(), r, style);
   }
 
   static bool AnyVisible(const std::vector<UiVertex>& stream) {
     return std::any_of(stream.begin(), stream.end(),
                        [](const UiVertex& v) { return v.color.a > 0; });
+  }
+
+  // The pixels the vertices span, rounded up.
+  static void ShownSize(const std::vector<UiVertex>& stream, int& width, int& height) {
+    if (stream.empty())
+      return;
+    float left = stream[0].position.x, right = left;
+    float bottom = stream[0].position.y, top = bottom;
+    for (const UiVertex& v : stream) {
+      left = std::min(left, v.position.x);
+      right = std::max(right, v.position.x);
+      bottom = std::min(bottom, v.position.y);
+      top = std::max(top, v.position.y);
+    }
+    width = static_cast<int>(std::ceil(right - left));
+    height = static_cast<int>(std::ceil(top - bottom));
   }
 
   void DrawText(const RectTransform& rt, const Text& text, const std::string& content,
