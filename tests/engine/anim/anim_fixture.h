@@ -62,8 +62,10 @@ class AnimTest : public ::testing::Test {
     test_support::WriteText(assets / relative, text);
   }
 
-  // The engine and the figure, with the animator on `controllerPath`.
+  // The engine and the figure, with the animator on `controllerPath`; again for a fresh figure.
   void Make(const std::string& controllerPath = "anim/test") {
+    log.reset();  // it listens to the old engine's log
+    engine.reset();
     EngineDef def;
     def.assetsDir = assets.string();
     def.echoLog = false;
