@@ -1,6 +1,10 @@
 #include "engine/core/type_table.h"
 
+#include <cxxabi.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 
@@ -28,16 +32,93 @@ void TypeTable::Add(std::unique_ptr<ComponentType> type) {
     std::fprintf(stderr, "type %s registered twice\n", type->name.c_str());
     std::abort();
   }
+  if (!type->taken.empty())
+    unsettled.push_back(type.get());
   byCpp[type->cppType] = type.get();
   byName[type->name] = std::move(type);
 }
 
+namespace {
+// The C++ name of a type, as its source spells it where the compiler can say.
+std::string ReadableName(const std::type_index& type) {
+  int status = 0;
+  char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string out = status == 0 && name ? name : type.name();
+  std::free(name);
+  return out;
+}
+}  // namespace
+
+void TypeTable::Settle() const {
+  if (unsettled.empty())
+    return;
+  const std::vector<ComponentType*> pending = std::move(unsettled);
+  unsettled.clear();
+  std::vector<const ComponentType*> settling;
+  for (ComponentType* type : pending)
+    Settle(*type, settling);
+}
+
+// Types settle depth first: a base takes its own base's fields before a subclass copies its list.
+void TypeTable::Settle(ComponentType& type, std::vector<const ComponentType*>& settling) const {
+  if (type.taken.empty())
+    return;
+  if (std::find(settling.begin(), settling.end(), &type) != settling.end()) {
+    std::fprintf(stderr, "type %s takes its fields from itself\n", type.name.c_str());
+    std::abort();
+  }
+  settling.push_back(&type);
+  const std::vector<TakenFields> taken = std::move(type.taken);
+  type.taken.clear();
+  std::vector<FieldInfo> own = std::move(type.fields);
+  type.fields.clear();
+  size_t next = 0;
+  for (const TakenFields& t : taken) {
+    const auto found = byCpp.find(t.from);
+    if (found == byCpp.end()) {
+      std::fprintf(stderr, "type %s takes the fields of %s, which is not registered\n",
+                   type.name.c_str(), ReadableName(t.from).c_str());
+      std::abort();
+    }
+    ComponentType& from = *found->second;
+    Settle(from, settling);
+    for (; next < t.at && next < own.size(); ++next)
+      type.fields.push_back(std::move(own[next]));
+    for (const FieldInfo& f : from.fields) {
+      FieldInfo field{
+          f.name,
+          [read = f.read, to = t.toFrom](void* self, const Json& v, ReferenceResolver& refs) {
+            return read(to(self), v, refs);
+          },
+          {}};
+      if (f.write) {
+        field.write = [write = f.write, to = t.toFromConst](const void* self) {
+          return write(to(self));
+        };
+      }
+      type.fields.push_back(std::move(field));
+    }
+    if (t.withOperations) {
+      for (const auto& [name, op] : from.operations) {
+        type.operations.emplace(
+            name,
+            OperationInfo{name, [call = op.call, to = t.toFrom](void* self) { call(to(self)); }});
+      }
+    }
+  }
+  for (; next < own.size(); ++next)
+    type.fields.push_back(std::move(own[next]));
+  settling.pop_back();
+}
+
 const ComponentType* TypeTable::Find(const std::string& name) const {
+  Settle();
   auto it = byName.find(name);
   return it == byName.end() ? nullptr : it->second.get();
 }
 
 const ComponentType* TypeTable::Find(const std::type_index& type) const {
+  Settle();
   auto it = byCpp.find(type);
   return it == byCpp.end() ? nullptr : it->second;
 }

@@ -70,6 +70,18 @@ struct OperationInfo {
   std::function<void(void* self)> call;
 };
 
+// Fields (and perhaps operations) one type takes from another registered type: its base class,
+// or a record it holds as a member. The table settles them once every type has registered, so
+// the order in which files register does not matter.
+struct TakenFields {
+  std::type_index from{typeid(void)};
+  size_t at = 0;  // own fields registered before these
+  // From the taking type's self to the registered type's.
+  std::function<void*(void*)> toFrom;
+  std::function<const void*(const void*)> toFromConst;
+  bool withOperations = false;
+};
+
 struct ComponentType {
   std::string name;
   std::type_index cppType{typeid(void)};
@@ -77,8 +89,9 @@ struct ComponentType {
   std::function<std::unique_ptr<Asset>()> createAsset;          // settings records
   // The registered type inside a component or asset of it, for the field and operation calls.
   std::function<void*(Destroyable&)> self;
-  std::vector<FieldInfo> fields;                    // base fields first
-  std::map<std::string, OperationInfo> operations;  // own and inherited
+  std::vector<FieldInfo> fields;                    // taken fields where they were asked for
+  std::map<std::string, OperationInfo> operations;  // own, then taken ones of other names
+  std::vector<TakenFields> taken;                   // until the table has settled them
 
   const FieldInfo* FindField(const std::string& fieldName) const;
   const OperationInfo* FindOperation(const std::string& operationName) const;
@@ -90,13 +103,20 @@ class TypeTable {
   static TypeTable& Instance();
 
   void Add(std::unique_ptr<ComponentType> type);
+  // Lookups first settle the fields types take from others (TakenFields). A type that takes
+  // fields from a type never registered is a fault of the program: it is reported on standard
+  // error and the process ends, as for a type registered twice.
   const ComponentType* Find(const std::string& name) const;
   const ComponentType* Find(const std::type_index& type) const;
   std::vector<std::string> Names() const;
 
  private:
+  void Settle() const;
+  void Settle(ComponentType& type, std::vector<const ComponentType*>& settling) const;
+
   std::map<std::string, std::unique_ptr<ComponentType>> byName;
-  std::map<std::type_index, const ComponentType*> byCpp;
+  std::map<std::type_index, ComponentType*> byCpp;
+  mutable std::vector<ComponentType*> unsettled;
 };
 
 // ---- JSON forms of field values -------------------------------------------------------------
@@ -323,31 +343,34 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(ComponentType& type) : type(type) {}
 
-  // Fields and operations of a registered base type, so subclasses need not repeat them.
+  // The fields and operations of the registered base type B, here, so subclasses need not repeat
+  // them. An operation of the subclass's own wins over the base's of the same name; so does a
+  // field registered again after this.
   template <class B>
   TypeBuilder& Base() {
-    static_assert(std::is_base_of_v<B, T>);
-    const ComponentType* base = TypeTable::Instance().Find(std::type_index(typeid(B)));
-    if (base) {
-      // The base's calls expect a B*; adjust from T* on the way in.
-      for (const auto& f : base->fields) {
-        FieldInfo field{f.name,
-                        [read = f.read](void* self, const Json& v, ReferenceResolver& refs) {
-                          return read(static_cast<B*>(static_cast<T*>(self)), v, refs);
-                        },
-                        {}};
-        if (f.write) {
-          field.write = [write = f.write](const void* self) {
-            return write(static_cast<const B*>(static_cast<const T*>(self)));
-          };
-        }
-        type.fields.push_back(std::move(field));
-      }
-      for (const auto& [name, op] : base->operations) {
-        type.operations[name] = {
-            name, [call = op.call](void* self) { call(static_cast<B*>(static_cast<T*>(self))); }};
-      }
-    }
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
+    type.taken.push_back(
+        {std::type_index(typeid(B)), type.fields.size(),
+         [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); },
+         [](const void* self) -> const void* {
+           return static_cast<const B*>(static_cast<const T*>(self));
+         },
+         true});
+    return *this;
+  }
+
+  // The fields of the registered record type R, held in `member`, here under their own names
+  // (a flat scene form for fields kept together in code).
+  template <class R, class C>
+  TypeBuilder& MemberFields(R C::*member) {
+    static_assert(!std::is_same_v<R, T>);
+    type.taken.push_back(
+        {std::type_index(typeid(R)), type.fields.size(),
+         [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); },
+         [member](const void* self) -> const void* {
+           return &(static_cast<const T*>(self)->*member);
+         },
+         false});
     return *this;
   }
 
@@ -378,22 +401,40 @@ class TypeBuilder {
 };
 
 template <class T>
+void RegisterType(const std::string& name, const std::function<void(TypeBuilder<T>&)>& describe,
+                  [[maybe_unused]] bool placeable) {
+  auto type = std::make_unique<ComponentType>();
+  type->name = name;
+  type->cppType = std::type_index(typeid(T));
+  if constexpr (std::is_base_of_v<Destroyable, T>) {
+    type->self = [](Destroyable& d) -> void* { return dynamic_cast<T*>(&d); };
+  }
+  if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) {
+    if (placeable)
+      type->createComponent = [] { return std::make_unique<T>(); };
+  } else if constexpr (std::is_base_of_v<Asset, T> && !std::is_abstract_v<T>) {
+    if (placeable)
+      type->createAsset = [] { return std::make_unique<T>(); };
+  }
+  TypeBuilder<T> builder(*type);
+  describe(builder);
+  TypeTable::Instance().Add(std::move(type));
+}
+
+template <class T>
 struct TypeRegistration {
   TypeRegistration(const std::string& name, const std::function<void(TypeBuilder<T>&)>& describe) {
-    auto type = std::make_unique<ComponentType>();
-    type->name = name;
-    type->cppType = std::type_index(typeid(T));
-    if constexpr (std::is_base_of_v<Destroyable, T>) {
-      type->self = [](Destroyable& d) -> void* { return dynamic_cast<T*>(&d); };
-    }
-    if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) {
-      type->createComponent = [] { return std::make_unique<T>(); };
-    } else if constexpr (std::is_base_of_v<Asset, T> && !std::is_abstract_v<T>) {
-      type->createAsset = [] { return std::make_unique<T>(); };
-    }
-    TypeBuilder<T> builder(*type);
-    describe(builder);
-    TypeTable::Instance().Add(std::move(type));
+    RegisterType<T>(name, describe, true);
+  }
+};
+
+// A base class registered only for the fields and operations its subclasses take (Base); never
+// made from a scene file, even where it could be.
+template <class T>
+struct BaseTypeRegistration {
+  BaseTypeRegistration(const std::string& name,
+                       const std::function<void(TypeBuilder<T>&)>& describe) {
+    RegisterType<T>(name, describe, false);
   }
 };
 

@@ -6,7 +6,6 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
-#include "engine/core/type_table.h"
 
 namespace engine {
 
@@ -39,14 +38,5 @@ class Collider : public Component {
   PhysicsWorld* world = nullptr;
   unsigned long long serial = 0;
 };
-
-// Fields every collider type shares, for the type table.
-template <class T>
-void DescribeCollider(TypeBuilder<T>& t) {
-  t.Field("isTrigger", &T::isTrigger);
-  t.Field("center", &T::center);
-  t.Field("friction", &T::friction);
-  t.Field("bounciness", &T::bounciness);
-}
 
 }  // namespace engine

@@ -4,8 +4,23 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/type_table.h"
 #include "engine/tween/tweens.h"
 #include "src/util/color_extensions.h"
+
+// The scene fields every kind of circle takes.
+static const engine::BaseTypeRegistration<CircleBase> circleBaseType{
+    "CircleBase", [](auto& t) {
+      t.Field("m_radius", &CircleBase::m_radius);
+      t.Field("m_lineWidth", &CircleBase::m_lineWidth);
+      t.Field("m_from", &CircleBase::m_from);
+      t.Field("m_to", &CircleBase::m_to);
+      t.Field("m_scalez", &CircleBase::m_scalez);
+      t.Field("m_elapedTimeOffset", &CircleBase::m_elapedTimeOffset);
+      t.Field("doesDisable", &CircleBase::doesDisable);
+      t.Field("sequenticalLoop", &CircleBase::sequenticalLoop);
+      t.Field("positionOffset", &CircleBase::positionOffset);
+    }};
 
 std::vector<engine::Vector3> CirclePoints(float radius) {
   constexpr int kCount = 360;

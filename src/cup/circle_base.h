@@ -6,7 +6,6 @@
 #include <functional>
 
 #include "engine/core/component.h"
-#include "engine/core/type_table.h"
 #include "engine/render/trail_renderer.h"
 
 class CircleBase : public engine::Component {
@@ -48,20 +47,6 @@ class CircleBase : public engine::Component {
   engine::Color buf{1, 1, 1, 1};
   bool isFading = false;
 };
-
-// The circle's scene fields, for the registration of each kind of circle.
-template <class T>
-void DescribeCircleBase(engine::TypeBuilder<T>& t) {
-  t.Field("m_radius", &T::m_radius);
-  t.Field("m_lineWidth", &T::m_lineWidth);
-  t.Field("m_from", &T::m_from);
-  t.Field("m_to", &T::m_to);
-  t.Field("m_scalez", &T::m_scalez);
-  t.Field("m_elapedTimeOffset", &T::m_elapedTimeOffset);
-  t.Field("doesDisable", &T::doesDisable);
-  t.Field("sequenticalLoop", &T::sequenticalLoop);
-  t.Field("positionOffset", &T::positionOffset);
-}
 
 // The 360 points of a circle of `radius` in the local x-y plane, point i at i degrees from +y
 // towards +x.

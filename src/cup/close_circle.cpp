@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/engine.h"
+#include "engine/core/type_table.h"
 #include "src/cup/model_circle.h"
 
 void CloseCircle::InitLineRenderer(const engine::Vector3& position, float duration,
@@ -54,7 +55,7 @@ void CloseCircle::OnPhysicsStep() {
 }
 
 static const engine::TypeRegistration<CloseCircle> closeCircle{"CloseCircle", [](auto& t) {
-                                                                 DescribeCircleBase(t);
+                                                                 t.template Base<CircleBase>();
                                                                  t.Field("modelCircle",
                                                                          &CloseCircle::modelCircle);
                                                                }};

@@ -129,7 +129,7 @@ float CollidableCupManager_0::GetDuration(const engine::Vector3& ballPos, const 
 
 static const engine::TypeRegistration<CollidableCupManager_0> collidableCupManager0{
     "CollidableCupManager_0", [](auto& t) {
-      DescribeCollidableObjectManagerBase(t);
+      t.template Base<CollidableObjectManagerBase>();
       t.Field("tappableDelayFrame", &CollidableCupManager_0::tappableDelayFrame);
       t.Field("ballVelYThreshold", &CollidableCupManager_0::ballVelYThreshold);
       t.Field("deltaDistanceThreshold", &CollidableCupManager_0::deltaDistanceThreshold);

@@ -3,7 +3,6 @@
 // receiver, from its creation to its destruction.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/core/type_table.h"
 #include "engine/reactive/callback_list.h"
 #include "src/cup/prepare_data.h"
 
@@ -21,9 +20,3 @@ class CollidableObjectManagerBase : public engine::Component {
   virtual void OnTapped() {}
   virtual void OnPrepare(const PrepareData& /*prepareData*/) {}
 };
-
-// The base's scene fields, for the registration of every subclass.
-template <class T>
-void DescribeCollidableObjectManagerBase(engine::TypeBuilder<T>& t) {
-  t.Field("collidableObjectGeneratorBase", &T::collidableObjectGeneratorBase);
-}

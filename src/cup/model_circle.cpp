@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/type_table.h"
+
 void ModelCircle::InitLineRenderer(const engine::Vector3& position,
                                    const engine::Quaternion& rotation) {
   engine::Transform& t = GetTransform();
@@ -14,7 +16,7 @@ void ModelCircle::InitLineRenderer(const engine::Vector3& position,
 }
 
 static const engine::TypeRegistration<ModelCircle> modelCircle{"ModelCircle", [](auto& t) {
-                                                                 DescribeCircleBase(t);
+                                                                 t.template Base<CircleBase>();
                                                                  t.Field("defaultTime",
                                                                          &ModelCircle::defaultTime);
                                                                }};

@@ -6,7 +6,13 @@
 namespace MyAssets::Scripts::GameScene::Audience {
 
 static const engine::TypeRegistration<AudienceAnimation> audienceAnimationType{
-    "AudienceAnimation", [](auto& t) { DescribeAudienceAnimation(t); }};
+    "AudienceAnimation", [](auto& t) {
+      t.Field("animator", &AudienceAnimation::animator);
+      t.Operation("WinAnimation", &AudienceAnimation::WinAnimation);
+      t.Operation("LoseAnimation", &AudienceAnimation::LoseAnimation);
+      t.Operation("WinAnimationFlow", &AudienceAnimation::WinAnimationFlow);
+      t.Operation("LoseAnimationFlow", &AudienceAnimation::LoseAnimationFlow);
+    }};
 
 engine::Animator& AudienceAnimation::Anim() const {
   return Required(animator, "AudienceAnimation", "animator");

@@ -28,13 +28,4 @@ class AudienceAnimation : public engine::Component {
   engine::Animator& Anim() const;
 };
 
-template <class T>
-void DescribeAudienceAnimation(engine::TypeBuilder<T>& t) {
-  t.Field("animator", &AudienceAnimation::animator);
-  t.Operation("WinAnimation", &AudienceAnimation::WinAnimation);
-  t.Operation("LoseAnimation", &AudienceAnimation::LoseAnimation);
-  t.Operation("WinAnimationFlow", &AudienceAnimation::WinAnimationFlow);
-  t.Operation("LoseAnimationFlow", &AudienceAnimation::LoseAnimationFlow);
-}
-
 }  // namespace MyAssets::Scripts::GameScene::Audience

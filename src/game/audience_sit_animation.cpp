@@ -5,7 +5,7 @@
 namespace MyAssets::Scripts::GameScene::Audience {
 
 static const engine::TypeRegistration<AudienceSitAnimation> audienceSitAnimationType{
-    "AudienceSitAnimation", [](auto& t) { DescribeAudienceAnimation(t); }};
+    "AudienceSitAnimation", [](auto& t) { t.template Base<AudienceAnimation>(); }};
 
 void AudienceSitAnimation::OnFirstFrame() {
   AudienceAnimation::OnFirstFrame();

@@ -6,7 +6,7 @@ namespace MyAssets::Scripts::GameScene::Audience {
 
 static const engine::TypeRegistration<AudienceStandingAnimation> audienceStandingAnimationType{
     "AudienceStandingAnimation", [](auto& t) {
-      DescribeAudienceAnimation(t);
+      t.template Base<AudienceAnimation>();
       t.Field("isGameSet", &AudienceStandingAnimation::isGameSet);
       t.Operation("StartAnim", &AudienceStandingAnimation::StartAnim);
     }};

@@ -7,16 +7,6 @@
 namespace MyAssets::Scripts::GameScene::Ball {
 
 namespace {
-void DescribeBall(auto& t) {
-  t.Field("ReadyRange", &Ball::ReadyRange);
-  t.Field("trailRenderer", &Ball::trailRenderer);
-  t.Field("xCurveGravity", &Ball::xCurveGravity);
-  t.Operation("StartShoot", &Ball::StartShoot);
-  t.Operation("OnTrailRenderer", &Ball::OnTrailRenderer);
-  t.Operation("OffTrailRenderer", &Ball::OffTrailRenderer);
-  t.Operation("EmittingOff", &Ball::EmittingOff);
-}
-
 // A held ball goes free: trail on, gravity on, out of its parent where it stands.
 void Release(Ball& ball, engine::Transform& transform) {
   ball.OnTrailRenderer();
@@ -26,14 +16,22 @@ void Release(Ball& ball, engine::Transform& transform) {
 }
 }  // namespace
 
-// The whole family registers here, so the subclasses find the base's fields already listed.
-static const engine::TypeRegistration<Ball> ballType{"Ball", [](auto& t) { DescribeBall(t); }};
-static const engine::TypeRegistration<SoccerBall> soccerBallType{"SoccerBall",
-                                                                 [](auto& t) { DescribeBall(t); }};
-static const engine::TypeRegistration<BaseBall> baseBallType{"BaseBall",
-                                                             [](auto& t) { DescribeBall(t); }};
+static const engine::TypeRegistration<Ball> ballType{
+    "Ball", [](auto& t) {
+      t.Field("ReadyRange", &Ball::ReadyRange);
+      t.Field("trailRenderer", &Ball::trailRenderer);
+      t.Field("xCurveGravity", &Ball::xCurveGravity);
+      t.Operation("StartShoot", &Ball::StartShoot);
+      t.Operation("OnTrailRenderer", &Ball::OnTrailRenderer);
+      t.Operation("OffTrailRenderer", &Ball::OffTrailRenderer);
+      t.Operation("EmittingOff", &Ball::EmittingOff);
+    }};
+static const engine::TypeRegistration<SoccerBall> soccerBallType{
+    "SoccerBall", [](auto& t) { t.template Base<Ball>(); }};
+static const engine::TypeRegistration<BaseBall> baseBallType{
+    "BaseBall", [](auto& t) { t.template Base<Ball>(); }};
 static const engine::TypeRegistration<Fruits> fruitsType{"Fruits",
-                                                         [](auto& t) { DescribeBall(t); }};
+                                                         [](auto& t) { t.template Base<Ball>(); }};
 
 Ball::Ball() {
   ReadyRange = 0.5f;

@@ -6,7 +6,7 @@ namespace MyAssets::Scripts::GameScene::Player::Animation {
 
 static const engine::TypeRegistration<BaseBallShooterAnimation> baseBallShooterAnimationType{
     "BaseBallShooterAnimation", [](auto& t) {
-      DescribePlayerAnimation(t);
+      t.template Base<PlayerFruitsShootAnimation>();
       t.Field("playerBaseBallAnimation", &BaseBallShooterAnimation::playerBaseBallAnimation);
     }};
 

@@ -10,26 +10,21 @@
 
 namespace MyAssets::Scripts::GameScene::Goal {
 
-namespace {
-template <class T>
-void DescribeGoal(engine::TypeBuilder<T>& t) {
-  t.Field("ball", &GoalObject::ball);
-  t.Field("isGoal", &GoalObject::isGoal);
-  t.Field("isDestroy", &GoalObject::isDestroy);
-  t.Operation("GoalFlow", &GoalObject::GoalFlow);
-}
-}  // namespace
-
-static const engine::TypeRegistration<GoalObject> goalObjectType{"GoalObject",
-                                                                 [](auto& t) { DescribeGoal(t); }};
+static const engine::TypeRegistration<GoalObject> goalObjectType{
+    "GoalObject", [](auto& t) {
+      t.Field("ball", &GoalObject::ball);
+      t.Field("isGoal", &GoalObject::isGoal);
+      t.Field("isDestroy", &GoalObject::isDestroy);
+      t.Operation("GoalFlow", &GoalObject::GoalFlow);
+    }};
 static const engine::TypeRegistration<FruitsGoal> fruitsGoalType{
     "FruitsGoal", [](auto& t) {
-      DescribeGoal(t);
+      t.template Base<GoalObject>();
       t.Field("shootingFruitsRigidbody", &FruitsGoal::shootingFruitsRigidbody);
     }};
 static const engine::TypeRegistration<WaterGoal> waterGoalType{
     "WaterGoal", [](auto& t) {
-      DescribeGoal(t);
+      t.template Base<GoalObject>();
       t.Field("effectSetTransform", &WaterGoal::effectSetTransform);
       t.Field("effectObject", &WaterGoal::effectObject);
     }};

@@ -5,7 +5,7 @@ namespace MyAssets::Scripts::GameScene::Player::Animation {
 static const engine::TypeRegistration<Level13PlayerWatchPingPongAnimation>
     level13PlayerWatchPingPongAnimationType{
         "Level13PlayerWatchPingPongAnimation", [](auto& t) {
-          DescribePlayerAnimation(t);
+          t.template Base<PlayerAnimation>();
           t.Field("balls", &Level13PlayerWatchPingPongAnimation::balls);
           t.Operation("HandUpAnimation", &Level13PlayerWatchPingPongAnimation::HandUpAnimation);
           t.Operation("TapToStartGolfAnimation",

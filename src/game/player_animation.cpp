@@ -5,7 +5,16 @@
 namespace MyAssets::Scripts::GameScene::Player {
 
 static const engine::TypeRegistration<PlayerAnimation> playerAnimationType{
-    "PlayerAnimation", [](auto& t) { DescribePlayerAnimation(t); }};
+    "PlayerAnimation", [](auto& t) {
+      t.Field("animator", &PlayerAnimation::animator);
+      t.Field("shootBall", &PlayerAnimation::shootBall);
+      t.Field("waitTime", &PlayerAnimation::waitTime);
+      t.Field("audienceAnimations", &PlayerAnimation::audienceAnimations);
+      t.Field("isStartAnim", &PlayerAnimation::isStartAnim);
+      t.Operation("ShootAnim", &PlayerAnimation::ShootAnim);
+      t.Operation("PlayWinAnim", &PlayerAnimation::PlayWinAnim);
+      t.Operation("PlayLoseAnim", &PlayerAnimation::PlayLoseAnim);
+    }};
 
 engine::Animator& PlayerAnimation::Anim() const {
   return Required(animator, "PlayerAnimation", "animator");

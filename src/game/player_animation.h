@@ -32,17 +32,4 @@ class PlayerAnimation : public engine::Component {
   engine::Animator& Anim() const;
 };
 
-// Fields and operations of PlayerAnimation, for its own registration and its subclasses'.
-template <class T>
-void DescribePlayerAnimation(engine::TypeBuilder<T>& t) {
-  t.Field("animator", &PlayerAnimation::animator);
-  t.Field("shootBall", &PlayerAnimation::shootBall);
-  t.Field("waitTime", &PlayerAnimation::waitTime);
-  t.Field("audienceAnimations", &PlayerAnimation::audienceAnimations);
-  t.Field("isStartAnim", &PlayerAnimation::isStartAnim);
-  t.Operation("ShootAnim", &PlayerAnimation::ShootAnim);
-  t.Operation("PlayWinAnim", &PlayerAnimation::PlayWinAnim);
-  t.Operation("PlayLoseAnim", &PlayerAnimation::PlayLoseAnim);
-}
-
 }  // namespace MyAssets::Scripts::GameScene::Player

@@ -5,7 +5,7 @@
 
 static const engine::TypeRegistration<PlayerBaseBallAnimation> playerBaseBallAnimationType{
     "PlayerBaseBallAnimation", [](auto& t) {
-      MyAssets::Scripts::GameScene::Audience::DescribeAudienceAnimation(t);
+      t.template Base<MyAssets::Scripts::GameScene::Audience::AudienceAnimation>();
       t.Field("hitOnTheVergeTime", &PlayerBaseBallAnimation::hitOnTheVergeTime);
       t.Field("nowSwing", &PlayerBaseBallAnimation::nowSwing);
       t.Operation("PlayHitPrepare", &PlayerBaseBallAnimation::PlayHitPrepare);

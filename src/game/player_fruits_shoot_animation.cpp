@@ -3,7 +3,7 @@
 namespace MyAssets::Scripts::GameScene::Player::Animation {
 
 static const engine::TypeRegistration<PlayerFruitsShootAnimation> playerFruitsShootAnimationType{
-    "PlayerFruitsShootAnimation", [](auto& t) { DescribePlayerAnimation(t); }};
+    "PlayerFruitsShootAnimation", [](auto& t) { t.template Base<PlayerAnimation>(); }};
 
 void PlayerFruitsShootAnimation::ShootAnim() {
   PlayerAnimation::ShootAnim();

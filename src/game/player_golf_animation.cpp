@@ -4,7 +4,7 @@ namespace MyAssets::Scripts::GameScene::Player::Animation {
 
 static const engine::TypeRegistration<PlayerGolfAnimation> playerGolfAnimationType{
     "PlayerGolfAnimation", [](auto& t) {
-      DescribePlayerAnimation(t);
+      t.template Base<PlayerAnimation>();
       t.Operation("TapToStartGolfAnimation", &PlayerGolfAnimation::TapToStartGolfAnimation);
     }};
 

@@ -3,7 +3,7 @@
 namespace MyAssets::Scripts::GameScene::Player::Animation {
 
 static const engine::TypeRegistration<PlayerSoccerAnimation> playerSoccerAnimationType{
-    "PlayerSoccerAnimation", [](auto& t) { DescribePlayerAnimation(t); }};
+    "PlayerSoccerAnimation", [](auto& t) { t.template Base<PlayerAnimation>(); }};
 
 void PlayerSoccerAnimation::ShootAnim() {
   PlayerAnimation::ShootAnim();

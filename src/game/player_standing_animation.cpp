@@ -4,7 +4,7 @@
 
 static const engine::TypeRegistration<PlayerStandingAnimation> playerStandingAnimationType{
     "PlayerStandingAnimation", [](auto& t) {
-      MyAssets::Scripts::GameScene::Audience::DescribeAudienceAnimation(t);
+      t.template Base<MyAssets::Scripts::GameScene::Audience::AudienceAnimation>();
       t.Field("isGameSet", &PlayerStandingAnimation::isGameSet);
       t.Operation("StartAnim", &PlayerStandingAnimation::StartAnim);
     }};

@@ -5,7 +5,14 @@
 #include "src/ui/vibrate_manager.h"
 
 static const engine::TypeRegistration<ShootBall> shootBallType{
-    "ShootBall", [](auto& t) { DescribeShootBall(t); }};
+    "ShootBall", [](auto& t) {
+      t.Field("kickController", &ShootBall::kickController);
+      t.Field("ball", &ShootBall::ball);
+      t.Field("waitTime", &ShootBall::waitTime);
+      t.Field("isWait", &ShootBall::isWait);
+      t.Operation("StartKickWait", &ShootBall::StartKickWait);
+      t.Operation("StartKick", &ShootBall::StartKick);
+    }};
 
 void ShootBall::StartKickWait() {
   if (!isWait) {

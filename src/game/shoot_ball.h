@@ -15,14 +15,3 @@ class ShootBall : public engine::Component {
   virtual void StartKickWait();
   void StartKick();
 };
-
-// Fields and operations of ShootBall, for its own registration and its subclasses'.
-template <class T>
-void DescribeShootBall(engine::TypeBuilder<T>& t) {
-  t.Field("kickController", &ShootBall::kickController);
-  t.Field("ball", &ShootBall::ball);
-  t.Field("waitTime", &ShootBall::waitTime);
-  t.Field("isWait", &ShootBall::isWait);
-  t.Operation("StartKickWait", &ShootBall::StartKickWait);
-  t.Operation("StartKick", &ShootBall::StartKick);
-}

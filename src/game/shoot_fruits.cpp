@@ -7,7 +7,7 @@ namespace MyAssets::Scripts::GameScene::Kick {
 
 static const engine::TypeRegistration<ShootFruits> shootFruitsType{
     "ShootFruits", [](auto& t) {
-      DescribeShootBall(t);
+      t.template Base<ShootBall>();
       t.Field("catchFruitsWaitTime", &ShootFruits::catchFruitsWaitTime);
       t.Field("fruits", &ShootFruits::fruits);
       t.Field("handTransform", &ShootFruits::handTransform);
