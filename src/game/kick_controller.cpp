@@ -1,11 +1,11 @@
 #include "src/game/kick_controller.h"
 
 #include "engine/core/type_table.h"
-#include "src/game/kick.h"
 
 static const engine::TypeRegistration<KickController> kickControllerType{
     "KickController", [](auto& t) {
-      kick::DescribeFields(t);
+      t.template Base<KickSettings>();
+      t.Operation("KickBall", &KickController::KickBall);
       t.Operation("ChangeLayer", &KickController::ChangeLayer);
     }};
 
@@ -17,16 +17,16 @@ void KickController::setBall(MyAssets::Scripts::GameScene::Ball::Ball& setBall) 
 }
 
 void KickController::KickBall() {
-  kick::KickBall(*this, "KickController");
+  Kick(GetEngine(), "KickController");
 }
 
 engine::Vector3 KickController::CalculateVelocity(const engine::Vector3& pointA,
                                                   const engine::Vector3& pointB, float angle) {
-  return kick::Velocity(*this, pointA, pointB, angle);
+  return Velocity(GetEngine(), pointA, pointB, angle);
 }
 
 float KickController::CalculateCurveGravityRatio(float angle) {
-  return kick::CurveGravityRatio(*this, angle);
+  return CurveGravityRatio(angle);
 }
 
 void KickController::ChangeLayer() {

@@ -1,17 +1,20 @@
 #include "src/game/kick_controllers.h"
 
-static const engine::TypeRegistration<KickControllers> kickControllersType{
-    "KickControllers", [](auto& t) { kick::DescribeFields(t); }};
+const engine::TypeRegistration<KickControllers> KickControllers::type{
+    "KickControllers", [](auto& t) {
+      t.MemberFields(&KickControllers::kick);
+      t.Operation("KickBall", &KickControllers::KickBall);
+    }};
 
 void KickControllers::KickBall() {
-  kick::KickBall(*this, "KickControllers");
+  kick.Kick(GetEngine(), "KickControllers");
 }
 
 engine::Vector3 KickControllers::CalculateVelocity(const engine::Vector3& pointA,
                                                    const engine::Vector3& pointB, float angle) {
-  return kick::Velocity(*this, pointA, pointB, angle);
+  return kick.Velocity(GetEngine(), pointA, pointB, angle);
 }
 
 float KickControllers::CalculateCurveGravityRatio(float angle) {
-  return kick::CurveGravityRatio(*this, angle);
+  return kick.CurveGravityRatio(angle);
 }

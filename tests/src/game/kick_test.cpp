@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/core/type_table.h"
 #include "shooting_scene.h"
 #include "src/game/kick_controllers.h"
 #include "src/game/shoot_ball.h"
@@ -55,6 +56,37 @@ TEST(KickController, CurveFactorTakesTheLastThresholdReached) {
   kick.highCurveGravityRatioSettingValue = 10;
   EXPECT_FLOAT_EQ(kick.CalculateCurveGravityRatio(30), 0.9f);
   EXPECT_FLOAT_EQ(kick.CalculateCurveGravityRatio(20), 0.9f);
+}
+
+// Both controllers take the kick's fields under the same flat scene names; the one that keeps
+// them to itself is still set from scene data.
+TEST(KickControllers, ReadTheKickFieldsUnderTheSameNames) {
+  const engine::TypeTable& table = engine::TypeTable::Instance();
+  const engine::ComponentType& open = *table.Find("KickController");
+  const engine::ComponentType& fixed = *table.Find("KickControllers");
+  auto names = [](const engine::ComponentType& type) {
+    std::vector<std::string> out;
+    for (const engine::FieldInfo& f : type.fields)
+      out.push_back(f.name);
+    return out;
+  };
+  EXPECT_EQ(names(open), names(fixed));
+  EXPECT_EQ(names(open).size(), 21u);
+  ASSERT_NE(fixed.FindOperation("KickBall"), nullptr);
+
+  Engine engine(QuietEngine());
+  auto& kick = engine.CreateObject("Fixed").AddComponent<KickControllers>();
+  engine::NoReferences none;
+  const auto problems = engine::ReadEachField(fixed, fixed.self(kick),
+                                              {{"lowCurveGravityRatio", 0.2},
+                                               {"normalCurveGravityRatio", 0.5},
+                                               {"highCurveGravityRatio", 0.9},
+                                               {"highCurveGravityRatioSettingValue", 30}},
+                                              none);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_FLOAT_EQ(kick.CalculateCurveGravityRatio(10), 0.2f);
+  EXPECT_FLOAT_EQ(kick.CalculateCurveGravityRatio(25), 0.5f);
+  EXPECT_FLOAT_EQ(kick.CalculateCurveGravityRatio(30), 0.9f);
 }
 
 TEST(KickController, CurveDirectionTurnsAboutTheVertical) {
