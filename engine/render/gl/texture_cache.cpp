@@ -1,5 +1,7 @@
 #include "engine/render/gl/texture_cache.h"
 
+#include <chrono>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -98,8 +100,16 @@ void SpriteCache::Make(const std::string& path, Sprite& sprite, PictureLevels pi
   sprite.fileHeight = picture.fileHeight;
 }
 
-void SpriteCache::Prepare(const std::string& path, int width, int height) {
-  Find(path, width, height);
+const Texture* SpriteCache::Prepare(const std::string& path, int width, int height) {
+  Sprite& sprite = *Find(path, width, height);
+  if (sprite.pending.valid() &&
+      sprite.pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    Make(path, sprite, sprite.pending.get());
+  }
+  if (sprite.drawn || !sprite.texture.id)
+    return nullptr;
+  sprite.drawn = true;
+  return &sprite.texture;
 }
 
 const Texture* SpriteCache::Get(const std::string& path, int width, int height) {
@@ -111,6 +121,7 @@ const Texture* SpriteCache::Get(const std::string& path, int width, int height) 
       (t.width < sprite.fileWidth || t.height < sprite.fileHeight)) {
     Make(path, sprite, reader.Read(assetsDir + "/" + path, 0, 0).get());
   }
+  sprite.drawn = true;
   return sprite.texture.id ? &sprite.texture : nullptr;
 }
 

@@ -33,8 +33,10 @@ class SpriteCache {
 
   // Starts reading the picture at a path under the assets ("ui/title.png") for showing at
   // `width` x `height` pixels, unless it is read already: for an image on the screen that does
-  // not show yet (faded right out), so that its picture is ready when it does.
-  void Prepare(const std::string& path, int width, int height);
+  // not show yet (faded right out), so that its picture is ready when it does. Once the reading
+  // has ended, the texture is made and returned, once: drawn unseen, it has the renderer ready
+  // for it too, so the frame on which the image first shows does no more than draw it.
+  const Texture* Prepare(const std::string& path, int width, int height);
   // The picture for drawing at `width` x `height` pixels, waiting for its reading if need be;
   // null when it cannot be read (logged once). One read smaller than it is now drawn is read
   // again at its own size.
@@ -45,6 +47,7 @@ class SpriteCache {
     Texture texture;  // id 0: not made, or failed
     std::future<PictureLevels> pending;
     int fileWidth = 0, fileHeight = 0;
+    bool drawn = false;  // given out for drawing
   };
   // The entry for a path, its reading started when it is new; null for a path outside the
   // assets (logged).

@@ -243,12 +243,15 @@ class InterfacePass {
     }
     // Every fragment's alpha is the vertex alpha times the tint's, so an image faded right out
     // leaves the frame as it was: it is not drawn until it shows, but its picture is read
-    // meanwhile, at the size it has on the screen.
+    // meanwhile, at the size it has on the screen, and drawn once when it is ready, unseen.
     int width = 0, height = 0;
     ShownSize(helper.Stream(), width, height);
     if (style.tint.a <= 0 || !AnyVisible(helper.Stream())) {
-      if (!image.sprite.empty())
-        context.sprites.Prepare(image.sprite, width, height);
+      if (!image.sprite.empty()) {
+        style.texture = context.sprites.Prepare(image.sprite, width, height);
+        if (style.texture)
+          DrawStream(helper.Stream(), r, style);
+      }
       return;
     }
     if (!image.sprite.empty())

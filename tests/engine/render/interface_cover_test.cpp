@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/platform/window_run.h"
 #include "engine/render/camera.h"
+#include "engine/render/gl/mip_chain.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -46,7 +47,7 @@ Image& AddImage(Engine& engine, Transform& parent, const char* name, Vector2 anc
 
 // A blue sky from the camera, a red square in the middle, then the cover over the whole canvas,
 // then a small black square at the top left over that.
-Picture Draw(const std::function<void(Image& cover)>& setUp) {
+Picture Draw(const std::function<void(Image& cover)>& setUp, float at = 0) {
   EngineDef def;
   def.headless = false;
   def.echoLog = false;
@@ -64,7 +65,8 @@ Picture Draw(const std::function<void(Image& cover)>& setUp) {
   WindowRunDef run;
   run.screenshotPath =
       (std::filesystem::temp_directory_path() / "stadium_interface_cover_test.png").string();
-  run.screenshotAt = 0;
+  run.screenshotAt = at;
+  run.fixedFrameTime = 1.0f / 60;
   run.audio = false;
   Picture picture;
   std::string error;
@@ -126,6 +128,29 @@ TEST_F(InterfaceCover, EachCoverShowsAsDrawnWithWhatIsAboveIt) {
     EXPECT_TRUE(Near(p.At(207, 734), c.bottom));
     EXPECT_TRUE(Near(p.At(10, 10), black));  // drawn after the cover, whatever it is
   }
+}
+
+// A picture is read at the size it is shown at: the title, twice the window's size, shows as its
+// picture halved, the right way up, pixel for pixel.
+TEST_F(InterfaceCover, APictureShowsAsItsHalvingAtHalfItsSize) {
+  Picture title;
+  std::string error;
+  ASSERT_TRUE(title.Load(std::string(STADIUM_SOURCE_ASSETS_DIR) + "/ui/title.png", error)) << error;
+  const MipLevel half =
+      HalvePicture(title.rgb.data(), title.width, title.height, title.width * 3, 3);
+  ASSERT_EQ(half.width, 414);
+  ASSERT_EQ(half.height, 736);
+  const Picture shown = Draw([](Image& i) { i.sprite = "ui/title.png"; });
+  // All but the black square drawn over it at the top left.
+  int differing = 0;
+  for (int y = 0; y < shown.height; ++y) {
+    for (int x = y < 110 ? 110 : 0; x < shown.width; ++x) {
+      const size_t at = (static_cast<size_t>(y) * half.width + x) * 3;
+      if (!Near(shown.At(x, y), {half.pixels[at], half.pixels[at + 1], half.pixels[at + 2]}))
+        ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
