@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
+#include "engine/input/replay_frames.h"
 #include "engine/io/scene_files.h"
 #include "engine/platform/window_run.h"
 #include "src/core/stage_trans_manager.h"
@@ -235,10 +236,9 @@ int RunGame(const RunOptions& givenOptions) {
     if (!run.limit)
       run.limit = std::accumulate(times.begin(), times.end(), 0.0) +
                   kDefaultHeadlessSeconds * options.stages.value_or(1);
-    while (!engine.QuitRequested()) {
-      const auto frame = static_cast<size_t>(engine.GetClock().FrameCount());
-      engine.Frame(frame < times.size() ? times[frame] : 1.0f / 60);
-    }
+    engine::ReplayFrames frames(script);
+    while (!engine.QuitRequested())
+      engine.Frame(frames.Next(engine, 1.0f / 60));
     return session->WriteExit();
   }
   engine::WindowRunDef window;

@@ -33,10 +33,10 @@ void InputSystem::BeginFrame() {
     }
   }
   for (InputEvent e : due) {
-    if (e.inScreenFractions) {
-      e.position = {e.position.x * static_cast<float>(engine.ScreenWidth()),
-                    e.position.y * static_cast<float>(engine.ScreenHeight())};
-      e.inScreenFractions = false;
+    if (e.fraction) {
+      e.position = {static_cast<float>(e.fraction->x * engine.ScreenWidth()),
+                    static_cast<float>(e.fraction->y * engine.ScreenHeight())};
+      e.fraction.reset();
     }
     if (applied)
       applied(e);

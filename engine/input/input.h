@@ -4,6 +4,7 @@
 // are applied, so every component of the frame sees the same pointer state.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@
 
 namespace engine {
 
+// A position as shares of the screen's width and height, origin bottom left. In double, so that
+// a recording's positions come back to the very pixels on a screen of the recorded size.
+struct ScreenFraction {
+  double x = 0, y = 0;
+};
+
 struct InputEvent {
   // Pause and Resume stand for the app going to the background and coming back.
   enum class Kind { Down, Move, Up, Key, KeyUp, Pause, Resume };
@@ -20,9 +27,9 @@ struct InputEvent {
   double time = 0;     // game seconds at which it is due; 0 = the next frame
   Vector2 position{};  // screen pixels, origin bottom left, y up
   std::string key;     // for Key and KeyUp: "R", "Escape", "Left Shift", ...
-  // The position is a fraction of the screen (a replayed script), turned into pixels with the
-  // screen's size when the event is applied, so a window resized meanwhile is honoured.
-  bool inScreenFractions = false;
+  // A replayed script's position, turned into pixels with the screen's size when the event is
+  // applied, so a window resized meanwhile is honoured.
+  std::optional<ScreenFraction> fraction;
   // When set, the frame (counted from 1, as the clock and the trace count) at which it is due
   // instead, whatever the time: a recorded run's event reaches the frame it reached then.
   long long frame = 0;

@@ -86,6 +86,14 @@ bool InputRecorder::Open(const std::string& file, std::uint64_t seed, int stage,
 void InputRecorder::BeginFrame() {
   if (!out)
     return;
+  if (engine.ScreenWidth() != screenWidth || engine.ScreenHeight() != screenHeight) {
+    screenWidth = engine.ScreenWidth();
+    screenHeight = engine.ScreenHeight();
+    nlohmann::ordered_json line = Head(engine.GetClock(), "screen");
+    line["width"] = screenWidth;
+    line["height"] = screenHeight;
+    Write(Text(line));
+  }
   nlohmann::ordered_json line = Head(engine.GetClock(), "frame");
   line["dt"] = Exact(engine.GetClock().DeltaTime());
   Write(Text(line));
@@ -99,9 +107,10 @@ void InputRecorder::Event(const InputEvent& e) {
     case InputEvent::Kind::Down:
     case InputEvent::Kind::Move:
     case InputEvent::Kind::Up:
-      // Fractions of the screen, as scripts have them: the replay's screen may be another size.
-      line["x"] = Exact(e.position.x / static_cast<float>(engine.ScreenWidth()));
-      line["y"] = Exact(e.position.y / static_cast<float>(engine.ScreenHeight()));
+      // Fractions of the screen, as scripts have them (a windowed replay's screen may be another
+      // size), to every digit: on the recorded size they give back the very pixels.
+      line["x"] = static_cast<double>(e.position.x) / engine.ScreenWidth();
+      line["y"] = static_cast<double>(e.position.y) / engine.ScreenHeight();
       break;
     case InputEvent::Kind::Key:
     case InputEvent::Kind::KeyUp:

@@ -1,8 +1,9 @@
 #pragma once
 // Records a run's input as an input script that replays it (see input_script.h): the seed and the
-// stage it was asked to start at first,
-// then for every frame its time step and the events the frame applied, and at the close how the
-// run ended. Replayed with the same frame times, each event reaches the frame it reached here.
+// stage it was asked to start at first, then for every frame the screen's size when it changed,
+// the frame's time step and the events it applied, and at the close how the run ended. Replayed
+// with the same frame times and sizes, each event reaches the frame it reached here, at the same
+// place.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -44,6 +45,8 @@ class InputRecorder : public EngineSystem {
   std::FILE* out = nullptr;
   std::string path;
   std::string failure;
+  int screenWidth = 0;  // as last written
+  int screenHeight = 0;
 };
 
 }  // namespace engine

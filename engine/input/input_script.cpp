@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 
+// A window's drawable, at most 16384 points at four pixels each.
+constexpr std::uint64_t kMaxScreenPixels = 65536;
+
 // A float must hold it: positions and time steps are floats from here on.
 bool IsFloat(const nlohmann::json& json, const char* key) {
   return json.contains(key) && json[key].is_number() &&
@@ -20,6 +23,11 @@ bool IsFloat(const nlohmann::json& json, const char* key) {
 bool IsCount(const nlohmann::json& json, const char* key) {
   return json.contains(key) && (json[key].is_number_unsigned() ||
                                 (json[key].is_number_integer() && json[key].get<long long>() >= 0));
+}
+
+bool IsFrameNumber(const nlohmann::json& json) {
+  return IsCount(json, "frame") && json["frame"].get<std::uint64_t>() >= 1 &&
+         json["frame"].get<std::uint64_t>() <= std::numeric_limits<long long>::max();
 }
 
 // The lines only a recording has. Returns false with `problem` set when the line is bad.
@@ -52,6 +60,23 @@ bool ReadRecordLine(const nlohmann::json& json, const std::string& ev, InputScri
       return false;
     }
     script.frameTimes.push_back(static_cast<float>(json["dt"].get<double>()));
+  } else if (ev == "screen") {
+    if (!IsFrameNumber(json)) {
+      problem = "\"frame\" must be a frame number, 1 or more";
+      return false;
+    }
+    ScreenSize size;
+    size.frame = json["frame"].get<long long>();
+    for (auto [key, value] : {std::pair{"width", &size.width}, std::pair{"height", &size.height}}) {
+      if (!IsCount(json, key) || json[key].get<std::uint64_t>() < 1 ||
+          json[key].get<std::uint64_t>() > kMaxScreenPixels) {
+        problem = std::string("\"") + key + "\" must be a number of pixels, from 1 to " +
+                  std::to_string(kMaxScreenPixels);
+        return false;
+      }
+      *value = json[key].get<int>();
+    }
+    script.screens.push_back(size);
   } else {  // "end"
     if (json.contains("reason") && !json["reason"].is_string()) {
       problem = "\"reason\" must be a string";
@@ -121,7 +146,7 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
     lastTime = e.time;
     const std::string ev =
         json.contains("ev") && json["ev"].is_string() ? json["ev"].get<std::string>() : "";
-    if (ev == "record" || ev == "frame" || ev == "end") {
+    if (ev == "record" || ev == "frame" || ev == "screen" || ev == "end") {
       std::string problem;
       if (!ReadRecordLine(json, ev, script, problem)) {
         error = where + problem;
@@ -150,12 +175,11 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
     } else {
       error = where +
               "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume (or, in a "
-              "recording, record, frame or end)";
+              "recording, record, frame, screen or end)";
       return false;
     }
     if (json.contains("frame")) {
-      if (!IsCount(json, "frame") || json["frame"].get<std::uint64_t>() < 1 ||
-          json["frame"].get<std::uint64_t>() > std::numeric_limits<long long>::max()) {
+      if (!IsFrameNumber(json)) {
         error = where + "\"frame\" must be a frame number, 1 or more";
         return false;
       }
@@ -170,9 +194,7 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
           return false;
         }
       }
-      e.position = {static_cast<float>(json["x"].get<double>()),
-                    static_cast<float>(json["y"].get<double>())};
-      e.inScreenFractions = true;
+      e.fraction = ScreenFraction{json["x"].get<double>(), json["y"].get<double>()};
     }
     script.events.push_back(e);
     if (ev == "key") {

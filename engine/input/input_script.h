@@ -6,9 +6,11 @@
 // {"t": 3, "ev": "pause"} and {"t": 3, "ev": "resume"} send the app to the background and bring
 // it back.
 //
-// A recorded run (see InputRecorder) is a script too, with three more kinds of line:
+// A recorded run (see InputRecorder) is a script too, with four more kinds of line:
 //   {"t": 0, "ev": "record", "seed": 7, "stage": 1}       the run's seed and start stage, first
 //   {"t": 0.017, "ev": "frame", "frame": 1, "dt": 0.0166} each frame's time step, frames 1, 2, ...
+//   {"t": 0.017, "ev": "screen", "frame": 1, "width": 414, "height": 736}
+//                                                         the screen's size from that frame on
 //   {"t": 9.5, "ev": "end", "reason": "window closed"}    how the run ended, last
 // and its events carry "frame": the frame they reached, which is when they are due on replay.
 #include <cstdint>
@@ -21,8 +23,14 @@
 
 namespace engine {
 
+struct ScreenSize {
+  long long frame = 1;  // from this frame on
+  int width = 0, height = 0;
+};
+
 struct InputScript {
   std::vector<InputEvent> events;
+  std::vector<ScreenSize> screens;       // the screen as it changed (a recording)
   std::vector<float> frameTimes;         // seconds passed to frame 1, 2, ... (a recording)
   std::optional<std::uint64_t> seed;     // the recorded run's seed
   std::optional<int> stage;              // and the stage it was asked to start at

@@ -135,10 +135,12 @@ class WindowRun : public RecordReplay {
   }
 };
 
+// A catcher stage: the bin follows the finger pixel by pixel, on a window's screen of its own
+// size, so a replay that moved a touch by the least amount would read differently.
 TEST_F(WindowRun, ARecordedWindowedRunReplaysHeadlessToItsResultsAndTrace) {
   const fs::path record = dir / "run.jsonl";
   const ProgramRun run =
-      Stadium("--autoplay --stage 2 --stages 1 --seed 7 --record " + record.string() + " --trace " +
+      Stadium("--autoplay --stage 6 --stages 1 --seed 7 --record " + record.string() + " --trace " +
                   (dir / "recorded.jsonl").string() + " --data-dir " + (dir / "data").string(),
               true);
   ASSERT_EQ(run.status, 0) << run.out;

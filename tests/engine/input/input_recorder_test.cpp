@@ -7,6 +7,7 @@
 #include "engine/core/project_fixture.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
+#include "engine/input/replay_frames.h"
 
 namespace engine::test_support {
 namespace {
@@ -37,10 +38,12 @@ struct FrameSeen {
   std::vector<InputEvent> events;
 };
 
-// A window's run: events pushed between frames of uneven length, a stall, a pause.
+// A window's run: events pushed between frames of uneven length, a stall, a pause, the window
+// made larger.
 const float kTimes[] = {0.0123456789f, kFrame, 0.5f, kFrame, 0.0071f, kFrame, kFrame};
 
-void PushBeforeFrame(InputSystem& input, size_t frame) {
+void BeforeFrame(Engine& engine, size_t frame) {
+  InputSystem& input = engine.GetSystem<InputSystem>();
   switch (frame) {
     case 1:
       input.Push({Kind::Down, 0, {123.4f, 567.8f}, ""});
@@ -53,9 +56,12 @@ void PushBeforeFrame(InputSystem& input, size_t frame) {
       input.Push({Kind::KeyUp, 0, {}, "\"\\ Left Shift"});
       input.Push({Kind::Pause});
       break;
+    case 4:
+      engine.SetScreenSize(828, 1472);
+      break;
     case 5:
       input.Push({Kind::Resume});
-      input.Push({Kind::Up, 0, {413.99f, 0.01f}, ""});
+      input.Push({Kind::Up, 0, {827.99f, 0.01f}, ""});
       break;
     default:
       break;
@@ -75,7 +81,7 @@ TEST(InputRecorder, ARecordingReadsBackExactlyAndReplaysFrameForFrame) {
     InputSystem& input = engine.GetSystem<InputSystem>();
     InputRecorder& recorder = AddRecorder(engine, file, seed);
     for (size_t i = 0; i < std::size(kTimes); ++i) {
-      PushBeforeFrame(input, i);
+      BeforeFrame(engine, i);
       engine.Frame(kTimes[i]);
       taken.push_back(engine.GetClock().DeltaTime());
       recorded.push_back({engine.GetClock().PreciseTime(), engine.IsPaused(), input.FrameEvents()});
@@ -94,11 +100,17 @@ TEST(InputRecorder, ARecordingReadsBackExactlyAndReplaysFrameForFrame) {
   EXPECT_FLOAT_EQ(taken[2], 1.0f / 3);
   EXPECT_EQ(taken[4], 0.0f);
   EXPECT_EQ(script.endReason, "window closed");
+  ASSERT_EQ(script.screens.size(), 2u);
+  EXPECT_EQ(std::tuple(script.screens[0].frame, script.screens[0].width, script.screens[0].height),
+            std::tuple(1, 414, 736));
+  EXPECT_EQ(std::tuple(script.screens[1].frame, script.screens[1].width, script.screens[1].height),
+            std::tuple(5, 828, 1472));
   struct Expected {
     Kind kind;
     long long frame;
     Vector2 pixels;
     std::string key;
+    Vector2 screen{414, 736};
   };
   const Expected expected[] = {
       {Kind::Down, 2, {123.4f, 567.8f}, ""},
@@ -107,7 +119,7 @@ TEST(InputRecorder, ARecordingReadsBackExactlyAndReplaysFrameForFrame) {
       {Kind::KeyUp, 4, {}, "\"\\ Left Shift"},
       {Kind::Pause, 4, {}, ""},
       {Kind::Resume, 6, {}, ""},
-      {Kind::Up, 6, {413.99f, 0.01f}, ""},
+      {Kind::Up, 6, {827.99f, 0.01f}, "", {828, 1472}},
   };
   ASSERT_EQ(script.events.size(), std::size(expected));
   for (size_t i = 0; i < std::size(expected); ++i) {
@@ -118,18 +130,23 @@ TEST(InputRecorder, ARecordingReadsBackExactlyAndReplaysFrameForFrame) {
     EXPECT_EQ(e.key, expected[i].key);
     const bool pointer = expected[i].kind == Kind::Down || expected[i].kind == Kind::Move ||
                          expected[i].kind == Kind::Up;
-    EXPECT_EQ(e.inScreenFractions, pointer);
+    ASSERT_EQ(e.fraction.has_value(), pointer);
     if (pointer) {
-      EXPECT_EQ(e.position, Vector2(expected[i].pixels.x / 414, expected[i].pixels.y / 736));
+      EXPECT_EQ(static_cast<float>(e.fraction->x * expected[i].screen.x), expected[i].pixels.x);
+      EXPECT_EQ(static_cast<float>(e.fraction->y * expected[i].screen.y), expected[i].pixels.y);
     }
   }
 
-  Engine engine(Def());
+  EngineDef otherScreen = Def();  // a run without a window has a screen of its own
+  otherScreen.screenWidth = 1242;
+  otherScreen.screenHeight = 2208;
+  Engine engine(otherScreen);
   InputSystem& input = engine.GetSystem<InputSystem>();
   for (const InputEvent& e : script.events)
     input.Push(e);
+  ReplayFrames frames(script);
   for (size_t i = 0; i < script.frameTimes.size(); ++i) {
-    engine.Frame(script.frameTimes[i]);
+    engine.Frame(frames.Next(engine, 1));
     SCOPED_TRACE("frame " + std::to_string(i + 1));
     EXPECT_EQ(engine.GetClock().PreciseTime(), recorded[i].time);
     EXPECT_EQ(engine.IsPaused(), recorded[i].paused);
@@ -138,8 +155,7 @@ TEST(InputRecorder, ARecordingReadsBackExactlyAndReplaysFrameForFrame) {
     for (size_t k = 0; k < events.size(); ++k) {
       EXPECT_EQ(events[k].kind, recorded[i].events[k].kind);
       EXPECT_EQ(events[k].key, recorded[i].events[k].key);
-      EXPECT_NEAR(events[k].position.x, recorded[i].events[k].position.x, 1e-3);
-      EXPECT_NEAR(events[k].position.y, recorded[i].events[k].position.y, 1e-3);
+      EXPECT_EQ(events[k].position, recorded[i].events[k].position);
     }
   }
   EXPECT_FALSE(input.HasPending());

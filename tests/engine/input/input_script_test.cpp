@@ -31,13 +31,16 @@ TEST_F(InputScript, PositionsAreScreenFractionsFromTheBottomLeft) {
   ASSERT_TRUE(ReadInputScript(file, events, error)) << error;
   ASSERT_EQ(events.size(), 7u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::Down);
-  EXPECT_TRUE(events[0].inScreenFractions);
-  EXPECT_EQ(events[0].position, Vector2(0.5f, 0.25f));
+  const auto fraction = [&](size_t i) {
+    return events[i].fraction ? std::pair(events[i].fraction->x, events[i].fraction->y)
+                              : std::pair(-1.0, -1.0);
+  };
+  EXPECT_EQ(fraction(0), std::pair(0.5, 0.25));
   EXPECT_EQ(events[1].kind, InputEvent::Kind::Move);
-  EXPECT_EQ(events[1].position, Vector2(0, 1));
+  EXPECT_EQ(fraction(1), std::pair(0.0, 1.0));
   EXPECT_DOUBLE_EQ(events[1].time, 0.5);
   EXPECT_EQ(events[2].kind, InputEvent::Kind::Up);
-  EXPECT_EQ(events[2].position, Vector2(1, 0));
+  EXPECT_EQ(fraction(2), std::pair(1.0, 0.0));
   EXPECT_EQ(events[3].kind, InputEvent::Kind::Key);
   EXPECT_EQ(events[3].key, "R");
   EXPECT_DOUBLE_EQ(events[3].time, 2);
@@ -61,7 +64,7 @@ TEST_F(InputScript, PauseAndResumeNeedNoPosition) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::Pause);
   EXPECT_EQ(events[1].kind, InputEvent::Kind::Resume);
-  EXPECT_FALSE(events[1].inScreenFractions);
+  EXPECT_FALSE(events[1].fraction);
 }
 
 TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {

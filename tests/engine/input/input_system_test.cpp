@@ -102,8 +102,8 @@ TEST(InputSystem, ScriptFractionsUseTheScreenSizeWhenAppliedAndDoNotHoldBackLate
   def.echoLog = false;
   Engine engine(def);
   InputSystem& input = engine.GetSystem<InputSystem>();
-  InputEvent scripted{InputEvent::Kind::Down, 0.5, {0.5f, 0.25f}, ""};
-  scripted.inScreenFractions = true;
+  InputEvent scripted{InputEvent::Kind::Down, 0.5, {}, ""};
+  scripted.fraction = ScreenFraction{0.5, 0.25};
   input.Push(scripted);
   // A window's event, due at once, pushed after the script's later one.
   input.Push({InputEvent::Kind::Move, 0, {7, 8}, ""});
