@@ -4,7 +4,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/core/type_table.h"
 
 namespace MyAssets::Scripts::GameScene::Audience {
 

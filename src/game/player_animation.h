@@ -6,7 +6,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "engine/core/type_table.h"
 #include "src/game/audience_animation.h"
 #include "src/game/shoot_ball.h"
 
