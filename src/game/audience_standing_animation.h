@@ -1,20 +1,12 @@
 #pragma once
-// A standing spectator: picks a new idle variant every 7 to 8 seconds, each on its own rhythm,
-// until the end of the stage.
-#include "src/game/audience_animation.h"
+// A standing spectator: the standing idle loop on a random one of its five variants each turn.
+#include "src/game/standing_idle_animation.h"
 
 namespace MyAssets::Scripts::GameScene::Audience {
 
-class AudienceStandingAnimation : public AudienceAnimation {
- public:
-  static inline const int IsStanding = engine::Animator::StringToHash("isStanding");
-  static inline const int StandingAnim = engine::Animator::StringToHash("standingAnim");
-  bool isGameSet = false;  // a win or loss arrived; the idle loop ends at its next turn
-
-  void OnFirstFrame() override;
-  void WinAnimation() override;
-  void LoseAnimation() override;
-  void StartAnim();
+class AudienceStandingAnimation : public StandingIdleAnimation {
+ protected:
+  int NextStandingAnim() override;
 };
 
 }  // namespace MyAssets::Scripts::GameScene::Audience
