@@ -48,6 +48,8 @@ void MixerDevice::StartOpening() {
   ended.store(false, std::memory_order_release);
   opener = std::thread([this] {
     Open(openError);
+    // SDL keeps an error text for each thread; this one is not SDL's own, so it frees it here.
+    SDL_TLSCleanup();
     ended.store(true, std::memory_order_release);
   });
 #endif

@@ -103,8 +103,11 @@ void PictureReader::Work() {
     {
       std::unique_lock<std::mutex> lock(mutex);
       wake.wait(lock, [this] { return stopping || !queue.empty(); });
-      if (stopping)
+      if (stopping) {
+        // SDL keeps an error text for each thread; this one is not SDL's own, so it frees it.
+        SDL_TLSCleanup();
         return;
+      }
       task = std::move(queue.front());
       queue.pop_front();
     }
