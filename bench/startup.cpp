@@ -11,7 +11,9 @@
 // rounds above 0 at about 0.037 s, so the frame at 0.04 s or the one after is the first that
 // draws the title (at 60 frames a second the third). Each run's picture is checked to show it.
 // The game's first frame (`--at 0`, white) is timed too, as "first frame ratio": what start-up
-// costs before the fade's own time.
+// costs before the fade's own time. For reference, so is the bare window drawing one picture
+// (`bare_window --picture`): on a software rasteriser the first drawing with a shader costs time
+// and memory of its own that no program showing a picture avoids.
 //
 //   startup [RUNS]
 // The last line reads "startup ratio: T, memory ratio: M" (game over bare, medians).
@@ -89,13 +91,15 @@ int main(int argc, char** argv) {
   std::vector<std::string> firstFrame = game;
   firstFrame[4] = "0";
   const std::vector<std::string> plain = {bare.string()};
+  const std::vector<std::string> picture = {bare.string(), "--picture"};
 
   // One untimed run each first, so all start from a warm file cache.
   RunUntilMark(game, kShownMark);
   RunUntilMark(firstFrame, kShownMark);
   RunUntilMark(plain, kShownMark);
-  std::vector<double> gameTimes, firstTimes, bareTimes;
-  std::vector<long> gameMemory, bareMemory;
+  RunUntilMark(picture, kShownMark);
+  std::vector<double> gameTimes, firstTimes, bareTimes, pictureTimes;
+  std::vector<long> gameMemory, bareMemory, pictureMemory;
   std::printf("%-4s %14s %14s %14s %14s %14s\n", "run", "stadium ms", "first frame ms", "bare ms",
               "stadium MiB", "bare MiB");
   for (int i = 0; i < runs; ++i) {
@@ -103,11 +107,12 @@ int main(int argc, char** argv) {
     const bool titleShown = ShowsSomething(work / "frame.png");
     const Sample f = RunUntilMark(firstFrame, kShownMark);
     const Sample b = RunUntilMark(plain, kShownMark);
-    if (g.status != 0 || f.status != 0 || b.status != 0 || g.markSeconds < 0 || f.markSeconds < 0 ||
-        b.markSeconds < 0) {
-      std::fprintf(stderr,
-                   "startup: a run failed or never showed its frame (stadium %d, %d; bare %d)\n",
-                   g.status, f.status, b.status);
+    const Sample p = RunUntilMark(picture, kShownMark);
+    if (g.status != 0 || f.status != 0 || b.status != 0 || p.status != 0 || g.markSeconds < 0 ||
+        f.markSeconds < 0 || b.markSeconds < 0 || p.markSeconds < 0) {
+      std::fprintf(
+          stderr, "startup: a run failed or never showed its frame (stadium %d, %d; bare %d, %d)\n",
+          g.status, f.status, b.status, p.status);
       fs::remove_all(work);
       return 1;
     }
@@ -122,6 +127,8 @@ int main(int argc, char** argv) {
     // The peak as the frame came; a program gone too soon to be read gives its whole run's.
     gameMemory.push_back(g.markPeakKb > 0 ? g.markPeakKb : g.peakKb);
     bareMemory.push_back(b.markPeakKb > 0 ? b.markPeakKb : b.peakKb);
+    pictureTimes.push_back(p.markSeconds);
+    pictureMemory.push_back(p.markPeakKb > 0 ? p.markPeakKb : p.peakKb);
     std::printf("%-4d %14.1f %14.1f %14.1f %14.1f %14.1f\n", i + 1, g.markSeconds * 1000,
                 f.markSeconds * 1000, b.markSeconds * 1000, gameMemory.back() / 1024.0,
                 bareMemory.back() / 1024.0);
@@ -132,6 +139,9 @@ int main(int argc, char** argv) {
                bm = static_cast<double>(Median(bareMemory));
   std::printf("%-4s %14.1f %14.1f %14.1f %14.1f %14.1f\n", "med", gt * 1000, ft * 1000, bt * 1000,
               gm / 1024, bm / 1024);
+  const double pt = Median(pictureTimes), pm = static_cast<double>(Median(pictureMemory));
+  std::printf("bare window with a picture: %.1f ms, %.1f MiB (%.2f, %.2f of the bare window's)\n",
+              pt * 1000, pm / 1024, pt / bt, pm / bm);
   std::printf("first frame ratio: %.2f\n", ft / bt);
   std::printf("startup ratio: %.2f, memory ratio: %.2f\n", gt / bt, gm / bm);
   return 0;

@@ -2,12 +2,81 @@
 // portrait window with a 3.3 core context, clear it, present one frame and exit. The start-up
 // benchmark measures the game against it, up to the line this writes on standard error once the
 // frame is on the screen (as the game's screenshot run writes one for its frame).
+//
+//   bare_window [--picture]
+// With --picture the frame also draws one window-sized mipmapped RGB picture, blended, through a
+// shader: what any program must add to show a picture, which on a software rasteriser costs
+// compiling and loading the shader's code. The benchmark reports it beside the bare window, for
+// reference only.
+#define GL_GLEXT_PROTOTYPES 1
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <SDL.h>
 
-int main() {
+namespace {
+
+GLuint Compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  return shader;
+}
+
+void DrawPicture(int width, int height) {
+  const GLuint program = glCreateProgram();
+  glAttachShader(program, Compile(GL_VERTEX_SHADER, R"(#version 330 core
+in vec2 aPosition;
+out vec2 vUv;
+void main() {
+  vUv = aPosition * 0.5 + 0.5;
+  gl_Position = vec4(aPosition, 0.0, 1.0);
+})"));
+  glAttachShader(program, Compile(GL_FRAGMENT_SHADER, R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * vec4(1.0, 1.0, 1.0, 0.5);
+})"));
+  glBindAttribLocation(program, 0, "aPosition");
+  glLinkProgram(program);
+  glUseProgram(program);
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3, 200);
+  for (int level = 0, w = width, h = height;; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    if (w == 1 && h == 1)
+      break;
+    w = w > 1 ? w / 2 : 1;
+    h = h > 1 ? h / 2 : 1;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  GLuint vao = 0, vbo = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
+  glGenBuffers(1, &vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool picture = argc > 1 && std::strcmp(argv[1], "--picture") == 0;
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
     return 1;
@@ -30,6 +99,11 @@ int main() {
   }
   glClearColor(0.2f, 0.4f, 0.8f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (picture) {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    DrawPicture(width, height);
+  }
   SDL_GL_SwapWindow(window);
   std::fprintf(stderr, "bare_window: the frame is on the screen\n");
   glFinish();
