@@ -87,6 +87,10 @@ std::future<PictureLevels> PictureReader::Read(std::string file, int width, int 
   std::packaged_task<PictureLevels()> task(
       [file = std::move(file), width, height] { return ReadPicture(file, width, height); });
   std::future<PictureLevels> result = task.get_future();
+#ifdef __EMSCRIPTEN__
+  // The browser build has no threads: the picture is read at once.
+  task();
+#else
   {
     std::lock_guard<std::mutex> lock(mutex);
     queue.push_back(std::move(task));
@@ -94,6 +98,7 @@ std::future<PictureLevels> PictureReader::Read(std::string file, int width, int 
       worker = std::thread([this] { Work(); });
   }
   wake.notify_one();
+#endif
   return result;
 }
 

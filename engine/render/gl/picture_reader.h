@@ -27,7 +27,8 @@ struct PictureLevels {
 // 1 x 1.
 PictureLevels ReadPicture(const std::string& file, int width, int height);
 
-// Reads pictures one at a time, in the order asked, on a thread started with the first.
+// Reads pictures one at a time, in the order asked, on a thread started with the first (in the
+// browser, which has none, each at once as it is asked for).
 class PictureReader {
  public:
   PictureReader() = default;
