@@ -22,12 +22,28 @@ struct Sample {
   long markPeakKb = -1;     // peak resident memory when that line came; -1 when not known
 };
 
-// With `quiet` the program's output goes nowhere.
-inline Sample RunOnce(const std::vector<std::string>& command, bool quiet = false) {
+inline std::vector<char*> ArgvOf(const std::vector<std::string>& command) {
   std::vector<char*> argv;
   for (const std::string& a : command)
     argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  return argv;
+}
+
+// Waits for the program started at `start` to end, and notes its time, peak memory and status.
+inline void WaitFor(pid_t pid, std::chrono::steady_clock::time_point start, Sample& s) {
+  int status = 0;
+  rusage usage{};
+  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0)
+    return;
+  s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  s.peakKb = usage.ru_maxrss;
+  s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// With `quiet` the program's output goes nowhere.
+inline Sample RunOnce(const std::vector<std::string>& command, bool quiet = false) {
+  std::vector<char*> argv = ArgvOf(command);
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -40,13 +56,7 @@ inline Sample RunOnce(const std::vector<std::string>& command, bool quiet = fals
     _exit(127);
   }
   Sample s;
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0)
-    return s;
-  s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  s.peakKb = usage.ru_maxrss;
-  s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  WaitFor(pid, start, s);
   return s;
 }
 
@@ -65,10 +75,7 @@ inline long PeakKbOf(pid_t pid) {
 // `mark` arrives: a program says that way when it reached the moment being measured. Its standard
 // output goes nowhere.
 inline Sample RunUntilMark(const std::vector<std::string>& command, const std::string& mark) {
-  std::vector<char*> argv;
-  for (const std::string& a : command)
-    argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  std::vector<char*> argv = ArgvOf(command);
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0)
     return {};
@@ -105,13 +112,7 @@ inline Sample RunUntilMark(const std::vector<std::string>& command, const std::s
       pending.erase(0, lineEnd + 1);
   }
   close(pipeEnds[0]);
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) < 0)
-    return s;
-  s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  s.peakKb = usage.ru_maxrss;
-  s.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  WaitFor(pid, start, s);
   return s;
 }
 
