@@ -23,7 +23,9 @@ struct Contact {
   RigidBody* otherBody = nullptr;      // the other collider's rigid body, if it has one
   Collider* thisCollider = nullptr;    // the collider of the receiving side
   std::vector<ContactPoint> points;    // every touching point of the pair this step
-  Vector3 relativeVelocity{0, 0, 0};   // this body's velocity minus the other's, world units/s
+  // This body's velocity minus the other's, world units/s: in a beginning, the velocities they
+  // met with (before the solver answered); in staying and ending reports, the present ones.
+  Vector3 relativeVelocity{0, 0, 0};
 };
 
 }  // namespace engine

@@ -129,6 +129,7 @@ Entry& PhysicsWorld::Impl::MakeBody(RigidBody& b, std::vector<Collider*> cols) {
   ApplyConfig(e, ConfigOf(b));
   e.readVelocity = b.velocity;
   e.readAngular = b.angularVelocity;
+  e.velocityBefore = e.velocityEarlier = b.velocity;
   b.handle = &e;
   entries[&b] = std::move(owned);
   return e;
@@ -214,6 +215,8 @@ void PhysicsWorld::Impl::Push(Entry& e) {
   }
   b.force = b.torque = b.torqueImpulse = Vector3(0);
   e.before = r.getWorldTransform();
+  e.velocityEarlier = e.velocityBefore;
+  e.velocityBefore = FromBt(r.getLinearVelocity());
 }
 
 void PhysicsWorld::Impl::Pull(Entry& e) {

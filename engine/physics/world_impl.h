@@ -152,7 +152,10 @@ struct Entry {
   BodyConfig applied;
   Vector3 readVelocity{0, 0, 0};
   Vector3 readAngular{0, 0, 0};
-  btTransform before;     // pose at the start of the step
+  btTransform before;  // pose at the start of the step
+  // Body: linear velocity at the start of this step and of the one before.
+  Vector3 velocityBefore{0, 0, 0};
+  Vector3 velocityEarlier{0, 0, 0};
   float innerRadius = 0;  // half the smallest extent of the shape, world units
   bool inWorld = false;
   bool leaving = false;  // its member left; see PhysicsWorld::Impl::leaving
@@ -168,6 +171,15 @@ struct Entry {
                : colliders.front();
   }
   Vector3 Velocity() const { return rigid ? FromBt(rigid->getLinearVelocity()) : Vector3(0); }
+  // The velocity it went into the step just taken with (or, `earlier`, the one before): a
+  // dynamic body's from before the solver answered its touches, a kinematic body's its motion.
+  Vector3 MeetingVelocity(bool earlier) const {
+    if (!rigid)
+      return Vector3(0);
+    if (applied.isKinematic)
+      return earlier ? velocityBefore : Velocity();
+    return earlier ? velocityEarlier : velocityBefore;
+  }
 };
 
 // Which touch of the step a pair of collider serials has, rebuilt every step. Open addressing in

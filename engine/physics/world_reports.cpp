@@ -17,6 +17,25 @@ bool AtRest(const Entry& e) {
   return e.kind == Entry::Kind::Body && !e.applied.isKinematic && !e.rigid->isActive();
 }
 
+Vector3 Velocity(const Entry* e) {
+  return e ? e->Velocity() : Vector3(0);
+}
+
+// How fast `self` and `other` met, self's velocity minus other's. By the end of the step the
+// solver has taken most of it away, so it is read from before the step; and Bullet answers a
+// touch from within its margin a step before the two are near enough to report it, so of the
+// two last steps it is the one in which they closed faster along `normal` (the first point's,
+// towards self).
+Vector3 MeetingVelocity(const Entry* self, const Entry* other, const Vector3& normal) {
+  const auto relative = [&](bool earlier) {
+    return (self ? self->MeetingVelocity(earlier) : Vector3(0)) -
+           (other ? other->MeetingVelocity(earlier) : Vector3(0));
+  };
+  const Vector3 now = relative(false);
+  const Vector3 earlier = relative(true);
+  return glm::dot(earlier, normal) < glm::dot(now, normal) ? earlier : now;
+}
+
 bool Usable(const Component* c) {
   return c && !c->IsBeingDestroyed() && c->IsActiveAndEnabled();
 }
@@ -165,9 +184,12 @@ void PhysicsWorld::Impl::Tell(Event ev, bool trigger, Collider& self, Entry* sel
         contact.points.push_back({p.point, flip ? -p.normal : p.normal, p.separation});
       }
     }
-    const Vector3 mine = selfEntry ? selfEntry->Velocity() : Vector3(0);
-    const Vector3 theirs = otherEntry ? otherEntry->Velocity() : Vector3(0);
-    contact.relativeVelocity = mine - theirs;
+    if (ev == Event::Began) {
+      const Vector3 normal = contact.points.empty() ? Vector3(0) : contact.points.front().normal;
+      contact.relativeVelocity = MeetingVelocity(selfEntry, otherEntry, normal);
+    } else {
+      contact.relativeVelocity = Velocity(selfEntry) - Velocity(otherEntry);
+    }
   }
   SceneObject* targets[2] = {&self.Object(), nullptr};
   RigidBody* body = selfEntry ? selfEntry->body : nullptr;

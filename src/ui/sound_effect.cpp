@@ -1,5 +1,7 @@
 #include "src/ui/sound_effect.h"
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/core/scene_object.h"
 #include "engine/core/type_table.h"
@@ -18,6 +20,14 @@ static const engine::TypeRegistration<SoundEffect> soundEffect{
       t.Operation("Play", &SoundEffect::Play);
     }};
 
+// How hard the two met: their closing speed along the normal, so that a body rolling or sliding
+// on past its touch is not taken for one striking it.
+static float ImpactSpeed(const engine::Contact& contact) {
+  if (contact.points.empty())
+    return glm::length(contact.relativeVelocity);
+  return std::max(0.0f, -glm::dot(contact.relativeVelocity, contact.points.front().normal));
+}
+
 void SoundEffect::Play() {
   if (soundIndex >= 0 && SoundManager::i)
     SoundManager::i->PlayOneShot(soundIndex);
@@ -26,7 +36,7 @@ void SoundEffect::Play() {
 void SoundEffect::OnContactBegan(const engine::Contact& contact) {
   if (!playOnContact || !contact.otherObject || contact.otherObject->tag != ballTag)
     return;
-  if (glm::length(contact.relativeVelocity) < minSpeed)
+  if (ImpactSpeed(contact) < minSpeed)
     return;
   // A ball that settles can touch and part several times a step apart: one sound for it.
   const double now = GetEngine().GetClock().PreciseTime();

@@ -12,7 +12,7 @@ class SoundEffect : public engine::Component {
   bool playOnContact = false;          // a ball touching this object's colliders
   bool playOnTrigger = false;          // a ball entering this object's trigger
   std::string ballTag = "SoccerBall";  // what counts as a ball
-  float minSpeed = 1.0f;               // world units/s of the meeting, for contacts
+  float minSpeed = 1.0f;               // world units/s the two close at, for contacts
   float minInterval = 0.1f;            // seconds between two contact sounds
 
   void Play();

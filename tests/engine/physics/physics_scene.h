@@ -50,6 +50,7 @@ struct Heard {
   std::string other;  // the other collider's object
   std::vector<ContactPoint> points;
   long long frame;
+  Vector3 relativeVelocity{0, 0, 0};
 };
 
 class Recorder : public Component {
@@ -73,7 +74,8 @@ class Recorder : public Component {
     heard.push_back({what, other.Object().name, {}, GetEngine().GetClock().FrameCount()});
   }
   void Note(const std::string& what, const Contact& c) {
-    heard.push_back({what, c.otherObject->name, c.points, GetEngine().GetClock().FrameCount()});
+    heard.push_back({what, c.otherObject->name, c.points, GetEngine().GetClock().FrameCount(),
+                     c.relativeVelocity});
   }
 };
 

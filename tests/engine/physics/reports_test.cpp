@@ -1,4 +1,5 @@
 // Trigger and contact reports: when they come, to whom, and what they carry.
+#include <algorithm>
 #include <map>
 #include <set>
 #include <tuple>
@@ -338,6 +339,82 @@ TEST(Contacts, BodiesAsleepOnWhatLeavesWakeAndFallAndTheirTouchesEnd) {
   EXPECT_EQ(heard.Count("ended"), 0);
   EXPECT_EQ(heard.Count("began"), 2);
   EXPECT_EQ(heard.heard.back().other, "Floor");
+}
+
+// A beginning carries how fast the two met, not what is left of it after the solver answered:
+// a ball falling from h meets the ground at about sqrt(2 g h), small or large, slow or fast
+// (Bullet starts answering a fast ball a step before it is near enough to be reported).
+// Staying reports tell how the two move now, which for a settled ball is not at all.
+TEST(Contacts, ABeginningCarriesTheSpeedTheTwoMetWithAndStayingTheSpeedNow) {
+  for (const float radius : {0.5f, 0.03f}) {
+    for (const float height : {0.2f, 1.0f, 5.0f, 20.0f}) {
+      SCOPED_TRACE("radius " + std::to_string(radius) + ", dropped " + std::to_string(height));
+      Engine engine(QuietEngine());
+      Recorder& groundHeard = MakeGround(engine).AddComponent<Recorder>();
+      SceneObject& ball = MakeBall(engine, "Ball", {0, radius + height, 0}, radius);
+      Recorder& ballHeard = ball.AddComponent<Recorder>();
+      RunSeconds(engine, std::sqrt(2 * height / 9.81f) + 2.0f);
+      ASSERT_GE(ballHeard.Count("began"), 1);
+      ASSERT_GE(groundHeard.Count("began"), 1);
+      // Steps of 0.02 s gain 0.196 m/s each; the meeting lies within one of the exact speed.
+      const float fallSpeed = std::sqrt(2 * 9.81f * height);
+      const Vector3 met = ballHeard.heard.front().relativeVelocity;
+      EXPECT_NEAR(met.y, -fallSpeed, 0.25f);
+      EXPECT_NEAR(met.x, 0, 1e-3f);
+      EXPECT_NEAR(met.z, 0, 1e-3f);
+      EXPECT_NEAR(groundHeard.heard.front().relativeVelocity.y, fallSpeed, 0.25f);
+      const Heard& last = ballHeard.heard.back();
+      EXPECT_EQ(last.what, "staying");
+      EXPECT_LT(glm::length(last.relativeVelocity), 0.05f);
+    }
+  }
+}
+
+// Moves its object steadily along +x, step by step, as a game moves a kinematic body.
+class Sweeper : public Component {
+ public:
+  float speed = 0;
+  void OnPhysicsStep() override {
+    GetTransform().localPosition.x += speed * GetEngine().GetClock().DeltaTime();
+  }
+};
+
+// A body moved by its transform meets others with the speed of that motion; two bodies flying
+// at each other meet with the sum of their speeds.
+TEST(Contacts, AKinematicBodysMeetingSpeedIsItsMotionAndTwoMovingBodiesAddUp) {
+  Engine engine(QuietEngine());
+  SceneObject& paddle = engine.CreateObject("Paddle");
+  paddle.GetTransform().localPosition = {-2, 1, 0};
+  paddle.AddComponent<BoxCollider>().size = {0.2f, 1, 1};
+  paddle.AddComponent<RigidBody>().isKinematic = true;
+  Recorder& paddleHeard = paddle.AddComponent<Recorder>();
+  SceneObject& ball = MakeBall(engine, "Ball", {0, 1, 0}, 0.3f);
+  ball.GetComponent<RigidBody>()->useGravity = false;
+  Recorder& ballHeard = ball.AddComponent<Recorder>();
+  SceneObject& other = MakeBall(engine, "Other", {4, 1, 0}, 0.3f);
+  other.GetComponent<RigidBody>()->useGravity = false;
+  other.GetComponent<RigidBody>()->SetVelocity({-3, 0, 0});
+  Recorder& otherHeard = other.AddComponent<Recorder>();
+  // The paddle sweeps along +x at 4 m/s, into the resting ball, and stops there.
+  Sweeper& sweep = paddle.AddComponent<Sweeper>();
+  sweep.speed = 4;
+  for (int frame = 0; frame < 60 && ballHeard.Count("began") == 0; ++frame)
+    engine.Frame(1.0f / 60);
+  sweep.speed = 0;
+  ASSERT_EQ(paddleHeard.Count("began"), 1);
+  EXPECT_EQ(ballHeard.heard.front().other, "Paddle");
+  EXPECT_NEAR(ballHeard.heard.front().relativeVelocity.x, -4, 0.05f);
+  EXPECT_NEAR(paddleHeard.heard.front().relativeVelocity.x, 4, 0.05f);
+  // Knocked on at the paddle's 4 m/s, the ball flies into the other ball coming at 3 m/s.
+  RunSeconds(engine, 1.0f);
+  ASSERT_GE(otherHeard.Count("began"), 1);
+  EXPECT_EQ(otherHeard.heard.front().other, "Ball");
+  EXPECT_NEAR(otherHeard.heard.front().relativeVelocity.x, -7, 0.1f);
+  const auto ballHit = std::find_if(ballHeard.heard.begin(), ballHeard.heard.end(),
+                                    [](const Heard& h) { return h.other == "Other"; });
+  ASSERT_NE(ballHit, ballHeard.heard.end());
+  EXPECT_EQ(ballHit->what, "began");
+  EXPECT_NEAR(ballHit->relativeVelocity.x, 7, 0.1f);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_source.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "src/core/settings_assets.h"
 #include "src/ui/horizontal_fov_fitter.h"
+#include "src/ui/sound_effect.h"
 #include "src/ui/sound_manager.h"
 #include "src/ui/ui_camera_controller.h"
 #include "support/game_fixture.h"
@@ -95,6 +99,53 @@ TEST_F(SoundAndCamera, ABrokenSoundRecordOrTemplateIsReportedWithItsFileAndReaso
     const auto errors = LogTexts("error");
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].rfind(c.file.string() + c.error, 0), 0u) << errors[0];
+  }
+}
+
+// A floor that knocks when a ball strikes it: a ball dropped onto it is heard, however little of
+// its speed is left once it lies there; one dropped from a finger's width is not, nor one that
+// rolls fast onto it from the floor next to it, a step higher.
+TEST_F(SoundAndCamera, AContactSoundsByHowHardTheBallStrikesNotByHowFastItMoves) {
+  Start();
+  Frames(2);
+  const float y = 20;  // high above the stage's own ground and balls
+  struct Case {
+    const char* name;
+    float drop;   // height of the ball above the knocking floor
+    float slide;  // speed along x, starting on the silent floor
+    size_t plays;
+  };
+  for (const Case c : {Case{"dropped 1 m", 1.0f, 0, 1}, Case{"dropped 1 cm", 0.01f, 0, 0},
+                       Case{"rolling on at 5 m/s", 0, 5, 0}}) {
+    SCOPED_TRACE(c.name);
+    const auto floor = [&](const char* name, float x, float top) -> engine::SceneObject& {
+      engine::SceneObject& o = engine->CreateObject(name);
+      o.GetTransform().localPosition = {x, y + top - 0.5f, 0};
+      o.AddComponent<engine::BoxCollider>().size = {10, 1, 4};
+      return o;
+    };
+    // A step down of 1 cm, so that rolling over the seam cannot catch the knocking floor's edge.
+    engine::SceneObject& silent = floor("Silent", -5, 0);
+    engine::SceneObject& knocking = floor("Knocking", 5, -0.01f);
+    SoundEffect& knock = knocking.AddComponent<SoundEffect>();
+    knock.soundIndex = 0;
+    knock.playOnContact = true;
+    knock.minSpeed = 1.5f;
+    const float radius = 0.1f;
+    engine::SceneObject& ball = engine->CreateObject("Ball");
+    ball.tag = knock.ballTag;
+    ball.GetTransform().localPosition = {c.slide > 0 ? -1.0f : 3.0f, y + radius + c.drop, 0};
+    ball.AddComponent<engine::SphereCollider>().radius = radius;
+    ball.AddComponent<engine::RigidBody>().SetVelocity({c.slide, 0, 0});
+    const size_t before = Played();
+    Seconds(1.5);
+    EXPECT_EQ(Played() - before, c.plays);
+    // It did come to lie on the knocking floor.
+    EXPECT_GT(ball.GetTransform().Position().x, 0.5f);
+    EXPECT_NEAR(ball.GetTransform().Position().y, y - 0.01f + radius, 0.005f);
+    for (engine::SceneObject* o : {&silent, &knocking, &ball})
+      engine->Destroy(*o);
+    Frames(1);
   }
 }
 
