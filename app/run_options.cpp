@@ -9,6 +9,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/core/preferences.h"
+#include "engine/platform/app_events.h"
+
 std::string DefaultDataDir() {
   namespace fs = std::filesystem;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -30,6 +33,24 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
   width = w;
   height = h;
   return true;
+}
+
+// The file of the data folder that `path` names, if any: writing a trace, a recording or a
+// picture there would cut the player's record short (or the lock, or the activations log) before
+// the run has read it.
+std::optional<std::string> DataFolderFile(const std::string& path, const std::string& dataDir) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path given = fs::weakly_canonical(path, error);
+  for (const char* name : {engine::Preferences::kFileName, engine::Preferences::kLockFileName,
+                           engine::AppEventsSystem::kLogFileName}) {
+    const fs::path kept = fs::path(dataDir) / name;
+    std::error_code keptError;
+    const fs::path keptCanonical = fs::weakly_canonical(kept, keptError);
+    if ((!error && !keptError && given == keptCanonical) || fs::equivalent(path, kept, keptError))
+      return kept.string();
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -138,5 +159,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     ParseWindowSize(windowSize, o.windowWidth, o.windowHeight);
   if (o.dataDir.empty())
     o.dataDir = DefaultDataDir();
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--record", &o.recordPath}, {"--trace", &o.tracePath}, {"--screenshot", &o.screenshotPath}};
+  for (const auto& [flag, path] : outputs) {
+    if (path->empty() || *path == "-")
+      continue;
+    if (const auto kept = DataFolderFile(*path, o.dataDir))
+      return refuse(std::string(flag) + ": must not be " + *kept +
+                    ", which the data folder keeps (the player's record, its lock or its log)");
+  }
   return std::nullopt;
 }

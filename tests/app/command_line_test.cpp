@@ -150,6 +150,40 @@ TEST_F(CommandLine, BadFlagsAndValuesExitWithStatusTwoAndAMessage) {
   }
 }
 
+// A trace, a recording or a picture written where the data folder keeps its files would cut the
+// player's record short before the run reads it: refused, under any spelling of the path.
+TEST_F(CommandLine, AnOutputOverTheDataFolderFilesIsRefusedAndTheRecordKept) {
+  const fs::path data = dir / "data";
+  const std::string store = R"({"save": "{\"coinCount\":57}"})";
+  WriteFile(data / "preferences.json", store);
+  fs::create_symlink(data / "preferences.json", dir / "link.json");
+  const std::string record = (data / "preferences.json").string();
+  const std::string cases[] = {
+      "--headless --record " + record,
+      "--headless --record " + (data / ".." / "data" / "preferences.json").string(),
+      "--headless --record " + (dir / "link.json").string(),
+      "--headless --trace " + record,
+      "--headless --record " + (data / "activations.log").string(),
+      "--screenshot " + record,
+  };
+  for (const std::string& arguments : cases) {
+    SCOPED_TRACE(arguments);
+    const ProgramRun run = Stadium(arguments + " --data-dir " + data.string(), true);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.out.find("which the data folder keeps"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFile(data / "preferences.json"), store);
+  }
+  // A folder that does not exist yet is spared too, and a file beside the record is no concern.
+  EXPECT_EQ(Stadium("--headless --record " + (dir / "new" / "preferences.json").string() +
+                    " --data-dir " + (dir / "new").string())
+                .status,
+            2);
+  EXPECT_EQ(Stadium("--headless --seconds 1 --record " + (data / "run.jsonl").string() +
+                    " --data-dir " + data.string())
+                .status,
+            0);
+}
+
 TEST_F(CommandLine, ListStagesPrintsTheBuildList) {
   const ProgramRun run = Stadium("--list-stages --data-dir " + (dir / "d").string());
   ASSERT_EQ(run.status, 0);
