@@ -22,6 +22,8 @@ namespace {
 
 // Game seconds after which a headless run without --seconds stops (for each stage of --stages).
 constexpr double kDefaultHeadlessSeconds = 60;
+// Why a headless run ends whose script paused the game and never resumed it.
+constexpr const char* kPausedForGood = "paused, and no input left to resume";
 
 int ListStages(engine::Engine& engine) {
   engine::SceneSource* source = engine.GetSceneSource();
@@ -237,8 +239,14 @@ int RunGame(const RunOptions& givenOptions) {
       run.limit = std::accumulate(times.begin(), times.end(), 0.0) +
                   kDefaultHeadlessSeconds * options.stages.value_or(1);
     engine::ReplayFrames frames(script);
-    while (!engine.QuitRequested())
+    while (!engine.QuitRequested()) {
       engine.Frame(frames.Next(engine, 1.0f / 60));
+      // Headless, only the script brings a paused game back, and game time stands still
+      // meanwhile: a pause it never ends would hold the run for ever, short of its limit. A
+      // recording ends at its own frame, as it did.
+      if (engine.IsPaused() && !input.HasPending() && !run.recordingEnd && !engine.QuitRequested())
+        engine.RequestQuit(kPausedForGood);
+    }
     return session->WriteExit();
   }
   engine::WindowRunDef window;

@@ -100,6 +100,16 @@ TEST_F(ProgramRuns, AScriptedPauseAndResumeReportsOneMoreActivation) {
   EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);
 }
 
+TEST_F(ProgramRuns, AScriptedPauseNeverResumedEndsAHeadlessRunInsteadOfHoldingItForEver) {
+  const auto lines = Run(R"({"t": 4, "ev": "pause"})"
+                         "\n",
+                         "--seconds 5");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["ev"], "exit");
+  EXPECT_EQ(lines.back()["reason"], "paused, and no input left to resume");
+  EXPECT_NEAR(lines.back()["t"].get<double>(), 4, 0.02);
+}
+
 TEST_F(ProgramRuns, TheDebugScreenTakesClicksOnlyInDevelopmentRuns) {
   for (const bool development : {false, true}) {
     SCOPED_TRACE(development);
