@@ -170,16 +170,29 @@ void Preferences::Load() {
   std::error_code ec;
   if (!fs::exists(filePath, ec))
     return;
-  std::ifstream in(filePath, std::ios::binary);
+  // Only a regular file of a store's size is read: a pipe would hold the run for ever, and a
+  // device or a runaway file would fill its memory.
   std::stringstream text;
-  bool readable = static_cast<bool>(in);
-  if (readable) {
-    text << in.rdbuf();
-    readable = !in.bad();
+  bool readable = false;
+  std::string problem;
+  const auto size = fs::is_regular_file(filePath, ec) ? fs::file_size(filePath, ec) : 0;
+  if (!fs::is_regular_file(filePath, ec)) {
+    problem = filePath + ": not a regular file (a folder, a pipe or a device)";
+  } else if (size > kLargestFile) {
+    problem = filePath + ": " + std::to_string(size) + " bytes, more than a store holds (" +
+              std::to_string(kLargestFile) + ")";
+  } else {
+    std::ifstream in(filePath, std::ios::binary);
+    readable = static_cast<bool>(in);
+    if (readable) {
+      text << in.rdbuf();
+      readable = !in.bad();
+    }
   }
   nlohmann::json parsed;
-  std::string problem;
-  if (!readable) {
+  if (!problem.empty()) {
+    // Said above.
+  } else if (!readable) {
     problem = filePath + ": cannot be read";
   } else if (!ParseJson(text.str(), {filePath}, parsed, problem)) {
     // The reader's message names the file and the place.

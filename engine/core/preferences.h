@@ -8,6 +8,7 @@
 // one and the folder synced, so a crash or a power cut leaves either the old or the new file. A
 // file that cannot be read is kept aside under a new name and reported, never silently
 // overwritten.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -58,6 +59,8 @@ class Preferences {
 
   static constexpr const char* kFileName = "preferences.json";
   static constexpr const char* kLockFileName = "preferences.lock";
+  // A store file larger than this is kept aside unread (a record takes a few hundred bytes).
+  static constexpr std::uintmax_t kLargestFile = 16 << 20;
 
  private:
   enum class LockState { NotTaken, Held, HeldElsewhere };

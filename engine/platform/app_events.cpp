@@ -54,6 +54,15 @@ void AppEventsSystem::AppendToLog() {
   const std::string text = line.dump() + "\n";
   std::error_code made;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), made);
+  // Opening a pipe to append would wait for a reader for ever.
+  std::error_code kind;
+  const auto status = std::filesystem::status(path, kind);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    engine.GetLog().Warning(path +
+                            ": not a regular file, so the activation is not written to "
+                            "it; the game goes on without it");
+    return;
+  }
   errno = 0;
   std::FILE* file = std::fopen(path.c_str(), "a");
   bool written = file && std::fputs(text.c_str(), file) >= 0;

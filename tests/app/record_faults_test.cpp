@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <random>
 #include <thread>
@@ -171,6 +172,47 @@ TEST_F(RecordFaults, AStaleTemporaryFileIsRemovedAndTheRecordKept) {
   EXPECT_EQ(StoredRecord(data), kCoinsRecord);
   EXPECT_EQ(Names(data), (std::vector<std::string>{"preferences.json", "preferences.lock"}));
   EXPECT_TRUE(Messages(run).empty());
+}
+
+// A pipe in the store's place held the run for ever, a device or a runaway file filled its memory:
+// each is kept aside unread, and a pipe in the activations log's place is passed by.
+TEST_F(RecordFaults, AStoreThatIsNoRegularFileOrTooLargeIsKeptAsideUnread) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // makes the data folder's preferences.json
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); },
+       "not a regular file"},
+      {"a device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "not a regular file"},
+      {"a folder", [](const fs::path& f) { fs::create_directories(f); }, "not a regular file"},
+      {"a runaway file",
+       [](const fs::path& f) {
+         WriteFile(f, "{\"save\": \"" + std::string(17 << 20, 'x') + "\"}");
+       },
+       "more than a store holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path data = dir / c.what;
+    fs::create_directories(data);
+    c.make(data / "preferences.json");
+    const ProgramRun run = Run(data);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_TRUE(Says(run, c.says)) << run.out;
+    EXPECT_EQ(StoredRecord(data), kDefaultRecord);
+    std::error_code ec;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(data / "preferences.json.unreadable-1", ec)));
+  }
+  const fs::path data = dir / "log-pipe";
+  fs::create_directories(data);
+  ASSERT_EQ(::mkfifo((data / "activations.log").c_str(), 0600), 0);
+  const ProgramRun run = Run(data);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_TRUE(Says(run, "activations.log: not a regular file")) << run.out;
+  EXPECT_EQ(StoredRecord(data), kDefaultRecord);
 }
 
 TEST_F(RecordFaults, ADataFolderThatIsAFileIsReportedAndLeftAsItIs) {
