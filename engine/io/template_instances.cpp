@@ -21,8 +21,15 @@ const char* const kReplacedKeys[] = {"position", "rotation", "scale",     "activ
                                      "tag",      "layer",    "persistent"};
 const char* const kAddedKeys[] = {"components", "children"};
 
-bool ExpandTree(Json& description, Resources& resources, std::vector<std::string>& chain,
+// Objects nested deeper than this below an instance, through its templates, are refused: the
+// JSON reader bounds the nesting within a file, but not a chain of templates each deep in itself,
+// and expanding or building such a tree would run out of stack.
+constexpr int kDeepestObject = 256;
+
+bool ExpandTree(Json& description, Resources& resources, std::vector<std::string>& chain, int depth,
                 std::string& error);
+bool ExpandInstanceAt(const Json& instance, Resources& resources, std::vector<std::string>& chain,
+                      int depth, Json& out, std::string& error);
 
 // The description at `path` (names joined by '/') below `root`, or null.
 Json* FindBelow(Json& root, const std::string& path) {
@@ -164,19 +171,24 @@ bool ApplyOverrides(Json& root, const Json& overrides, const std::string& templa
   return true;
 }
 
-bool ExpandTree(Json& description, Resources& resources, std::vector<std::string>& chain,
+bool ExpandTree(Json& description, Resources& resources, std::vector<std::string>& chain, int depth,
                 std::string& error) {
   if (!description.is_object())
     return true;  // the builder names the fault in its place
+  if (depth > kDeepestObject) {
+    error = "objects nested deeper than " + std::to_string(kDeepestObject) +
+            " levels, templates included (in " + chain.back() + ")";
+    return false;
+  }
   if (IsInstance(description)) {
     Json expanded;
-    if (!ExpandInstance(description, resources, chain, expanded, error))
+    if (!ExpandInstanceAt(description, resources, chain, depth, expanded, error))
       return false;
     description = std::move(expanded);
   }
   if (description.contains("children") && description["children"].is_array()) {
     for (Json& child : description["children"]) {
-      if (!ExpandTree(child, resources, chain, error)) {
+      if (!ExpandTree(child, resources, chain, depth + 1, error)) {
         if (child.is_object() && child.contains("name") && child["name"].is_string())
           error = "/" + child["name"].get<std::string>() + ": " + error;
         return false;
@@ -186,14 +198,8 @@ bool ExpandTree(Json& description, Resources& resources, std::vector<std::string
   return true;
 }
 
-}  // namespace
-
-bool IsInstance(const Json& description) {
-  return description.is_object() && description.contains("template");
-}
-
-bool ExpandInstance(const Json& instance, Resources& resources, std::vector<std::string>& chain,
-                    Json& out, std::string& error) {
+bool ExpandInstanceAt(const Json& instance, Resources& resources, std::vector<std::string>& chain,
+                      int depth, Json& out, std::string& error) {
   for (auto it = instance.begin(); it != instance.end(); ++it) {
     if (!kInstanceKeys.count(it.key())) {
       error = it.key() + ": not a key of an instance";
@@ -222,7 +228,7 @@ bool ExpandInstance(const Json& instance, Resources& resources, std::vector<std:
   out = objectTemplate->description;
   chain.push_back(name);
   std::string inner;
-  const bool expanded = ExpandTree(out, resources, chain, inner);
+  const bool expanded = ExpandTree(out, resources, chain, depth, inner);
   chain.pop_back();
   if (!expanded) {
     error = "in " + name + ": " + inner;
@@ -233,6 +239,17 @@ bool ExpandInstance(const Json& instance, Resources& resources, std::vector<std:
   if (instance.contains("overrides") && !ApplyOverrides(out, instance["overrides"], name, error))
     return false;
   return ApplyObjectKeys(out, instance, error);
+}
+
+}  // namespace
+
+bool IsInstance(const Json& description) {
+  return description.is_object() && description.contains("template");
+}
+
+bool ExpandInstance(const Json& instance, Resources& resources, std::vector<std::string>& chain,
+                    Json& out, std::string& error) {
+  return ExpandInstanceAt(instance, resources, chain, 0, out, error);
 }
 
 }  // namespace engine

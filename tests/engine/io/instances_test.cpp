@@ -174,5 +174,33 @@ TEST_F(Instances, FaultyInstanceIsRefusedNamingFileObjectAndField) {
   }
 }
 
+// Each file's nesting is bounded by the JSON reader, but a chain of templates each deep in itself
+// was not: expanding one ran out of stack and crashed the program.
+TEST_F(Instances, ObjectsNestedTooDeepThroughTemplatesAreRefused) {
+  const auto deep = [](int levels, const json& bottom) {
+    json root = {{"name", "Top"}};
+    json* at = &root;
+    for (int i = 0; i < levels; ++i) {
+      (*at)["children"] = json::array({{{"name", "L" + std::to_string(i)}}});
+      at = &(*at)["children"][0];
+    }
+    if (!bottom.is_null())
+      (*at)["children"] = json::array({bottom});
+    return root.dump();
+  };
+  // Three templates of 100 levels, one inside the other; two of them still fit.
+  WriteAsset("figures/Deep2.json", deep(100, nullptr));
+  WriteAsset("figures/Deep1.json", deep(100, {{"name", "Next"}, {"template", "figures/Deep2"}}));
+  WriteAsset("figures/Deep0.json", deep(100, {{"name", "Next"}, {"template", "figures/Deep1"}}));
+  AddScene("00_deep.json", json::array({{{"name", "Two"}, {"template", "figures/Deep1"}},
+                                        {{"name", "Three"}, {"template", "figures/Deep0"}}}));
+  Start();
+  EXPECT_TRUE(LogHas(LogLevel::Error, "/Three: in figures/Deep0: /L0: /L1: "));
+  EXPECT_TRUE(
+      LogHas(LogLevel::Error,
+             "objects nested deeper than 256 levels, templates included (in figures/Deep2)"));
+  EXPECT_EQ(Find("/Two"), nullptr);  // the file is refused whole
+}
+
 }  // namespace
 }  // namespace engine::test_support
