@@ -1,6 +1,7 @@
 #include "engine/core/json_reader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -180,9 +181,19 @@ bool ReadTextFile(const std::string& file, std::string& text, std::string& error
   return true;
 }
 
+bool ReadRegularFile(const std::string& file, std::string& text, std::string& error) {
+  // A pipe would hold the reader for ever, and a device fill its memory.
+  std::error_code kind;
+  if (std::filesystem::exists(file, kind) && !std::filesystem::is_regular_file(file, kind)) {
+    error = file + ": not a regular file";
+    return false;
+  }
+  return ReadTextFile(file, text, error);
+}
+
 bool ReadJsonFile(const std::string& file, Json& out, std::string& error) {
   std::string text;
-  return ReadTextFile(file, text, error) && ParseJson(text, {file}, out, error);
+  return ReadRegularFile(file, text, error) && ParseJson(text, {file}, out, error);
 }
 
 }  // namespace engine

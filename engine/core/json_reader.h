@@ -24,10 +24,15 @@ struct JsonSource {
 bool ParseJson(std::string_view text, const JsonSource& source, nlohmann::json& out,
                std::string& error, int maxDepth = kMaxJsonDepth);
 
-// Reads a whole file; one that cannot be read is refused as "file: cannot be read".
+// Reads a whole file; one that cannot be read is refused as "file: cannot be read". A pipe is
+// read to its end (an input script may come through one).
 bool ReadTextFile(const std::string& file, std::string& text, std::string& error);
 
-// Reads and parses a whole file; a file that cannot be read is refused as "file: cannot be read".
+// ReadTextFile for the game's own files, which are regular files: a pipe or a device in the place
+// of one is refused as "file: not a regular file".
+bool ReadRegularFile(const std::string& file, std::string& text, std::string& error);
+
+// Reads (as ReadRegularFile does) and parses a whole file.
 bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::string& error);
 
 }  // namespace engine

@@ -23,13 +23,8 @@ const AssetLoader* AssetLoaders::Find(std::type_index type) const {
 }
 
 bool ReadFileText(const std::string& file, std::string& text) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  text = s.str();
-  return !in.bad();
+  std::string error;
+  return ReadRegularFile(file, text, error);
 }
 
 Resources::~Resources() {

@@ -1,7 +1,14 @@
 #include "engine/core/json_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/resources.h"
 #include "engine/core/utf8.h"
 
 namespace engine {
@@ -69,6 +76,35 @@ TEST(JsonReader, ReadsWhatTheLibraryReads) {
   ASSERT_TRUE(ParseJson(text, {"f"}, out, error)) << error;
   EXPECT_EQ(out, json::parse(text));
   EXPECT_TRUE(out["n"][2].is_number_unsigned());
+}
+
+// A pipe in a file's place held the program for ever, a link to a device filled its memory.
+TEST(JsonReader, OnlyARegularFileIsRead) {
+  char folder[] = "/tmp/json-reader-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string pipe = std::string(folder) + "/pipe.json";
+  const std::string device = std::string(folder) + "/device.json";
+  const std::string file = std::string(folder) + "/file.json";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", device.c_str()), 0);
+  std::FILE* f = std::fopen(file.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("{\"a\": 1}", f);
+  std::fclose(f);
+  for (const std::string& path : {pipe, device, std::string(folder)}) {
+    SCOPED_TRACE(path);
+    json out;
+    std::string error;
+    EXPECT_FALSE(ReadJsonFile(path, out, error));
+    EXPECT_EQ(error, path + ": not a regular file");
+    std::string text;
+    EXPECT_FALSE(ReadFileText(path, text));
+  }
+  json out;
+  std::string error;
+  EXPECT_TRUE(ReadJsonFile(file, out, error)) << error;
+  EXPECT_EQ(out["a"], 1);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(ValidUtf8, ReplacesEachBadByteAndKeepsGoodSequences) {
