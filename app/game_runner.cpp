@@ -68,6 +68,15 @@ class RunControl : public engine::EngineSystem {
         return;
       }
     }
+    // The scene of the stage to start at refused leaves the splash up for ever, with nothing on it
+    // to touch: the run ends as it does for a refused start-up scene. (A stage refused later
+    // leaves its result screen up, whose button goes on to the stage after.) A development run
+    // goes on, as the file may be in the middle of an edit and the R key loads it again.
+    if (loadAsked && !engine.SceneLoadedThisFrame() && engine.ActiveScene().BuildIndex() == 0 &&
+        !options.development) {
+      engine.RequestQuit(kSceneRefused);
+      return;
+    }
     if (!startStageSet) {
       // The interface root sets progression up on its first frame; a start stage other than 1
       // goes through the same clamped setter the debug screen uses.
@@ -78,6 +87,7 @@ class RunControl : public engine::EngineSystem {
           StageTransManager::i().ReLoadStage();
       }
     }
+    loadAsked = engine.IsLoadPending();
     const double now = engine.GetClock().PreciseTime();
     if (lastResultAt && (lastScreenShownAt ? now + 1e-9 >= *lastScreenShownAt + kScreenSettle
                                            : now >= *lastResultAt + kResultScreenWait)) {
@@ -94,6 +104,7 @@ class RunControl : public engine::EngineSystem {
   std::optional<std::pair<long long, std::string>> recordingEnd;  // its last frame, its reason
   static constexpr const char* kTraceFailed = "trace failed";
   static constexpr const char* kStartupRefused = "start-up scene refused";
+  static constexpr const char* kSceneRefused = "scene refused";
 
  private:
   engine::Engine& engine;
@@ -107,6 +118,7 @@ class RunControl : public engine::EngineSystem {
   std::optional<double> lastScreenShownAt;
   bool startStageSet = false;
   bool startupChecked = false;
+  bool loadAsked = false;  // a scene load was pending at the end of the last frame
 };
 
 engine::EngineDef EngineDefFor(const RunOptions& options) {
@@ -130,6 +142,11 @@ struct Session {
     int status = 0;
     if (reason == RunControl::kStartupRefused) {
       std::cerr << "stadium: the start-up scene could not be loaded (see the log above)\n";
+      status = 1;
+    }
+    if (reason == RunControl::kSceneRefused) {
+      std::cerr << "stadium: the scene of the stage to start at could not be loaded (see the log "
+                   "above)\n";
       status = 1;
     }
     if (recorder) {

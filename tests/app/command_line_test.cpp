@@ -242,6 +242,31 @@ TEST_F(CommandLine, ARefusedStartUpSceneEndsTheRunWithStatusOne) {
       << run.out;
 }
 
+// The splash stayed up for ever, and a headless run ended with status 0 and no result.
+TEST_F(CommandLine, ARefusedFirstStageEndsTheRunWithStatusOneAndALaterOneIsPassedBy) {
+  const fs::path assets = dir / "assets";
+  fs::copy(STADIUM_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive);
+  WriteFile(assets / "scenes" / "04_pingpong.json", R"({"objects": [{"name": 3}]})");
+  const std::string common = " --assets " + assets.string() + " --data-dir " + (dir / "d").string();
+  ProgramRun run = Stadium("--headless --autoplay --stage 2" + common, true);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("04_pingpong.json: /[0]: name: expected a non-empty string"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("stadium: the scene of the stage to start at could not be loaded"),
+            std::string::npos)
+      << run.out;
+  // Refused after stage 1's clear, its screen stays up and NEXT goes on to stage 3.
+  run = Stadium("--headless --autoplay --stages 2 --trace -" + common);
+  EXPECT_EQ(run.status, 0);
+  std::vector<int> cleared;
+  for (const auto& line : Lines(run.out)) {
+    if (line["ev"] == "stage_result" && line["result"] == "Clear")
+      cleared.push_back(line["stage"]);
+  }
+  EXPECT_EQ(cleared, (std::vector<int>{1, 3}));
+}
+
 TEST_F(CommandLine, BytesThatAreNotUtf8InALoggedPathAreReplacedAndTheRunGoesOn) {
   // The warning about the broken store names the folder, whose name is not valid UTF-8.
   const fs::path data = dir / "data\xff\xfe";
