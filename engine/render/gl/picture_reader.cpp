@@ -5,11 +5,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/core/json_reader.h"
+
 namespace engine {
 
 PictureLevels ReadPicture(const std::string& file, int width, int height) {
   PictureLevels out;
-  SDL_Surface* surface = IMG_Load(file.c_str());
+  // Read through the regular-file check first: a pipe in a picture's place would hold the reader,
+  // and with it the frame that waits for the picture, for ever.
+  std::string bytes;
+  if (!ReadRegularFile(file, bytes, out.error))
+    return out;
+  SDL_Surface* surface =
+      IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!surface) {
     out.error = IMG_GetError();
     return out;

@@ -1,5 +1,7 @@
 #include "engine/render/gl/picture_reader.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -86,6 +88,16 @@ TEST(PictureReader, PicturesWithAlphaKeepFourChannelsAndUnreadableFilesSayWhy) {
   const PictureLevels missing = ReadPicture("/nonexistent/picture.png", 0, 0);
   EXPECT_NE(missing.error, "");
   EXPECT_TRUE(missing.levels.empty());
+
+  // A pipe in a picture's place is refused at once instead of waiting for a writer.
+  const std::string pipe = (std::filesystem::temp_directory_path() /
+                            ("stadium_picture_pipe_" + std::to_string(::getpid()) + ".png"))
+                               .string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const PictureLevels piped = ReadPicture(pipe, 0, 0);
+  std::filesystem::remove(pipe);
+  EXPECT_NE(piped.error.find("not a regular file"), std::string::npos) << piped.error;
+  EXPECT_TRUE(piped.levels.empty());
 }
 
 TEST_F(PictureFile, TheReaderAnswersEachRequestAndStopsWithSomeStillQueued) {
