@@ -73,6 +73,16 @@ struct EndScene {
     b.trailRenderer->SetEnabled(true);
     return b;
   }
+
+  // One ball after another, a second apart, each towards the goal (+1) or the fail zone (-1).
+  void FlingInTurn(const std::vector<float>& directions) {
+    float x = 0;
+    for (float d : directions) {
+      Fling("Ball", x, d);
+      x -= 0.5f;
+      RunSeconds(engine, 1.0f);
+    }
+  }
 };
 
 TEST(GoalObject, ClearsTheStageAndSwitchesOffTheConfiguredBallsTrail) {
@@ -114,12 +124,7 @@ TEST(GoalObject, OnlyTheFirstEndingAssignsTheScreenState) {
     EndScene s;
     auto& goal = s.goalVolume.AddComponent<GoalObject>();
     goal.ball = &s.Fling("Configured", 3, 0);
-    float x = 0;
-    for (float d : c.directions) {
-      s.Fling("Ball", x, d);
-      x -= 0.5f;
-      RunSeconds(s.engine, 1.0f);
-    }
+    s.FlingInTurn(c.directions);
     EXPECT_EQ(s.player.wins, c.wins) << c.name;
     EXPECT_EQ(s.player.loses, c.loses) << c.name;
     EXPECT_EQ(Variables::screenState.Get(), c.result) << c.name;
@@ -147,12 +152,7 @@ TEST(StageResultSwitch, TheFirstEndingTakesTheOtherOneOut) {
     auto& results = s.engine.CreateObject("Result").AddComponent<StageResultSwitch>();
     results.offWhenFailed = {&s.goalVolume};
     results.offWhenCleared = {&s.loseVolume};
-    float x = 0;
-    for (float d : c.directions) {
-      s.Fling("Ball", x, d);
-      x -= 0.5f;
-      RunSeconds(s.engine, 1.0f);
-    }
+    s.FlingInTurn(c.directions);
     EXPECT_EQ(s.player.wins, c.wins) << c.name;
     EXPECT_EQ(s.player.loses, c.loses) << c.name;
     EXPECT_EQ(Variables::screenState.Get(), c.result) << c.name;
