@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input/input.h"
+#include "engine/input/input_script.h"
 
 namespace engine {
 
@@ -24,32 +25,12 @@ double Seconds(const Clock& clock) {
   return std::round(clock.PreciseTime() * 1000.0) / 1000.0;
 }
 
-nlohmann::ordered_json Head(const Clock& clock, const char* ev) {
+nlohmann::ordered_json Head(const Clock& clock, const std::string& ev) {
   nlohmann::ordered_json line;
   line["t"] = Seconds(clock);
   line["frame"] = clock.FrameCount();
   line["ev"] = ev;
   return line;
-}
-
-const char* EventName(InputEvent::Kind kind) {
-  switch (kind) {
-    case InputEvent::Kind::Down:
-      return "down";
-    case InputEvent::Kind::Move:
-      return "move";
-    case InputEvent::Kind::Up:
-      return "up";
-    case InputEvent::Kind::Key:
-      return "keydown";
-    case InputEvent::Kind::KeyUp:
-      return "keyup";
-    case InputEvent::Kind::Pause:
-      return "pause";
-    case InputEvent::Kind::Resume:
-      return "resume";
-  }
-  return "";
 }
 
 std::string Text(const nlohmann::ordered_json& line) {
@@ -102,7 +83,7 @@ void InputRecorder::BeginFrame() {
 void InputRecorder::Event(const InputEvent& e) {
   if (!out)
     return;
-  nlohmann::ordered_json line = Head(engine.GetClock(), EventName(e.kind));
+  nlohmann::ordered_json line = Head(engine.GetClock(), NameOf(e.kind));
   switch (e.kind) {
     case InputEvent::Kind::Down:
     case InputEvent::Kind::Move:

@@ -9,6 +9,15 @@
 
 namespace engine {
 
+std::span<const EnumName<InputEvent::Kind>> EnumNames(InputEvent::Kind) {
+  using K = InputEvent::Kind;
+  static constexpr EnumName<K> names[] = {
+      {"down", K::Down},   {"move", K::Move},   {"up", K::Up},         {"keydown", K::Key},
+      {"keyup", K::KeyUp}, {"pause", K::Pause}, {"resume", K::Resume},
+  };
+  return names;
+}
+
 namespace {
 
 // A window's drawable, at most 16384 points at four pixels each.
@@ -154,29 +163,22 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
       }
       continue;
     }
-    if (ev == "down") {
-      e.kind = InputEvent::Kind::Down;
-    } else if (ev == "move") {
-      e.kind = InputEvent::Kind::Move;
-    } else if (ev == "up") {
-      e.kind = InputEvent::Kind::Up;
-    } else if (ev == "key" || ev == "keydown" || ev == "keyup") {
-      e.kind = ev == "keyup" ? InputEvent::Kind::KeyUp : InputEvent::Kind::Key;
+    const std::optional<InputEvent::Kind> kind =
+        ev == "key" ? InputEvent::Kind::Key : EnumFromName<InputEvent::Kind>(ev);
+    if (!kind) {
+      error = where +
+              "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume (or, in a "
+              "recording, record, frame, screen or end)";
+      return false;
+    }
+    e.kind = *kind;
+    if (e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::KeyUp) {
       if (!json.contains("key") || !json["key"].is_string() ||
           json["key"].get<std::string>().empty()) {
         error = where + "a key event needs \"key\"";
         return false;
       }
       e.key = json["key"].get<std::string>();
-    } else if (ev == "pause") {
-      e.kind = InputEvent::Kind::Pause;
-    } else if (ev == "resume") {
-      e.kind = InputEvent::Kind::Resume;
-    } else {
-      error = where +
-              "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume (or, in a "
-              "recording, record, frame, screen or end)";
-      return false;
     }
     if (json.contains("frame")) {
       if (!IsFrameNumber(json)) {

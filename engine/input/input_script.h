@@ -15,13 +15,19 @@
 // and its events carry "frame": the frame they reached, which is when they are due on replay.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/input/input.h"
 
 namespace engine {
+
+// The "ev" of each kind of event, for reading scripts and writing recordings ("key", a press and
+// release at once, is read only).
+std::span<const EnumName<InputEvent::Kind>> EnumNames(InputEvent::Kind);
 
 struct ScreenSize {
   long long frame = 1;  // from this frame on
