@@ -10,13 +10,13 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ping_pong_mover.h"
 #include "engine/ui/selectable.h"
-#include "src/game/batting.h"
-#include "src/game/goal_object.h"
-#include "src/game/kick_controller.h"
-#include "src/game/level13_player_watch_ping_pong_animation.h"
-#include "src/game/lose.h"
-#include "src/game/player_animation.h"
-#include "src/game/utils.h"
+#include "src/game/bat/batting.h"
+#include "src/game/goals/goal_object.h"
+#include "src/game/kick/kick_controller.h"
+#include "src/game/players/level13_player_watch_ping_pong_animation.h"
+#include "src/game/goals/lose.h"
+#include "src/game/players/player_animation.h"
+#include "src/game/kick/utils.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "src/core/end_screen_delay.h"
-#include "src/ui/sound_manager.h"
+#include "src/feedback/sound_manager.h"
 #include "src/ui/ui_camera_controller.h"
-#include "src/ui/vibrate_manager.h"
+#include "src/feedback/vibrate_manager.h"
 
 void ClearCanvasManager::OnStart() {
   i = this;

@@ -12,7 +12,7 @@
 #include "src/cup/close_circle.h"
 #include "src/cup/collidable_cup_0.h"
 #include "src/cup/collidable_cup_generator_0.h"
-#include "src/game/utils.h"
+#include "src/game/kick/utils.h"
 
 void CollidableCupManager_0::OnCreated() {
   const std::string where = Object().Path() + ": CollidableCupManager_0";

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/type_table.h"
 #include "src/cup/collidable_object_manager_base.h"
-#include "src/ui/sound_manager.h"
+#include "src/feedback/sound_manager.h"
 
 void TapSound::OnCreated() {
   if (CollidableObjectManagerBase* manager = collidableObjectManager.Get())

@@ -12,7 +12,7 @@
 #include "src/cup/prise_text_view.h"
 #include "src/cup/shot_effect_maker_0.h"
 #include "src/cup/tapped_effect_maker_0.h"
-#include "src/ui/simple_water.h"
+#include "src/scenery/simple_water.h"
 
 namespace cup_testing {
 namespace {

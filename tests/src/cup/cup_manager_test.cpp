@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "cup_scene.h"
-#include "src/game/utils.h"
+#include "src/game/kick/utils.h"
 
 namespace cup_testing {
 namespace {

@@ -6,7 +6,7 @@
 #include "src/cup/goal_cup.h"
 #include "src/cup/ground.h"
 #include "src/cup/stuck_ball_fail.h"
-#include "src/game/ball.h"
+#include "src/game/kick/ball.h"
 
 namespace cup_testing {
 namespace {

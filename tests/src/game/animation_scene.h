@@ -10,7 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/io/object_template.h"
-#include "src/game/shoot_ball.h"
+#include "src/game/kick/shoot_ball.h"
 
 namespace animation_testing {
 

@@ -1,4 +1,4 @@
-#include "src/game/ball.h"
+#include "src/game/kick/ball.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/type_table.h"
 #include "shooting_scene.h"
-#include "src/game/kick_controllers.h"
-#include "src/game/shoot_ball.h"
-#include "src/game/utils.h"
+#include "src/game/kick/kick_controllers.h"
+#include "src/game/kick/shoot_ball.h"
+#include "src/game/kick/utils.h"
 
 namespace shooting_testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "src/game/player_animation.h"
+#include "src/game/players/player_animation.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include "animation_scene.h"
 #include "engine/input/input.h"
 #include "engine/physics/rigid_body.h"
-#include "src/game/audience_sit_animation.h"
-#include "src/game/audience_standing_animation.h"
-#include "src/game/base_ball_shooter_animation.h"
-#include "src/game/level13_player_watch_ping_pong_animation.h"
-#include "src/game/player_base_ball_animation.h"
-#include "src/game/player_golf_animation.h"
-#include "src/game/player_soccer_animation.h"
+#include "src/game/audience/audience_sit_animation.h"
+#include "src/game/audience/audience_standing_animation.h"
+#include "src/game/players/base_ball_shooter_animation.h"
+#include "src/game/players/level13_player_watch_ping_pong_animation.h"
+#include "src/game/players/player_base_ball_animation.h"
+#include "src/game/players/player_golf_animation.h"
+#include "src/game/players/player_soccer_animation.h"
 
 namespace animation_testing {
 namespace {

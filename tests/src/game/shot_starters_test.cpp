@@ -2,11 +2,11 @@
 
 #include "engine/core/log.h"
 #include "shooting_scene.h"
-#include "src/game/batting.h"
-#include "src/game/bounce.h"
-#include "src/game/service_locator.h"
-#include "src/game/shoot_ball.h"
-#include "src/game/shoot_fruits.h"
+#include "src/game/bat/batting.h"
+#include "src/game/bat/bounce.h"
+#include "src/game/registry/service_locator.h"
+#include "src/game/kick/shoot_ball.h"
+#include "src/game/kick/shoot_fruits.h"
 
 namespace shooting_testing {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/app_events.h"
-#include "src/ui/facebook_script.h"
+#include "src/core/facebook_script.h"
 #include "support/player_fixture.h"
 
 using namespace testing_support;

@@ -4,9 +4,9 @@
 #include "engine/platform/vibration.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
-#include "src/ui/sound_manager.h"
+#include "src/feedback/sound_manager.h"
 #include "src/ui/switch_button_controllers.h"
-#include "src/ui/vibrate_manager.h"
+#include "src/feedback/vibrate_manager.h"
 #include "support/player_fixture.h"
 
 using namespace testing_support;

@@ -1,0 +1,27 @@
+#include "src/feedback/vibrate_manager.h"
+
+#include "engine/core/engine.h"
+#include "engine/platform/vibration.h"
+#include "engine/tween/value_tweens.h"
+#include "src/core/save_data.h"
+#include "src/core/settings_assets.h"
+
+void VibrateManager::Play(int index) {
+  if (SaveData::i().isOffVibration)
+    return;
+  VibrateSettingSO* settings = VibrateSettingSO::Instance();
+  if (!settings || index < 0 || index >= static_cast<int>(settings->systemSounds.size()))
+    return;
+  if (isLimitVibration && !limitTimer.IsActive())
+    isLimitVibration = false;
+  if (isLimitVibration)
+    return;
+  engine::Engine* engine = engine::Engine::Current();
+  if (!engine)
+    return;
+  isLimitVibration = true;
+  // The engine has no time scale and a paused engine takes no input, so game time serves as the
+  // real time the window is measured in.
+  limitTimer = engine::DelayedCall(*engine, limitSec, [] { isLimitVibration = false; });
+  engine->GetSystem<engine::VibrationSystem>().Pulse(static_cast<int>(soundsSec * 1000));
+}

@@ -1,6 +1,0 @@
-#include "src/game/camera_controller.h"
-
-#include "engine/core/type_table.h"
-
-static const engine::TypeRegistration<CameraController> cameraControllerType{"CameraController",
-                                                                             [](auto&) {}};

@@ -1,5 +1,0 @@
-#include "src/game/power_type.h"
-
-#include "engine/core/type_table.h"
-
-static const engine::TypeRegistration<PowerType> powerTypeType{"PowerType", [](auto&) {}};
