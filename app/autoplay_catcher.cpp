@@ -7,8 +7,8 @@
 
 #include "app/autoplay.h"
 #include "engine/physics/physics_world.h"
-#include "src/game/kick/ball.h"
 #include "src/game/catch/move_garbage_can.h"
+#include "src/game/kick/ball.h"
 
 namespace {
 

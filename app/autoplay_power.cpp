@@ -15,12 +15,12 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/ui/selectable.h"
-#include "src/game/power/change_power.h"
-#include "src/game/runner/collision_to_jump.h"
 #include "src/game/goals/goal_object.h"
-#include "src/game/runner/level14_move_controller.h"
+#include "src/game/power/change_power.h"
 #include "src/game/power/power_controller.h"
 #include "src/game/power/select_ui_move.h"
+#include "src/game/runner/collision_to_jump.h"
+#include "src/game/runner/level14_move_controller.h"
 
 namespace {
 

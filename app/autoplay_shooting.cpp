@@ -12,11 +12,11 @@
 #include "engine/ui/selectable.h"
 #include "src/game/bat/batting.h"
 #include "src/game/goals/goal_object.h"
-#include "src/game/kick/kick_controller.h"
-#include "src/game/players/level13_player_watch_ping_pong_animation.h"
 #include "src/game/goals/lose.h"
-#include "src/game/players/player_animation.h"
+#include "src/game/kick/kick_controller.h"
 #include "src/game/kick/utils.h"
+#include "src/game/players/level13_player_watch_ping_pong_animation.h"
+#include "src/game/players/player_animation.h"
 
 namespace {
 

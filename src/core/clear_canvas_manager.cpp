@@ -7,8 +7,8 @@
 #include "engine/ui/selectable.h"
 #include "src/core/end_screen_delay.h"
 #include "src/feedback/sound_manager.h"
-#include "src/ui/ui_camera_controller.h"
 #include "src/feedback/vibrate_manager.h"
+#include "src/ui/ui_camera_controller.h"
 
 void ClearCanvasManager::OnStart() {
   i = this;

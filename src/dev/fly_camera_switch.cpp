@@ -4,8 +4,8 @@
 #include "engine/core/type_table.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "src/game/catch/target_chaser.h"
 #include "src/dev/fly_camera.h"
+#include "src/game/catch/target_chaser.h"
 
 static const engine::TypeRegistration<FlyCameraSwitch> flyCameraSwitchType{"FlyCameraSwitch",
                                                                            [](auto&) {}};

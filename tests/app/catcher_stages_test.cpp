@@ -9,8 +9,8 @@
 #include "engine/input/input_script.h"
 #include "engine/render/camera.h"
 #include "engine/ui/rect_transform.h"
-#include "src/game/goals/goal_object.h"
 #include "src/game/catch/move_garbage_can.h"
+#include "src/game/goals/goal_object.h"
 #include "stage_loading.h"
 
 namespace stage_testing {

@@ -16,12 +16,12 @@
 #include "src/core/variables.h"
 #include "src/game/bat/bounce.h"
 #include "src/game/power/change_power.h"
-#include "src/game/runner/level14_move_controller.h"
 #include "src/game/power/power_controller.h"
-#include "src/game/runner/ragdoll_controller.h"
 #include "src/game/power/select_ui_move.h"
-#include "src/game/registry/service_locator.h"
 #include "src/game/power/simple_power_controller.h"
+#include "src/game/registry/service_locator.h"
+#include "src/game/runner/level14_move_controller.h"
+#include "src/game/runner/ragdoll_controller.h"
 #include "stage_loading.h"
 
 namespace stage_testing {

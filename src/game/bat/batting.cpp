@@ -2,8 +2,8 @@
 
 #include "engine/core/type_table.h"
 #include "engine/physics/collider.h"
-#include "src/game/kick/utils.h"
 #include "src/feedback/vibrate_manager.h"
+#include "src/game/kick/utils.h"
 
 namespace MyAssets::Scripts::GameScene::Batting {
 

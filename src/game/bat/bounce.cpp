@@ -2,8 +2,8 @@
 
 #include "engine/core/type_table.h"
 #include "engine/physics/collider.h"
-#include "src/game/registry/service_locator.h"
 #include "src/game/kick/utils.h"
+#include "src/game/registry/service_locator.h"
 
 using MyAssets::Scripts::GameScene::Ball::Ball;
 

@@ -4,9 +4,9 @@
 #include "engine/core/type_table.h"
 #include "engine/physics/collider.h"
 #include "src/core/variables.h"
+#include "src/feedback/vibrate_manager.h"
 #include "src/game/goals/stage_end.h"
 #include "src/game/kick/utils.h"
-#include "src/feedback/vibrate_manager.h"
 
 namespace MyAssets::Scripts::GameScene::Goal {
 

@@ -3,8 +3,8 @@
 #include "engine/core/type_table.h"
 #include "engine/physics/collider.h"
 #include "src/core/variables.h"
-#include "src/game/kick/ball.h"
 #include "src/game/goals/stage_end.h"
+#include "src/game/kick/ball.h"
 
 namespace MyAssets::Scripts::GameScene::Lose {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/type_table.h"
 #include "src/core/variables.h"
-#include "src/game/registry/service_locator.h"
 #include "src/game/goals/stage_end.h"
+#include "src/game/registry/service_locator.h"
 
 static const engine::TypeRegistration<NoShotTimeout> noShotTimeout{
     "NoShotTimeout", [](auto& t) {

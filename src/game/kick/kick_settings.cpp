@@ -5,8 +5,8 @@
 
 #include "engine/core/type_table.h"
 #include "engine/physics/physics_world.h"
-#include "src/game/kick/utils.h"
 #include "src/feedback/sound_manager.h"
+#include "src/game/kick/utils.h"
 
 static const engine::TypeRegistration<KickSettings> kickSettingsType{
     "KickSettings", [](auto& t) {

@@ -1,8 +1,8 @@
 #include "src/game/kick/shoot_ball.h"
 
 #include "engine/core/type_table.h"
-#include "src/game/kick/utils.h"
 #include "src/feedback/vibrate_manager.h"
+#include "src/game/kick/utils.h"
 
 static const engine::TypeRegistration<ShootBall> shootBallType{
     "ShootBall", [](auto& t) {

@@ -4,8 +4,8 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "src/game/bat/bounce.h"
-#include "src/game/power/i_power_controller.h"
 #include "src/game/kick/kick_controller.h"
+#include "src/game/power/i_power_controller.h"
 
 class PowerController : public engine::Component,
                         public MyAssets::Scripts::GameScene::level11::IPowerController {

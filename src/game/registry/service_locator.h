@@ -3,9 +3,9 @@
 // controller and the runner. Each stage scene holds one; the newest one created is `i`.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
-#include "src/game/runner/i_move_controller.h"
 #include "src/game/power/i_power_controller.h"
 #include "src/game/registry/player_controller.h"
+#include "src/game/runner/i_move_controller.h"
 
 class ServiceLocator : public engine::Component {
  public:

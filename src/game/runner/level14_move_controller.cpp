@@ -6,10 +6,10 @@
 #include "engine/core/type_table.h"
 #include "engine/tween/transform_tweens.h"
 #include "src/core/variables.h"
-#include "src/game/registry/service_locator.h"
-#include "src/game/kick/utils.h"
 #include "src/feedback/sound_manager.h"
 #include "src/feedback/vibrate_manager.h"
+#include "src/game/kick/utils.h"
+#include "src/game/registry/service_locator.h"
 
 static const engine::TypeRegistration<Level14MoveController> level14MoveControllerType{
     "Level14MoveController", [](auto& t) {

@@ -3,9 +3,9 @@
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
 #include "shooting_scene.h"
-#include "src/game/goals/goal_object.h"
 #include "src/game/catch/move_garbage_can.h"
 #include "src/game/catch/target_chaser.h"
+#include "src/game/goals/goal_object.h"
 
 namespace shooting_testing {
 namespace {

@@ -3,13 +3,13 @@
 #include "engine/core/log.h"
 #include "shooting_scene.h"
 #include "src/core/variables.h"
-#include "src/game/runner/clear_area.h"
 #include "src/game/goals/goal_object.h"
 #include "src/game/goals/lose.h"
-#include "src/game/registry/player_controller.h"
-#include "src/game/kick/random_change_add_direction.h"
-#include "src/game/registry/service_locator.h"
 #include "src/game/goals/stage_result_switch.h"
+#include "src/game/kick/random_change_add_direction.h"
+#include "src/game/registry/player_controller.h"
+#include "src/game/registry/service_locator.h"
+#include "src/game/runner/clear_area.h"
 #include "support/game_fixture.h"
 
 namespace shooting_testing {

@@ -12,8 +12,8 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/trail_renderer.h"
 #include "src/game/kick/ball.h"
-#include "src/game/power/i_power_controller.h"
 #include "src/game/kick/kick_controller.h"
+#include "src/game/power/i_power_controller.h"
 
 namespace shooting_testing {
 

@@ -4,9 +4,9 @@
 #include "shooting_scene.h"
 #include "src/game/bat/batting.h"
 #include "src/game/bat/bounce.h"
-#include "src/game/registry/service_locator.h"
 #include "src/game/kick/shoot_ball.h"
 #include "src/game/kick/shoot_fruits.h"
+#include "src/game/registry/service_locator.h"
 
 namespace shooting_testing {
 namespace {

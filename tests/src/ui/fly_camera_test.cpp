@@ -5,9 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
-#include "src/game/catch/target_chaser.h"
 #include "src/dev/fly_camera.h"
 #include "src/dev/fly_camera_switch.h"
+#include "src/game/catch/target_chaser.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "src/feedback/sound_manager.h"
-#include "src/ui/switch_button_controllers.h"
 #include "src/feedback/vibrate_manager.h"
+#include "src/ui/switch_button_controllers.h"
 #include "support/player_fixture.h"
 
 using namespace testing_support;
