@@ -1,0 +1,177 @@
+#include "engine/anim/pose_sampler.h"
+
+#include <algorithm>
+
+#include "engine/anim/animation_clip.h"
+#include "engine/core/scene_object.h"
+
+namespace engine {
+
+Transform* FindBelow(Transform& root, const std::string& name) {
+  for (Transform* child : root.Children()) {
+    if (child->Object().name == name)
+      return child;
+  }
+  for (Transform* child : root.Children()) {
+    if (Transform* found = FindBelow(*child, name))
+      return found;
+  }
+  return nullptr;
+}
+
+void PoseSampler::Bind(Transform& root, const Rig* rig, const AnimatorController& controller,
+                       const Warn& warn) {
+  bones.clear();
+  boneIndex.clear();
+  clipBindings.clear();
+  auto add = [&](const std::string& name, const Vector3* restPosition,
+                 const Quaternion* restRotation) {
+    if (boneIndex.count(name))
+      return;
+    Transform* t = FindBelow(root, name);
+    if (!t) {
+      warn("bone " + name, "no bone named " + name + " below it");
+      return;
+    }
+    Bone bone;
+    bone.transform = t;
+    bone.token = TokenOfTransform(*t);
+    bone.restPosition = restPosition ? *restPosition : t->localPosition;
+    bone.restRotation = restRotation ? *restRotation : t->localRotation;
+    boneIndex[name] = static_cast<int>(bones.size());
+    bones.push_back(bone);
+  };
+  if (rig) {
+    for (const auto& b : rig->bones)
+      add(b.name, &b.restPosition, &b.restRotation);
+    return;
+  }
+  for (const auto& layer : controller.layers) {
+    for (const auto& state : layer.states) {
+      if (state.clip) {
+        for (const auto& track : state.clip->tracks)
+          add(track.bone, nullptr, nullptr);
+      }
+    }
+  }
+}
+
+PoseSampler::ClipBinding& PoseSampler::Binding(const AnimationClip& clip) {
+  auto it = clipBindings.find(&clip);
+  if (it != clipBindings.end())
+    return it->second;
+  ClipBinding binding;
+  for (const auto& track : clip.tracks) {
+    const auto b = boneIndex.find(track.bone);
+    binding.bones.push_back(b == boneIndex.end() ? -1 : b->second);
+  }
+  binding.samples.resize(clip.tracks.size());
+  return clipBindings.emplace(&clip, std::move(binding)).first->second;
+}
+
+void PoseSampler::RestPose(Pose& pose) const {
+  pose.position.resize(bones.size());
+  pose.rotation.resize(bones.size());
+  pose.keyed.assign(bones.size(), 0);
+  for (size_t i = 0; i < bones.size(); ++i) {
+    pose.position[i] = bones[i].restPosition;
+    pose.rotation[i] = bones[i].restRotation;
+  }
+}
+
+void PoseSampler::SampleState(const AnimatorStateDef& state, float time, Pose& pose) {
+  const AnimationClip* clip = state.clip.Get();
+  if (!clip)
+    return;
+  const float t = clip->LocalTime(time, state.loop);
+  ClipBinding& binding = Binding(*clip);
+  for (size_t k = 0; k < clip->tracks.size(); ++k) {
+    const int b = binding.bones[k];
+    if (b < 0)
+      continue;
+    const ClipTrack& track = clip->tracks[k];
+    TrackSample& sample = binding.samples[k];
+    if (!track.rotation.empty()) {
+      if (!(sample.rotationFrom <= t && t <= sample.rotationTo)) {
+        const KeyHold hold = HoldAt(track.rotation, t);
+        Quaternion turn;
+        if (hold.key >= 0) {
+          turn = track.turns[hold.key];
+        } else {
+          Vector3 v;
+          SampleKeys(track.rotation, t, clip->smooth, v);
+          turn = QuaternionFromEuler(v);
+        }
+        sample.rotation = bones[b].restRotation * turn;
+        sample.rotationFrom = hold.from;
+        sample.rotationTo = hold.to;
+      }
+      pose.rotation[b] = sample.rotation;
+      pose.keyed[b] = 1;
+    }
+    if (!track.position.empty()) {
+      if (!(sample.positionFrom <= t && t <= sample.positionTo)) {
+        const KeyHold hold = HoldAt(track.position, t);
+        Vector3 v;
+        if (hold.key >= 0)
+          v = track.position[hold.key].value;
+        else
+          SampleKeys(track.position, t, clip->smooth, v);
+        sample.position = bones[b].restPosition + v;
+        sample.positionFrom = hold.from;
+        sample.positionTo = hold.to;
+      }
+      pose.position[b] = sample.position;
+      pose.keyed[b] = 1;
+    }
+  }
+}
+
+void PoseSampler::Blend(Pose& into, const Pose& over, float weight, bool keyedOnly) {
+  for (size_t i = 0; i < into.position.size(); ++i) {
+    if (keyedOnly && !over.keyed[i])
+      continue;
+    into.position[i] = glm::mix(into.position[i], over.position[i], weight);
+    into.rotation[i] = glm::slerp(into.rotation[i], over.rotation[i], weight);
+    into.keyed[i] = into.keyed[i] || over.keyed[i];
+  }
+}
+
+// Samples a layer over `pose`: bones its states do not key keep what `pose` holds, also while a
+// state fades in.
+void PoseSampler::SampleLayer(const AnimatorLayerDef& layer, const LayerRun& run, Pose& pose) {
+  Pose& next = fadeScratch;
+  if (run.next >= 0)
+    next = pose;
+  SampleState(layer.states[run.current], run.currentTime, pose);
+  if (run.next >= 0) {
+    SampleState(layer.states[run.next], run.nextTime, next);
+    const float w =
+        run.fadeDuration > 0 ? std::clamp(run.fade / run.fadeDuration, 0.0f, 1.0f) : 1.0f;
+    Blend(pose, next, w, false);
+  }
+}
+
+void PoseSampler::Write(const AnimatorController& controller, const std::vector<LayerRun>& layers) {
+  Pose& pose = framePose;
+  RestPose(pose);
+  SampleLayer(controller.layers[0], layers[0], pose);
+  for (size_t l = 1; l < layers.size(); ++l) {
+    const float weight = std::clamp(controller.layers[l].weight, 0.0f, 1.0f);
+    if (weight <= 0)
+      continue;
+    Pose& over = layerScratch;
+    over = pose;
+    std::fill(over.keyed.begin(), over.keyed.end(), 0);
+    SampleLayer(controller.layers[l], layers[l], over);
+    Blend(pose, over, weight, true);
+  }
+  for (size_t i = 0; i < bones.size(); ++i) {
+    if (bones[i].token.expired())
+      continue;
+    bones[i].transform->localPosition = pose.position[i];
+    bones[i].transform->localRotation = pose.rotation[i];
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// The bones an animator drives, and their poses sampled from its layers' states: each state's
+// clip at its time, a fade blended by its progress, each layer over the one below by its weight,
+// written to the bones' local positions and rotations.
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/anim/animator_controller.h"
+#include "engine/anim/layer_run.h"
+#include "engine/anim/rig.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+// The first object named `name` below `root`: its children first, then theirs.
+Transform* FindBelow(Transform& root, const std::string& name);
+
+class PoseSampler {
+ public:
+  // Told of a bone that cannot be found: a key to warn once by, and the text.
+  using Warn = std::function<void(const std::string& key, const std::string& text)>;
+
+  // Finds the bones below `root`: the rig's with its rest poses, or without a rig every bone the
+  // controller's clips key, at rest where it stands now.
+  void Bind(Transform& root, const Rig* rig, const AnimatorController& controller,
+            const Warn& warn);
+
+  // Samples every layer at its states' times and writes the bones still there.
+  void Write(const AnimatorController& controller, const std::vector<LayerRun>& layers);
+
+ private:
+  struct Bone {
+    Transform* transform = nullptr;
+    LifeToken token;
+    Vector3 restPosition{0, 0, 0};
+    Quaternion restRotation{1, 0, 0, 0};
+  };
+
+  // What a bone's track of one clip gave at the last time sampled, and the stretch of clip time
+  // over which that stays true, so a held or constant channel is sampled once, not every frame.
+  struct TrackSample {
+    float rotationFrom = 1, rotationTo = 0;  // empty: nothing sampled yet
+    float positionFrom = 1, positionTo = 0;
+    Quaternion rotation{1, 0, 0, 0};  // the bone's local rotation
+    Vector3 position{0, 0, 0};        // the bone's local position
+  };
+
+  // A clip as this animator plays it: the bone of each track, and each track's last sample.
+  struct ClipBinding {
+    std::vector<int> bones;  // per track; -1 for a bone the figure lacks
+    std::vector<TrackSample> samples;
+  };
+
+  struct Pose {
+    std::vector<Vector3> position;
+    std::vector<Quaternion> rotation;
+    std::vector<char> keyed;
+  };
+
+  ClipBinding& Binding(const AnimationClip& clip);
+  void RestPose(Pose& pose) const;
+  void SampleState(const AnimatorStateDef& state, float time, Pose& pose);
+  static void Blend(Pose& into, const Pose& over, float weight, bool keyedOnly);
+  void SampleLayer(const AnimatorLayerDef& layer, const LayerRun& run, Pose& pose);
+
+  std::vector<Bone> bones;
+  std::map<std::string, int> boneIndex;
+  std::unordered_map<const AnimationClip*, ClipBinding> clipBindings;
+  // Kept from frame to frame so sampling allocates nothing once the buffers are big enough.
+  Pose framePose;
+  Pose layerScratch;
+  Pose fadeScratch;
+};
+
+}  // namespace engine
