@@ -37,6 +37,7 @@ class Text : public Graphic {
   bool bold = false;
   Alignment alignment = Alignment::Center;
   Color outlineColor{0, 0, 0, 0};  // transparent: no outline
+  bool ellipsis = false;           // one line, cut with "…" where it is wider than its box
 };
 
 }  // namespace engine

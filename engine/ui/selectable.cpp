@@ -56,13 +56,4 @@ void Toggle::SetIsOn(bool value) {
     listener(isOn);
 }
 
-void Dropdown::SetValue(int index) {
-  value = options.empty() ? 0 : std::clamp(index, 0, static_cast<int>(options.size()) - 1);
-}
-
-void Dropdown::Click() {
-  if (!options.empty())
-    value = (value + 1) % static_cast<int>(options.size());
-}
-
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// Buttons, toggles and drop-down lists. Their actions are callbacks added in code or operations
-// bound by name in the scene file.
+// Buttons and toggles (drop-down lists are in dropdown.h). Their actions are callbacks added in
+// code or operations bound by name in the scene file.
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,21 +63,6 @@ class Toggle : public Selectable {
   std::vector<std::function<void(bool)>> onValueChanged;
   void SetIsOn(bool value);  // tells the listeners when it changes
   void Click() override { SetIsOn(!isOn); }
-};
-
-class Dropdown : public Selectable {
- public:
-  std::vector<std::string> options;
-  int value = 0;
-  void ClearOptions() {
-    options.clear();
-    value = 0;
-  }
-  void AddOptions(const std::vector<std::string>& more) {
-    options.insert(options.end(), more.begin(), more.end());
-  }
-  void SetValue(int index);  // clamped to the options
-  void Click() override;     // steps to the next option, wrapping
 };
 
 }  // namespace engine

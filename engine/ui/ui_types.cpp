@@ -1,6 +1,7 @@
 // Scene-file names and fields of the interface types.
 #include "engine/core/type_table.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/event_trigger.h"
 #include "engine/ui/graphic.h"
@@ -82,6 +83,7 @@ static const TypeRegistration<Text> text{"Text", [](auto& t) {
                                            t.Field("bold", &Text::bold);
                                            t.Field("alignment", &Text::alignment);
                                            t.Field("outlineColor", &Text::outlineColor);
+                                           t.Field("ellipsis", &Text::ellipsis);
                                          }};
 
 // Registered beside Text so that its fields are there to inherit.
@@ -109,6 +111,7 @@ static const TypeRegistration<Dropdown> dropdown{"Dropdown", [](auto& t) {
                                                    t.template Base<Selectable>();
                                                    t.Field("options", &Dropdown::options);
                                                    t.Field("value", &Dropdown::value);
+                                                   t.Field("visibleRows", &Dropdown::visibleRows);
                                                  }};
 
 static const TypeRegistration<EventTrigger> eventTrigger{

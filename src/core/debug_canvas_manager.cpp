@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/type_table.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "src/core/save_data_manager.h"

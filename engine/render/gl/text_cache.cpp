@@ -7,6 +7,36 @@
 
 namespace engine {
 
+namespace {
+
+int WidthOf(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+// The text's first line, cut at a character boundary and ended with "…" where it is wider than
+// `width` pixels (no cut when width is 0).
+std::string FitOnOneLine(TTF_Font* font, const std::string& text, int width) {
+  std::string line = text.substr(0, text.find('\n'));
+  if (width <= 0 || WidthOf(font, line) <= width)
+    return line;
+  const std::string dots = "\u2026";
+  while (!line.empty()) {
+    // Drop the last UTF-8 character: back over its continuation bytes to its lead byte.
+    size_t end = line.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80)
+      --end;
+    line.resize(end);
+    while (!line.empty() && line.back() == ' ')
+      line.pop_back();
+    if (WidthOf(font, line + dots) <= width)
+      return line + dots;
+  }
+  return dots;
+}
+
+}  // namespace
+
 TextCache::TextCache(const Gl& gl, Log& log, FontFiles files)
     : gl(gl), log(log), files(std::move(files)) {
   if (!TTF_WasInit() && TTF_Init() != 0) {
@@ -56,7 +86,7 @@ const Texture* TextCache::Get(const TextRequest& request) {
   if (!HasFont() || request.text.empty() || request.pixelSize <= 0)
     return nullptr;
   auto key = std::make_tuple(request.text, request.pixelSize, request.bold, request.wrapWidth,
-                             request.alignment, request.outline);
+                             request.alignment, request.outline, request.ellipsis);
   auto it = entries.find(key);
   if (it == entries.end()) {
     TTF_Font* font = Font(request.pixelSize, request.bold, request.outline);
@@ -66,8 +96,12 @@ const Texture* TextCache::Get(const TextRequest& request) {
                                   : request.alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                            : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
-        font, request.text.c_str(), white, static_cast<Uint32>(std::max(0, request.wrapWidth)));
+    SDL_Surface* surface =
+        request.ellipsis
+            ? TTF_RenderUTF8_Blended(
+                  font, FitOnOneLine(font, request.text, request.wrapWidth).c_str(), white)
+            : TTF_RenderUTF8_Blended_Wrapped(font, request.text.c_str(), white,
+                                             static_cast<Uint32>(std::max(0, request.wrapWidth)));
     Entry entry;
     if (surface) {
       entry.texture = UploadSurface(gl, surface);

@@ -17,9 +17,10 @@ struct TextRequest {
   std::string text;
   int pixelSize = 16;
   bool bold = false;
-  int wrapWidth = 0;  // pixels; 0 keeps one line per line break
-  int alignment = 1;  // 0 left, 1 centre, 2 right, for wrapped lines
-  int outline = 0;    // pixels of outline around the glyphs; 0 for the glyphs themselves
+  int wrapWidth = 0;      // pixels; 0 keeps one line per line break
+  int alignment = 1;      // 0 left, 1 centre, 2 right, for wrapped lines
+  int outline = 0;        // pixels of outline around the glyphs; 0 for the glyphs themselves
+  bool ellipsis = false;  // one line, cut with "…" to fit wrapWidth
 };
 
 class TextCache {
@@ -47,7 +48,7 @@ class TextCache {
   FontFiles files;
   bool reportedMissing = false;
   long long frame = 0;
-  std::map<std::tuple<std::string, int, bool, int, int, int>, Entry> entries;
+  std::map<std::tuple<std::string, int, bool, int, int, int, bool>, Entry> entries;
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;
 };
 

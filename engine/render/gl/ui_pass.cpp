@@ -10,6 +10,7 @@
 #include "engine/render/gl/render_context.h"
 #include "engine/render/ui_mesh.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -282,14 +283,19 @@ class InterfacePass {
 
   void DrawText(const RectTransform& rt, const Text& text, const std::string& content,
                 float groupAlpha) {
+    DrawText(rt, rt.Rect(), text, content, groupAlpha);
+  }
+  // The same within `r`, a part of the element's rectangle.
+  void DrawText(const RectTransform& rt, const ScreenRect& r, const Text& text,
+                const std::string& content, float groupAlpha) {
     if (content.empty() || groupAlpha <= 0 || text.color.a <= 0)
       return;
-    const ScreenRect r = rt.Rect();
     TextRequest request;
     request.text = content;
     request.pixelSize = static_cast<int>(std::lround(text.fontSize * rt.ScaleFactor()));
     request.bold = text.bold;
     request.wrapWidth = std::max(0, static_cast<int>(std::floor(r.width)));
+    request.ellipsis = text.ellipsis;
     request.alignment = static_cast<int>(text.alignment);
     const Texture* glyphs = context.texts.Get(request);
     if (!glyphs)
@@ -411,7 +417,8 @@ class InterfacePass {
     DrawStream(Quad(rt, knob, Color{0.93f, 0.94f, 0.96f, 1}, Color{1, 1, 1, 1}), knob, round);
   }
 
-  // A drop-down without a picture of its own: a white box with its chosen option and an arrow.
+  // A drop-down without a picture of its own: a white box with its chosen option on one line
+  // (cut short where it is too long) and an arrow.
   void DrawDropdown(const SceneObject& object, const RectTransform& rt, const Dropdown& dropdown) {
     const ScreenRect r = rt.Rect();
     const float alpha = GroupAlpha(object);
@@ -425,10 +432,20 @@ class InterfacePass {
     Text label;
     label.fontSize = r.height / rt.ScaleFactor() * 0.5f;
     label.color = {0.16f, 0.18f, 0.24f, 1};
-    const std::string shown =
+    label.alignment = Text::Alignment::Left;
+    label.ellipsis = true;
+    const std::string& shown =
         dropdown
             .options[std::clamp(dropdown.value, 0, static_cast<int>(dropdown.options.size()) - 1)];
-    DrawText(rt, label, shown + "  \u25BE", alpha);
+    const float inset = r.height * 0.3f, arrowWidth = r.height * 0.6f;
+    DrawText(rt,
+             ScreenRect{r.x + inset, r.y, std::max(0.0f, r.width - inset - arrowWidth), r.height},
+             label, shown, alpha);
+    Text arrow;
+    arrow.fontSize = label.fontSize;
+    arrow.color = label.color;
+    DrawText(rt, ScreenRect{r.x + r.width - arrowWidth, r.y, arrowWidth * 0.8f, r.height}, arrow,
+             dropdown.IsExpanded() ? "\u25B4" : "\u25BE", alpha);
   }
 
   RenderContext& context;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "src/core/clear_canvas_manager.h"
@@ -90,8 +91,10 @@ TEST_F(DebugScreen, ThePanelShowsTheSwitchesAndStageAndApplyLoadsTheChosenStage)
   EXPECT_TRUE(debug->hideConfettiToggle->isOn);
 
   Tap(debug->screenDelayToggle.Get());
-  Tap(debug->stageNumDd.Get());  // steps round to the first option
-  Tap(debug->stageNumDd.Get());
+  Tap(debug->stageNumDd.Get());  // opens the list of stages
+  ASSERT_TRUE(debug->stageNumDd->IsExpanded());
+  Tap(debug->stageNumDd->RowOf(0)->GetComponent<engine::RectTransform>());
+  EXPECT_FALSE(debug->stageNumDd->IsExpanded());
   EXPECT_EQ(debug->stageNumDd->value, 0);
   const size_t saves = Events("save").size();
   Tap(debug->applyButton.Get());
@@ -188,6 +191,25 @@ TEST_F(DebugScreen, TheRKeyDoesNotReloadTheStartUpSceneWhoseObjectsLiveOn) {
   EXPECT_EQ(engine->FindComponents<DebugCanvasManager>(true).size(), 1u);
   Seconds(3.1);
   EXPECT_EQ(Events("scene_loaded").size(), 2u);  // the splash still hands over to stage 1
+}
+
+TEST_F(DebugScreen, TheStageListPicksTheStageBeforeInOneTapOnItsRow) {
+  UseStages(4);
+  Run();
+  StageTransManager::i().CurrentStageNum(3);
+  StageTransManager::i().ReLoadStage();
+  Frames(2);
+  Tap(debug->debugButton.Get());
+  Tap(debug->stageNumDd.Get());
+  const engine::SceneObject* second = debug->stageNumDd->RowOf(1);
+  ASSERT_NE(second, nullptr);
+  Tap(second->GetComponent<engine::RectTransform>());
+  EXPECT_EQ(debug->stageNumDd->value, 1);
+  EXPECT_TRUE(PanelShown()) << "the choice waits for apply";
+  Tap(debug->applyButton.Get());
+  Frames(1);
+  EXPECT_EQ(Events("scene_loaded").back()["index"], 2);
+  EXPECT_EQ(StageTransManager::i().currentStageNum, 2);
 }
 
 }  // namespace
