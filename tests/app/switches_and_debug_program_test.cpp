@@ -20,6 +20,8 @@ constexpr Place kVibrationSwitch{250 / 1242.0, 2038 / 2208.0};
 constexpr Place kDebugClear{174 / 1242.0, 1728 / 2208.0};
 constexpr Place kDebugOpen{1068 / 1242.0, 1728 / 2208.0};
 constexpr Place kStageList{821 / 1242.0, 984 / 2208.0};
+// The second row of the open stage list, two rows of the box's height below its middle.
+constexpr Place kSecondStageInList{821 / 1242.0, 784 / 2208.0};
 constexpr Place kWipeToggle{951 / 1242.0, 1124 / 2208.0};
 constexpr Place kApply{321 / 1242.0, 729 / 2208.0};
 
@@ -123,12 +125,13 @@ TEST_F(ProgramRuns, TheDebugScreenTakesClicksOnlyInDevelopmentRuns) {
 }
 
 TEST_F(ProgramRuns, TheDebugPanelJumpsToAChosenStageAndWipesTheStore) {
-  const std::string script = Click(4, kDebugOpen) + Click(4.3, kStageList) + Click(4.6, kApply) +
+  const std::string script = Click(4, kDebugOpen) + Click(4.2, kStageList) +
+                             Click(4.4, kSecondStageInList) + Click(4.6, kApply) +
                              Click(5.5, kDebugOpen) + Click(5.8, kWipeToggle) + Click(6.1, kApply);
   const auto lines = Run(script, "--development --seconds 6.5");
   const auto loads = Of(lines, "scene_loaded", 4);
   ASSERT_EQ(loads.size(), 2u);
-  EXPECT_EQ(loads[0]["index"], 2);  // the list steps from stage 1 to stage 2
+  EXPECT_EQ(loads[0]["index"], 2);  // stage 2 picked from the list
   EXPECT_EQ(loads[1]["index"], 2);
   EXPECT_EQ(StoredRecord(), nlohmann::json());
 }
