@@ -14,7 +14,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 20
 # Tests that open a real window: one at a time under Xvfb, as software GL clients sharing one
 # virtual display can stall each other.
-WINDOW_TESTS = ^(WindowRun|InterfaceCover)\.
+WINDOW_TESTS = ^(WindowRun|InterfaceCover|SpritePicture)\.
 
 .PHONY: run test build setup setup-web web web-test bench-web demo bench clean fuzz fuzz-build
 

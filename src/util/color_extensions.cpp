@@ -1,6 +1,7 @@
 #include "src/util/color_extensions.h"
 
 #include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 
@@ -18,6 +19,9 @@ void ColorExtensions::SetAlpha(engine::Image& self, float a) {
   WithAlpha(self.color, a);
 }
 void ColorExtensions::SetAlpha(engine::Material& self, float a) {
+  WithAlpha(self.color, a);
+}
+void ColorExtensions::SetAlpha(engine::SpriteRenderer& self, float a) {
   WithAlpha(self.color, a);
 }
 void ColorExtensions::SetAlpha(engine::Text& self, float a) {

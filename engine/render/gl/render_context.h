@@ -3,6 +3,7 @@
 // caches, and the size of the frame being drawn. Programs and buffers are made when a frame first
 // draws with them.
 #include <cstddef>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/gl/gl_api.h"
@@ -14,10 +15,20 @@
 
 namespace engine {
 
+class Camera;
+class SpriteRenderer;
+
 // Vertices streamed for lines, trails and particles.
 struct SceneVertex {
   float x, y, z;
   float nx, ny, nz;
+  float r, g, b, a;
+};
+
+// Vertices streamed for pictures in the world.
+struct SpriteVertex {
+  float x, y, z;
+  float u, v;
   float r, g, b, a;
 };
 
@@ -49,6 +60,12 @@ struct RenderContext {
                         {{2, GL_FLOAT, offsetof(UiDrawVertex, x)},
                          {2, GL_FLOAT, offsetof(UiDrawVertex, u)},
                          {4, GL_UNSIGNED_BYTE, offsetof(UiDrawVertex, r)}}};
+  LazyProgram sprite{
+      shaders::kSpriteVertex, shaders::kSpriteFragment, {"aPosition", "aUv", "aColor"}};
+  StreamBuffer spriteStream{sizeof(SpriteVertex),
+                            {{3, GL_FLOAT, offsetof(SpriteVertex, x)},
+                             {2, GL_FLOAT, offsetof(SpriteVertex, u)},
+                             {4, GL_FLOAT, offsetof(SpriteVertex, r)}}};
   MeshCache meshes;
   SpriteCache sprites;
   TextCache texts;
@@ -64,6 +81,9 @@ struct RenderContext {
 };
 
 void DrawCameras(RenderContext& context);
+// The sprites one camera draws, see-through, far to near; called within the camera's pass.
+void DrawSprites(RenderContext& context, const Camera& camera,
+                 const std::vector<SpriteRenderer*>& sprites);
 void DrawInterface(RenderContext& context);
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/trail_renderer.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ struct Drawables {
   std::vector<LineRenderer*> lines;
   std::vector<TrailRenderer*> trails;
   std::vector<ParticleSystem*> particles;
+  std::vector<SpriteRenderer*> sprites;
 };
 
 template <class T>
@@ -326,6 +328,7 @@ void DrawCameras(RenderContext& context) {
   Collect(engine, d.lines);
   Collect(engine, d.trails);
   Collect(engine, d.particles);
+  Collect(engine, d.sprites);
   const LightSetup light = FindLight(engine);
 
   gl.Enable(GL_BLEND);
@@ -338,6 +341,9 @@ void DrawCameras(RenderContext& context) {
     pass.Clear();
     pass.DrawMeshes(d.meshes);
     pass.DrawStreams(d);
+    // Last: it uses a program of its own, and the pass keeps its program in use.
+    if (!d.sprites.empty())
+      DrawSprites(context, *camera, d.sprites);
   }
   gl.Disable(GL_CULL_FACE);
   gl.Disable(GL_DEPTH_TEST);

@@ -112,4 +112,31 @@ void main() {
 }
 )";
 
+// Pictures in the world: a textured, tinted quad; fully clear texels leave the depth alone.
+inline constexpr const char* kSpriteVertex = R"(in vec3 aPosition;
+in vec2 aUv;
+in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kSpriteFragment = R"(in vec2 vUv;
+in vec4 vColor;
+uniform int uTextured;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+  vec4 color = vColor;
+  if (uTextured == 1) color *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+  if (color.a < 0.004) discard;
+  fragColor = color;
+}
+)";
+
 }  // namespace engine::shaders

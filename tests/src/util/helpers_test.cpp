@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/material.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -107,6 +108,10 @@ TEST_F(Helpers, SetAlphaStoresTheValueUnclampedAndKeepsTheColour) {
   auto& world = object.AddComponent<engine::WorldLabel>();
   ColorExtensions::SetAlpha(world, 0);
   EXPECT_EQ(world.color, (engine::Color{1, 1, 1, 0}));
+  auto& sprite = engine.CreateObject("Sign").AddComponent<engine::SpriteRenderer>();
+  sprite.color = {0.5f, 0.6f, 0.7f, 0.8f};
+  ColorExtensions::SetAlpha(sprite, 2);
+  EXPECT_EQ(sprite.color, (engine::Color{0.5f, 0.6f, 0.7f, 2}));
 }
 
 TEST_F(Helpers, DistanceFromZeroIsTheLength) {
