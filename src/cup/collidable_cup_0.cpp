@@ -7,6 +7,7 @@
 #include "engine/reactive/step_countdown.h"
 #include "engine/tween/tweens.h"
 #include "src/core/settings_assets.h"
+#include "src/cup/stuck_ball_fail.h"
 
 void CollidableCup_0::Prepare(const PrepareData& prepareData) {
   _onPrepare.Call(prepareData);
@@ -68,6 +69,14 @@ void CollidableCup_0::Shot(IShotter& shotter) {
     wasShot = true;
   _onCollide.Call();
   shotter.Shot(record);
+  // A waiting cup's throw without a tap keeps the ball in play: it will land and be thrown
+  // again, however little it moved.
+  if (!wasShot) {
+    if (auto* ball = dynamic_cast<engine::Component*>(&shotter)) {
+      if (auto* stuck = ball->Object().GetComponent<StuckBallFail>())
+        stuck->HeldInPlay();
+    }
+  }
 }
 
 void CollidableCup_0::Pulse() {

@@ -10,6 +10,11 @@ void StuckBallFail::OnCreated() {
   anchor = GetTransform().Position();
 }
 
+void StuckBallFail::HeldInPlay() {
+  anchor = GetTransform().Position();
+  stayed = 0;
+}
+
 void StuckBallFail::OnPhysicsStep() {
   if (Variables::gameState != GameState::Game)
     return;

@@ -71,10 +71,11 @@ struct CupScene {
 
   // `cups` generated cups every 2 units along -z from (0, 1, 0), then the goal; the ball resting
   // `ballHeight` above the first cup, held still until let go.
-  explicit CupScene(int cups = 3, float ballHeight = 1.25f, bool withCircle = true) {
+  explicit CupScene(int cups = 3, float ballHeight = 1.25f, bool withCircle = true,
+                    bool cupsWait = false) {
     ResetSingletons();
     engine.GetSystem<engine::PhysicsWorld>().SetGravity({0, -10, 0});
-    cupTemplate.description = CupDescription();
+    cupTemplate.description = CupDescription(cupsWait);
     goalTemplate.description = nlohmann::json::parse(R"({"name": "Goal"})");
     engine.BeginCreationBatch();
     tap = &engine.CreateObject("Tap").AddComponent<TapManager>();

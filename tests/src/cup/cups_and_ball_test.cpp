@@ -1,6 +1,8 @@
 // The cups and their row, the cup-level ball, the goal cup and the ground.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "cup_scene.h"
 #include "src/core/variables.h"
 #include "src/cup/goal_cup.h"
@@ -287,6 +289,38 @@ TEST(CupTap, ListenersRunPerRegistrationAndTheReceiverIsFoundAgainWhenReplaced) 
   EXPECT_EQ(TapManager::i(), nullptr);
   auto& second = engine.CreateObject("Tap2").AddComponent<TapManager>();
   EXPECT_EQ(TapManager::i(), &second);
+}
+
+// A cup that waits for the tap hops the ball in place until it comes: the ball hardly moves, yet
+// it is in play, and a tap then throws it on to the next cup.
+TEST(CupEnd, ABallHoppedByAWaitingCupIsNeverFailedAsStuckAndATapPlaysOn) {
+  CupScene scene(3, 1.25f, true, /*cupsWait=*/true);
+  scene.Cup(0).defaultShotData.shotVector = {0, 3, 0};
+  scene.ball->Object().AddComponent<StuckBallFail>();
+  Variables::gameState = GameState::Game;
+  scene.LetGo();
+  scene.Step(200);  // 4 s: more than twice the stuck ball's 1.5 s
+  EXPECT_EQ(Variables::gameState.Get(), GameState::Game);
+  EXPECT_GE(scene.ball->thrown.size(), 4u) << "the cup kept hopping the ball";
+  EXPECT_FALSE(scene.Cup(0).WasShot());
+  EXPECT_LT(std::abs(scene.ball->GetTransform().Position().z), 0.3f);
+
+  // The next time the ring closes, a tap.
+  for (int i = 0; i < 100 && !(scene.manager->IsTappable() &&
+                               scene.circle->m_elapedTime > scene.circle->m_duration - 0.1f);
+       ++i) {
+    scene.Step();
+  }
+  ASSERT_TRUE(scene.manager->IsTappable());
+  const size_t throws = scene.ball->thrown.size();
+  scene.manager->OnTapped();
+  for (int i = 0; i < 20 && scene.ball->thrown.size() == throws; ++i)
+    scene.Step();
+  ASSERT_EQ(scene.ball->thrown.size(), throws + 1);
+  EXPECT_TRUE(scene.Cup(0).WasShot());
+  EXPECT_EQ(scene.manager->Count(), 1);
+  EXPECT_LT(scene.ball->after.back().z, -1) << "thrown on along the row";
+  EXPECT_EQ(Variables::gameState.Get(), GameState::Game);
 }
 
 }  // namespace
