@@ -16,7 +16,11 @@ FUZZ_TEST_SECONDS ?= 20
 # virtual display can stall each other.
 WINDOW_TESTS = ^(WindowRun|InterfaceCover|SpritePicture)\.
 
-.PHONY: run test build setup setup-web web web-test bench-web demo bench clean fuzz fuzz-build
+# Where `make install` puts the game (DESTDIR=DIR installs under DIR as a packager does).
+PREFIX ?= /usr/local
+
+.PHONY: run test build setup setup-web web web-test bench-web demo bench clean fuzz fuzz-build \
+  install package
 
 setup:
 	@bash scripts/setup.sh
@@ -40,6 +44,14 @@ web-test: web
 bench-web: web
 	bash tests/web/run.sh $(WEB_CACHE) $(WEB_BUILD)/site --driver-only
 	NODE_PATH=$(WEB_CACHE)/node/node_modules node bench/web/startup.js $(WEB_BUILD)/site
+
+# The program, its assets, the menu entry, its icons and the software centre's description.
+install: build
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) --strip
+
+# A Debian package of the same, in $(BUILD)/package/.
+package: build
+	cd $(BUILD) && cpack --config CPackConfig.cmake -B package
 
 run: build
 	./$(BUILD)/app/stadium $(ARGS)

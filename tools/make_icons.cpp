@@ -1,13 +1,17 @@
 // Draws the interface's small pictures: the sound and vibration switches, each on and off (the
 // off one greyed and crossed out), the coin, and the tutorial's pointing hand, saved as PNGs with
-// transparency.
+// transparency. With --app, the game's own icon instead: at the sizes a desktop's menu and a
+// phone's home screen ask for, a full-bleed one for masks, and the page's favicon.
 //
 //   make_icons OUTPUT_FOLDER
+//   make_icons --app OUTPUT_FOLDER
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,7 @@
 
 namespace {
 
+// Every picture is drawn on a square of this many units, whatever its size in pixels.
 constexpr int kSize = 256;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -29,19 +34,22 @@ Rgba Hex(std::uint32_t v, double a = 1) {
 
 using Shape = std::function<bool(double x, double y)>;
 
-// Pixels in image order (y down), straight alpha.
+// Pixels in image order (y down), straight alpha; `size` pixels a side.
 class Picture {
  public:
-  Picture() : pixels(static_cast<size_t>(kSize) * kSize, Rgba{0, 0, 0, 0}) {}
+  explicit Picture(int size = kSize)
+      : size(size), pixels(static_cast<size_t>(size) * size, Rgba{0, 0, 0, 0}) {}
 
-  // Covers `shape` with `color`, each pixel by the share of 4 x 4 samples inside it.
+  // Covers `shape` (in units of the kSize square) with `color`, each pixel by the share of
+  // 4 x 4 samples inside it.
   void Fill(const Shape& shape, const Rgba& color) {
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
+    const double unit = static_cast<double>(kSize) / size;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
         int inside = 0;
         for (int sy = 0; sy < 4; ++sy) {
           for (int sx = 0; sx < 4; ++sx)
-            inside += shape(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
+            inside += shape((x + (sx + 0.5) / 4) * unit, (y + (sy + 0.5) / 4) * unit);
         }
         if (inside > 0)
           Over(At(x, y), color, color.a * inside / 16.0);
@@ -50,13 +58,13 @@ class Picture {
   }
 
   bool Save(const std::string& file) const {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s)
       return false;
-    for (int y = 0; y < kSize; ++y) {
+    for (int y = 0; y < size; ++y) {
       auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-      for (int x = 0; x < kSize; ++x) {
-        const Rgba& c = pixels[static_cast<size_t>(y) * kSize + x];
+      for (int x = 0; x < size; ++x) {
+        const Rgba& c = pixels[static_cast<size_t>(y) * size + x];
         const double channel[4] = {c.r, c.g, c.b, c.a};
         for (int k = 0; k < 4; ++k)
           row[x * 4 + k] =
@@ -69,7 +77,7 @@ class Picture {
   }
 
  private:
-  Rgba& At(int x, int y) { return pixels[static_cast<size_t>(y) * kSize + x]; }
+  Rgba& At(int x, int y) { return pixels[static_cast<size_t>(y) * size + x]; }
   static void Over(Rgba& dst, const Rgba& src, double a) {
     const double outA = a + dst.a * (1 - a);
     if (outA <= 0)
@@ -77,6 +85,7 @@ class Picture {
     auto mix = [&](double s, double d) { return (s * a + d * dst.a * (1 - a)) / outA; };
     dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), outA};
   }
+  int size;
   std::vector<Rgba> pixels;
 };
 
@@ -216,11 +225,121 @@ void Hand(Picture& p) {
   p.Fill(RoundedBox(98, 226, 186, 248, 5), Hex(0x2e6bd9));
 }
 
+Shape Both(Shape a, Shape b) {
+  return [=](double x, double y) { return a(x, y) && b(x, y); };
+}
+
+// A regular pentagon around (cx, cy), a corner pointing `towards` degrees (-90 up).
+Shape Pentagon(double cx, double cy, double r, double towards) {
+  std::vector<std::pair<double, double>> corners;
+  for (int k = 0; k < 5; ++k) {
+    const double a = (towards + 72 * k) * kPi / 180;
+    corners.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+  }
+  return Polygon(std::move(corners));
+}
+
+// The game's icon: a ball curling in over a striped pitch. `rounded` gives the desktop's and the
+// page's rounded square; without it the pitch fills the square, its ball inside the middle 80 %
+// that a phone's icon mask keeps.
+void AppIcon(Picture& p, bool rounded) {
+  const Shape field = rounded ? RoundedBox(8, 8, 248, 248, 54) : RoundedBox(0, 0, 256, 256, 0);
+  p.Fill(field, Hex(0x2b8a3e));
+  const Shape stripes = [](double x, double y) { return std::fmod(x + y + 512, 64) < 32; };
+  p.Fill(Both(field, stripes), Hex(0x37a34a));
+  // The curl the ball came along, thinning and fading away from it.
+  for (int k = 0; k < 12; ++k)
+    p.Fill(Arc(36, 56, 150, 20 - 1.2 * k, 52 + 4 * k, 2), Hex(0xffffff, 0.9 - 0.06 * k));
+  const double cx = 150, cy = 108, r = 64;
+  const Rgba ink = Hex(0x1c2433);
+  p.Fill(Disc(cx + 4, cy + 8, r + 6), Hex(0x000000, 0.22));  // its shadow on the grass
+  p.Fill(Disc(cx, cy, r + 5), ink);
+  p.Fill(Disc(cx, cy, r), Hex(0xffffff));
+  const Shape ball = Disc(cx, cy, r);
+  for (int k = 0; k < 5; ++k) {
+    const double a = (-90 + 72 * k) * kPi / 180;
+    p.Fill(Segment(cx + 22 * std::cos(a), cy + 22 * std::sin(a), cx + 58 * std::cos(a),
+                   cy + 58 * std::sin(a), 5),
+           ink);
+    p.Fill(
+        Both(ball, Pentagon(cx + 72 * std::cos(a), cy + 72 * std::sin(a), 22, -90 + 72 * k + 36)),
+        ink);
+  }
+  p.Fill(Pentagon(cx, cy, 24, -90), ink);
+}
+
+// The icons a desktop's menu, a phone's home screen and the page's tab show.
+int MakeAppIcons(const std::string& folder) {
+  const auto save = [&](const Picture& picture, const std::string& name) {
+    const std::string file = folder + "/" + name;
+    if (picture.Save(file))
+      return true;
+    std::fprintf(stderr, "make_icons: cannot write %s: %s\n", file.c_str(), IMG_GetError());
+    return false;
+  };
+  for (const int size : {48, 64, 128, 192, 256, 512}) {
+    Picture picture(size);
+    AppIcon(picture, true);
+    if (!save(picture, "stadium-" + std::to_string(size) + ".png"))
+      return 1;
+  }
+  Picture maskable(512);
+  AppIcon(maskable, false);
+  if (!save(maskable, "stadium-maskable-512.png"))
+    return 1;
+  // favicon.ico: a directory of PNG pictures at the sizes a tab and a bookmark use.
+  std::vector<std::string> pngs;
+  const int icoSizes[] = {16, 32, 48};
+  for (const int size : icoSizes) {
+    Picture picture(size);
+    AppIcon(picture, true);
+    const std::string name = ".favicon-" + std::to_string(size) + ".png";
+    if (!save(picture, name))
+      return 1;
+    std::ifstream in(folder + "/" + name, std::ios::binary);
+    pngs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::remove((folder + "/" + name).c_str());
+  }
+  std::string ico;
+  const auto put16 = [&](unsigned v) {
+    ico += static_cast<char>(v & 255), ico += static_cast<char>(v >> 8);
+  };
+  const auto put32 = [&](std::size_t v) {
+    put16(static_cast<unsigned>(v & 0xffff));
+    put16(static_cast<unsigned>(v >> 16));
+  };
+  put16(0);
+  put16(1);  // an icon
+  put16(static_cast<unsigned>(pngs.size()));
+  std::size_t offset = 6 + 16 * pngs.size();
+  for (std::size_t k = 0; k < pngs.size(); ++k) {
+    ico += static_cast<char>(icoSizes[k]);
+    ico += static_cast<char>(icoSizes[k]);
+    ico += std::string(2, '\0');  // no palette, reserved
+    put16(1);                     // colour planes
+    put16(32);                    // bits per pixel
+    put32(pngs[k].size());
+    put32(offset);
+    offset += pngs[k].size();
+  }
+  for (const std::string& png : pngs)
+    ico += png;
+  std::ofstream out(folder + "/favicon.ico", std::ios::binary);
+  out << ico;
+  if (!out.flush()) {
+    std::fprintf(stderr, "make_icons: cannot write %s/favicon.ico\n", folder.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--app")
+    return MakeAppIcons(argv[2]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_icons OUTPUT_FOLDER\n");
+    std::fprintf(stderr, "usage: make_icons OUTPUT_FOLDER | make_icons --app OUTPUT_FOLDER\n");
     return 2;
   }
   const std::string folder = argv[1];

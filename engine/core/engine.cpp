@@ -14,11 +14,13 @@ Engine* currentEngine = nullptr;
 std::string DefaultAssetsDir() {
   namespace fs = std::filesystem;
   std::error_code ec;
-  // Next to the executable first (an installed game), then the source tree's.
+  // Next to the executable first, then where an installed game keeps them under its own prefix
+  // (wherever that tree was put), then the source tree's.
   const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     for (const fs::path& candidate :
-         {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"}) {
+         {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets",
+          exe.parent_path() / STADIUM_INSTALLED_ASSETS}) {
       if (fs::is_directory(candidate / "scenes", ec))
         return candidate.string();
     }

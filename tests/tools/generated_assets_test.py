@@ -1,7 +1,8 @@
 """Every generated asset is what its program makes now: the figure rig, clips, controllers and
 figure templates (tools/anim/make_animation_data.py), the sound effects (make_sounds), the title
-picture (make_title) and the interface's small pictures (make_icons) are made again into a temporary folder and compared byte for byte with
-the committed files. The programs are deterministic (fixed seeds, no clocks), so any difference
+picture (make_title), the interface's small pictures (make_icons) and the game's own icons
+(make_icons --app, app/icons/) are made again into a temporary folder and compared byte for byte
+with the committed files. The programs are deterministic (fixed seeds, no clocks), so any difference
 means a program was changed without its output, or an output was edited by hand.
 
   generated_assets_test.py SOURCE_DIR MAKE_SOUNDS MAKE_TITLE MAKE_ICONS
@@ -79,6 +80,23 @@ def main():
                 problems.append(f"assets/{f}: made but not committed")
             elif not filecmp.cmp(committed, os.path.join(made, f), shallow=False):
                 problems.append(f"assets/{f}: differs from what its program makes now")
+        # The game's icons are not assets the game reads; app/icons/ is make_icons --app's whole.
+        icons = os.path.join(work, "icons")
+        committed_icons = os.path.join(source, "app", "icons")
+        os.makedirs(icons)
+        result = subprocess.run([make_icons, "--app", icons], capture_output=True, text=True)
+        if result.returncode != 0:
+            problems.append(f"make_icons --app failed ({result.returncode}): {result.stderr.strip()}")
+        made_icons, kept_icons = files_under(icons), files_under(committed_icons)
+        problems += [f"app/icons/{f}: committed but no program makes it"
+                     for f in sorted(kept_icons - made_icons)]
+        for f in sorted(made_icons):
+            committed = os.path.join(committed_icons, f)
+            if not os.path.isfile(committed):
+                problems.append(f"app/icons/{f}: made but not committed")
+            elif not filecmp.cmp(committed, os.path.join(icons, f), shallow=False):
+                problems.append(f"app/icons/{f}: differs from what its program makes now")
+        compared += [os.path.join("icons", f) for f in sorted(made_icons)]
     finally:
         shutil.rmtree(work, ignore_errors=True)
     for p in problems:
