@@ -12,6 +12,7 @@
 #include "src/core/settings_assets.h"
 #include "src/core/stage_trans_manager.h"
 #include "src/core/variables.h"
+#include "src/ui/clear_coin_reward.h"
 
 namespace {
 
@@ -58,8 +59,12 @@ void DebugCanvasManager::OnOpen() {
 }
 
 void DebugCanvasManager::OnClickClearButton() {
-  if (Variables::screenState == ScreenState::Game)
-    Variables::screenState = ScreenState::Clear;
+  if (Variables::screenState != ScreenState::Game)
+    return;
+  // A tester's forced clear shows the clear screen but earns nothing for the stored record.
+  for (ClearCoinReward* reward : GetEngine().FindComponents<ClearCoinReward>(true))
+    reward->WithholdThisClear();
+  Variables::screenState = ScreenState::Clear;
 }
 
 void DebugCanvasManager::OnClickFailButton() {

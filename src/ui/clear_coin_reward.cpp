@@ -14,7 +14,8 @@ void ClearCoinReward::OnActivated() {
   if (Variables::screenState != ScreenState::Clear)
     return;
   const CoinSettingSO* settings = CoinSettingSO::Instance();
-  const int coins = settings ? settings->clearRewardCoins : 0;
+  const int coins = withheld ? 0 : settings ? settings->clearRewardCoins : 0;
+  withheld = false;
   if (rewardText)
     rewardText->text = "+" + std::to_string(coins);
   if (coins <= 0)

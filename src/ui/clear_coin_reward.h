@@ -27,7 +27,10 @@ class ClearCoinReward : public engine::Component {
 
   // The reward's object is the clear screen's: shown means the clear screen has come up.
   void OnActivated() override;
+  // The coming clear was forced from the debug screen: it shows "+0" and awards nothing.
+  void WithholdThisClear() { withheld = true; }
 
  private:
   void Arrived(int coins);
+  bool withheld = false;
 };

@@ -7,7 +7,9 @@
 #include "engine/ui/selectable.h"
 #include "src/core/clear_canvas_manager.h"
 #include "src/core/debug_canvas_manager.h"
+#include "src/core/save_data.h"
 #include "src/core/settings_assets.h"
+#include "src/ui/clear_coin_reward.h"
 #include "support/player_fixture.h"
 
 using namespace testing_support;
@@ -210,6 +212,23 @@ TEST_F(DebugScreen, TheStageListPicksTheStageBeforeInOneTapOnItsRow) {
   Frames(1);
   EXPECT_EQ(Events("scene_loaded").back()["index"], 2);
   EXPECT_EQ(StageTransManager::i().currentStageNum, 2);
+}
+
+TEST_F(DebugScreen, AForcedClearAwardsNoCoinsAndTheNextRealClearDoes) {
+  UseStages(2);
+  Run();
+  const int before = SaveData::i().coinCount;
+  Tap(debug->clearButton.Get());
+  Seconds(4);  // the clear screen shows and any coin would have flown
+  EXPECT_EQ(SaveData::i().coinCount, before);
+  const auto stored = StoredRecord();
+  EXPECT_TRUE(stored.is_null() || stored["coinCount"] == before);
+
+  ClearCanvasManager::i->OnClickNextButton();
+  Frames(2);
+  Variables::screenState = ScreenState::Clear;  // as the stage's own goal would
+  Seconds(4);
+  EXPECT_EQ(SaveData::i().coinCount, before + CoinSettingSO::Instance()->clearRewardCoins);
 }
 
 }  // namespace
