@@ -204,6 +204,14 @@ int RunGame(const RunOptions& givenOptions) {
                  "--data-dir)\n";
     return 1;
   }
+  // Without a lock another window could write the folder too, and one of the two would lose
+  // what it won; a headless run goes on and says, as it saves, that it cannot.
+  if (const std::string problem = engine.GetPreferences().LockProblem();
+      !problem.empty() && !options.headless) {
+    std::cerr << "stadium: the data folder " << options.dataDir << " cannot be locked against "
+              << "another run of the game (" << problem << "); give another --data-dir\n";
+    return 1;
+  }
 
   // Read once the data folder is held: a script may be a pipe that takes its time.
   engine::InputScript script;

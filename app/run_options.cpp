@@ -42,8 +42,9 @@ std::optional<std::string> DataFolderFile(const std::string& path, const std::st
   namespace fs = std::filesystem;
   std::error_code error;
   const fs::path given = fs::weakly_canonical(path, error);
-  for (const char* name : {engine::Preferences::kFileName, engine::Preferences::kLockFileName,
-                           engine::AppEventsSystem::kLogFileName}) {
+  for (const char* name :
+       {engine::Preferences::kFileName, engine::Preferences::kLockFileName,
+        engine::Preferences::kOwnerFileName, engine::AppEventsSystem::kLogFileName}) {
     const fs::path kept = fs::path(dataDir) / name;
     std::error_code keptError;
     const fs::path keptCanonical = fs::weakly_canonical(kept, keptError);

@@ -8,7 +8,7 @@ packages=(
   libbullet-dev libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   libglm-dev nlohmann-json3-dev libcli11-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri libglx-mesa0 python3
+  xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 strace
   clang libclang-rt-dev
 )
 # `setup.sh web`: also what the browser build and its test need (the compiler, and a browser to

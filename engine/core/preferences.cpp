@@ -106,35 +106,23 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
   return true;
 }
 
-Preferences::Preferences(Log& log, std::string folderPath) : log(log), folder(folderPath) {
+Preferences::Preferences(Log& log, std::string folderPath)
+    : log(log),
+      folder(folderPath),
+      lock((fs::path(folder) / kLockFileName).string(),
+           (fs::path(folder) / kOwnerFileName).string()) {
   if (folder.empty())
     return;
   filePath = (fs::path(folder) / kFileName).string();
   TakeLock();
 }
 
-Preferences::~Preferences() {
-  if (lockFile >= 0)
-    ::close(lockFile);  // releases the lock
-}
+Preferences::~Preferences() = default;
 
 void Preferences::TakeLock() {
   std::error_code ec;
   fs::create_directories(folder, ec);
-  const std::string lockPath = (fs::path(folder) / kLockFileName).string();
-  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0)
-    fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only folder
-  if (fd < 0)
-    return;  // no lock to be had here; saving will say what is wrong with the folder
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-    lockFile = fd;
-    lock = LockState::Held;
-    return;
-  }
-  if (errno == EWOULDBLOCK)
-    lock = LockState::HeldElsewhere;
-  ::close(fd);
+  lock.Take();
 }
 
 nlohmann::json& Preferences::Values() const {
@@ -160,12 +148,12 @@ void Preferences::RemoveUnfinishedSaves() {
 void Preferences::Load() {
   if (filePath.empty())
     return;
-  if (lock == LockState::HeldElsewhere) {
+  if (InUseElsewhere()) {
     log.Warning(folder +
                 ": the data folder is in use by another run; this run reads it but keeps its "
                 "changes in memory only");
   }
-  if (lock == LockState::Held)
+  if (lock.GetState() == FolderLock::State::Held)
     RemoveUnfinishedSaves();
   std::error_code ec;
   if (!fs::exists(filePath, ec))
@@ -205,8 +193,8 @@ void Preferences::Load() {
     fileRead = true;
     return;
   }
-  if (lock == LockState::HeldElsewhere) {
-    // The file is the other run's to keep aside.
+  if (lock.GetState() != FolderLock::State::Held) {
+    // The file is the other run's to keep aside (or nobody's, with no lock to be had).
     keepOffFile = true;
     log.Warning(problem + "; starting with an empty store");
     return;
@@ -229,7 +217,7 @@ bool Preferences::KeepFileAside(const std::string& why) {
   Values();
   if (filePath.empty() || !fileRead)
     return true;
-  if (lock == LockState::HeldElsewhere) {
+  if (InUseElsewhere()) {
     log.Warning(filePath + ": " + why + "; the file is left as it is for the run that holds it");
     return true;
   }
@@ -298,7 +286,7 @@ bool Preferences::Save() {
     return true;
   const std::string text =
       Values().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  if (lock == LockState::HeldElsewhere)
+  if (InUseElsewhere())
     return false;
   if (keepOffFile) {
     log.Error(filePath +
@@ -313,15 +301,23 @@ bool Preferences::Save() {
     log.Error(filePath + ": could not save preferences (" + what + "); keeping them in memory");
     return false;
   };
-  if (lock == LockState::NotTaken) {
+  if (lock.GetState() != FolderLock::State::Held) {
     // The folder could not be locked before (it may not have existed): try again now.
     TakeLock();
-    if (lock == LockState::HeldElsewhere) {
+    if (InUseElsewhere()) {
       log.Warning(folder +
                   ": the data folder is now in use by another run; this run keeps its "
                   "changes in memory only");
       return false;
     }
+    if (lock.GetState() != FolderLock::State::Held)
+      return fail("no lock on the folder: " + lock.Problem());
+  }
+  if (!lock.StillHeld()) {
+    log.Warning(folder +
+                ": the data folder has been taken over by another run; this run keeps its "
+                "changes in memory only");
+    return false;
   }
   fs::create_directories(folder, ec);
   if (ec)

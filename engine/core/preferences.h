@@ -1,8 +1,9 @@
 #pragma once
 // The persistent key-value store: the player's data. It lives in one JSON file of a data folder
-// that one run at a time writes: the first store made on a folder takes an advisory lock on
-// preferences.lock there and holds it while it lives; a store made while another process (or
-// another store) holds it reads the file but never writes to the folder.
+// that one run at a time writes: the first store made on a folder takes its lock (see FolderLock:
+// a flock on preferences.lock, or where there is none the owner file preferences.owner) and
+// holds it while it lives; a store made while another process (or another store) holds it reads
+// the file but never writes to the folder, and neither does one that could take no lock at all.
 //
 // The file is always written whole to a temporary file of its own, flushed, renamed over the old
 // one and the folder synced, so a crash or a power cut leaves either the old or the new file. A
@@ -14,6 +15,8 @@
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/folder_lock.h"
 
 namespace engine {
 
@@ -52,19 +55,22 @@ class Preferences {
   bool KeepFileAside(const std::string& why);
 
   // Another process holds this store's data folder: this run must not write it.
-  bool InUseElsewhere() const { return lock == LockState::HeldElsewhere; }
+  bool InUseElsewhere() const { return lock.GetState() == FolderLock::State::HeldElsewhere; }
+  // No lock of any kind could be had on the folder, so nothing is written to it; why, or empty.
+  std::string LockProblem() const {
+    return lock.GetState() == FolderLock::State::Unavailable ? lock.Problem() : std::string();
+  }
 
   const std::string& FilePath() const { return filePath; }
   const std::string& Folder() const { return folder; }
 
   static constexpr const char* kFileName = "preferences.json";
   static constexpr const char* kLockFileName = "preferences.lock";
+  static constexpr const char* kOwnerFileName = "preferences.owner";
   // A store file larger than this is kept aside unread (a record takes a few hundred bytes).
   static constexpr std::uintmax_t kLargestFile = 16 << 20;
 
  private:
-  enum class LockState { NotTaken, Held, HeldElsewhere };
-
   void TakeLock();
   void Load();
   void RemoveUnfinishedSaves();
@@ -73,8 +79,7 @@ class Preferences {
   Log& log;
   std::string folder;
   std::string filePath;
-  LockState lock = LockState::NotTaken;
-  int lockFile = -1;
+  FolderLock lock;
   mutable bool loaded = false;
   bool keepOffFile = false;  // the file could not be read nor kept aside
   bool fileRead = false;     // fileText is what the file held

@@ -245,7 +245,8 @@ TEST_F(RecordFaults, AReadOnlyFolderAndAFullDiskKeepTheOldRecord) {
   const Case cases[] = {
       // Read-only even for root: a read-only bind mount.
       {"a read-only folder", "mount --bind \"$D\" \"$D\"; mount -o remount,bind,ro \"$D\"",
-       "could not save preferences (Read-only file system)"},
+       // (The lock file is not there yet, and cannot be made either: no lock, nor any save.)
+       "cannot be made (Read-only file system)"},
       // A small file system filled to the last byte.
       {"a full disk",
        "mount -t tmpfs -o size=64k tmpfs \"$D\"; cp \"$D.old\" \"$D/preferences.json\"; "
@@ -319,6 +320,41 @@ TEST_F(RecordFaults, ASecondRunOnTheSameFolderNeitherWritesItNorLosesTheFirstOne
   release.reset();
   EXPECT_EQ(StoredRecord(data), kCoinsRecord);
   EXPECT_EQ(Names(data), (std::vector<std::string>{"preferences.json", "preferences.lock"}));
+}
+
+TEST_F(RecordFaults, RunsOnAFolderWithoutFlockNeverWriteTogetherAndLoseNoCoins) {
+  // strace makes every flock fail as on a file system without locks (ENOLCK).
+  const std::string strace =
+      "strace -f -qq -o /dev/null -e trace=flock -e inject=flock:error=ENOLCK ";
+  if (std::system((strace + "true >/dev/null 2>&1").c_str()) != 0)
+    GTEST_SKIP() << "strace cannot inject faults here";
+  const fs::path data = dir / "data";
+  std::vector<std::thread> runs;
+  std::vector<ProgramRun> results(3);
+  for (size_t i = 0; i < results.size(); ++i) {
+    runs.emplace_back([&, i] {
+      results[i] = Stadium("--headless --autoplay --stages 3 --trace - --data-dir " + Quoted(data),
+                           false, strace);
+    });
+  }
+  for (std::thread& t : runs)
+    t.join();
+  // Each run clears 3 stages for 10 coins each. A run that found the folder free reads what the
+  // runs before it saved and adds its own; two at once would each save over the other.
+  int wrote = 0;
+  for (const ProgramRun& run : results) {
+    ASSERT_EQ(run.status, 0) << run.out;
+    const auto lines = Lines(run.out);
+    if (std::any_of(lines.begin(), lines.end(), [](const auto& l) { return l["ev"] == "save"; }))
+      ++wrote;
+    else
+      EXPECT_TRUE(Says(run, "in use by another run")) << run.out;
+  }
+  EXPECT_GE(wrote, 1);
+  const auto stored = StoredRecord(data);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(nlohmann::json::parse(*stored)["coinCount"].get<int>(), 30 * wrote);
+  EXPECT_FALSE(fs::exists(data / "preferences.owner"));
 }
 
 TEST_F(RecordFaults, KilledAtAnyMomentOfASaveTheStoreIsTheOldOrTheNewRecord) {

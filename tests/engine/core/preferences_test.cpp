@@ -204,6 +204,33 @@ TEST_F(PreferenceStore, ASecondStoreOnTheFolderReadsItButNeverWritesIt) {
   EXPECT_TRUE(first.Save());
 }
 
+TEST_F(PreferenceStore,
+       WithoutAFlockTheOwnerFileKeepsASecondStoreOffAndWithNoLockNothingIsWritten) {
+  // A lock file that cannot be opened stands for a file system without flock.
+  fs::create_symlink(dir.Path() / "nowhere" / "lock", dir.Path() / Preferences::kLockFileName);
+  {
+    Preferences first(log, dir.Path().string());
+    Preferences second(log, dir.Path().string());
+    EXPECT_FALSE(first.InUseElsewhere());
+    EXPECT_TRUE(second.InUseElsewhere());
+    first.SetInt("coins", 57);
+    second.SetInt("coins", 3);
+    EXPECT_TRUE(first.Save());
+    EXPECT_FALSE(second.Save());
+  }
+  EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("coins"), 57);
+
+  fs::create_symlink(dir.Path() / "nowhere" / "owner", dir.Path() / Preferences::kOwnerFileName);
+  Preferences unlocked(log, dir.Path().string());
+  EXPECT_NE(unlocked.LockProblem(), "");
+  unlocked.SetInt("coins", 0);
+  EXPECT_FALSE(unlocked.Save());
+  EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("coins"), 57);
+  const auto errors = capture.Texts(LogLevel::Error);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("no lock on the folder"), std::string::npos) << errors.back();
+}
+
 TEST_F(PreferenceStore, TheLockGoesWithTheStoreThatHeldIt) {
   { Preferences first(log, dir.Path().string()); }
   Preferences next(log, dir.Path().string());
