@@ -97,11 +97,14 @@ class RunControl : public engine::EngineSystem {
     } else if (recordingEnd && engine.GetClock().FrameCount() >= recordingEnd->first) {
       // A replayed recording ends where the recorded run did, and as it did.
       engine.RequestQuit(recordingEnd->second);
+    } else if (PausedForGood()) {
+      engine.RequestQuit(kPausedForGood);
     }
   }
 
   std::optional<double> limit;
   std::optional<std::pair<long long, std::string>> recordingEnd;  // its last frame, its reason
+  long long recordedFrames = 0;                                   // a replayed recording's frames
   static constexpr const char* kTraceFailed = "trace failed";
   static constexpr const char* kStartupRefused = "start-up scene refused";
   static constexpr const char* kSceneRefused = "scene refused";
@@ -113,6 +116,16 @@ class RunControl : public engine::EngineSystem {
   static constexpr double kResultScreenWait = 2.0;
   // Seconds a shown result screen runs on: the coin's flight (1 s) and the count-up (0.5 s).
   static constexpr double kScreenSettle = 1.6;
+  // Only the script brings back a game it paused: a headless run has no window, and a replay's
+  // window keeps its own going away from the game. Game time stands still meanwhile, so a pause
+  // with no resume to come would hold the run short of its limit for ever, whatever else the
+  // script still holds. A recording plays its frames out first (it may end paused).
+  bool PausedForGood() {
+    return (options.headless || !options.inputPath.empty()) && engine.IsPaused() &&
+           !engine.GetSystem<engine::InputSystem>().HasPending(engine::InputEvent::Kind::Resume) &&
+           engine.GetClock().FrameCount() >= recordedFrames;
+  }
+
   int results = 0;
   std::optional<double> lastResultAt;  // game time of the result that ends the run
   std::optional<double> lastScreenShownAt;
@@ -249,8 +262,9 @@ int RunGame(const RunOptions& givenOptions) {
   RunControl& run = *control;
   engine.AddSystem(std::move(control));
   run.limit = options.seconds;
+  run.recordedFrames = static_cast<long long>(script.frameTimes.size());
   if (script.endReason)
-    run.recordingEnd = {static_cast<long long>(script.frameTimes.size()), *script.endReason};
+    run.recordingEnd = {run.recordedFrames, *script.endReason};
   engine.LoadScene(0);
 #ifdef __EMSCRIPTEN__
   KeepDataInBrowserStorage(engine);
@@ -266,11 +280,6 @@ int RunGame(const RunOptions& givenOptions) {
     engine::ReplayFrames frames(script);
     while (!engine.QuitRequested()) {
       engine.Frame(frames.Next(engine, 1.0f / 60));
-      // Headless, only the script brings a paused game back, and game time stands still
-      // meanwhile: a pause it never ends would hold the run for ever, short of its limit. A
-      // recording ends at its own frame, as it did.
-      if (engine.IsPaused() && !input.HasPending() && !run.recordingEnd && !engine.QuitRequested())
-        engine.RequestQuit(kPausedForGood);
     }
     return session->WriteExit();
   }

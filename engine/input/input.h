@@ -2,6 +2,7 @@
 // The pointer (mouse or one touch) and keys, per frame. Events come from a window backend or a
 // replayed input script through Push(); at the start of each frame (BeginFrame) the events due
 // are applied, so every component of the frame sees the same pointer state.
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -43,6 +44,10 @@ class InputSystem : public EngineSystem {
 
   void Push(const InputEvent& event) { queue.push_back(event); }
   bool HasPending() const { return !queue.empty(); }
+  bool HasPending(InputEvent::Kind kind) const {
+    return std::any_of(queue.begin(), queue.end(),
+                       [kind](const InputEvent& e) { return e.kind == kind; });
+  }
 
   Vector2 PointerPosition() const { return pointer; }
   bool PointerDown() const { return downThisFrame; }  // went down this frame

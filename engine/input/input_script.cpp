@@ -1,7 +1,12 @@
 #include "engine/input/input_script.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <limits>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -17,6 +22,8 @@ std::span<const EnumName<InputEvent::Kind>> EnumNames(InputEvent::Kind) {
   };
   return names;
 }
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -96,11 +103,162 @@ bool ReadRecordLine(const nlohmann::json& json, const std::string& ev, InputScri
   return true;
 }
 
+// Reads a script line by line. Lines that carry a "frame" are due at that frame, so only the
+// others need be in time order.
+class ScriptParser {
+ public:
+  ScriptParser(const std::string& file, InputScript& script) : file(file), script(script) {}
+  bool Line(std::string_view line, int number, std::string& error);
+
+ private:
+  const std::string& file;
+  InputScript& script;
+  double lastTime = 0;  // of the last line without a frame
+};
+
+bool ScriptParser::Line(std::string_view line, int number, std::string& error) {
+  if (line.find_first_not_of(" \t\r") == std::string::npos)
+    return true;
+  const std::string where = file + ":" + std::to_string(number) + ": ";
+  if (line.size() > kLongestScriptLine) {
+    error = where + "a line longer than " + std::to_string(kLongestScriptLine) + " bytes";
+    return false;
+  }
+  nlohmann::json json;
+  if (!ParseJson(line, {file, number}, json, error))
+    return false;
+  if (!json.is_object()) {
+    error = where + "not a JSON object";
+    return false;
+  }
+  if (!json.contains("t") || !json["t"].is_number() || json["t"].get<double>() < 0) {
+    error = where + "\"t\" must be a number of seconds, 0 or more";
+    return false;
+  }
+  InputEvent e;
+  e.time = json["t"].get<double>();
+  if (!json.contains("frame")) {
+    if (e.time < lastTime) {
+      error = where + "events must be in time order";
+      return false;
+    }
+    lastTime = e.time;
+  }
+  const std::string ev =
+      json.contains("ev") && json["ev"].is_string() ? json["ev"].get<std::string>() : "";
+  if (ev == "record" || ev == "frame" || ev == "screen" || ev == "end") {
+    std::string problem;
+    if (!ReadRecordLine(json, ev, script, problem)) {
+      error = where + problem;
+      return false;
+    }
+    return true;
+  }
+  const std::optional<InputEvent::Kind> kind =
+      ev == "key" ? InputEvent::Kind::Key : EnumFromName<InputEvent::Kind>(ev);
+  if (!kind) {
+    error = where +
+            "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume (or, in a "
+            "recording, record, frame, screen or end)";
+    return false;
+  }
+  e.kind = *kind;
+  if (e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::KeyUp) {
+    if (!json.contains("key") || !json["key"].is_string() ||
+        json["key"].get<std::string>().empty()) {
+      error = where + "a key event needs \"key\"";
+      return false;
+    }
+    e.key = json["key"].get<std::string>();
+  }
+  if (json.contains("frame")) {
+    if (!IsFrameNumber(json)) {
+      error = where + "\"frame\" must be a frame number, 1 or more";
+      return false;
+    }
+    e.frame = json["frame"].get<long long>();
+  }
+  const bool pointer = e.kind == InputEvent::Kind::Down || e.kind == InputEvent::Kind::Move ||
+                       e.kind == InputEvent::Kind::Up;
+  if (pointer) {
+    for (const char* axis : {"x", "y"}) {
+      if (!IsFloat(json, axis)) {
+        error = where + "\"" + axis + "\" must be a number (a fraction of the screen)";
+        return false;
+      }
+    }
+    e.fraction = ScreenFraction{json["x"].get<double>(), json["y"].get<double>()};
+  }
+  script.events.push_back(e);
+  if (ev == "key") {
+    e.kind = InputEvent::Kind::KeyUp;
+    script.events.push_back(e);
+  }
+  return true;
+}
+
+// The script's file, open for reading: a regular file or a pipe (a device would never end).
+std::FILE* OpenScript(const std::string& file, std::string& error) {
+  std::error_code ec;
+  const auto status = fs::status(file, ec);
+  if (!ec && status.type() != fs::file_type::regular && status.type() != fs::file_type::fifo) {
+    error = file + ": not a regular file or a pipe";
+    return nullptr;
+  }
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in)
+    error = file + ": cannot be read (" + std::strerror(errno) + ")";
+  return in;
+}
+
 }  // namespace
 
 bool ReadInputScript(const std::string& file, InputScript& script, std::string& error) {
-  std::string text;
-  return ReadTextFile(file, text, error) && ParseInputScript(text, file, script, error);
+  std::FILE* in = OpenScript(file, error);
+  if (!in)
+    return false;
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(in, &std::fclose);
+  ScriptParser parser(file, script);
+  // Read in blocks and parsed a line at a time, so neither a runaway line nor a runaway pipe holds
+  // more than its limit in memory.
+  std::string line;
+  int number = 1;
+  std::uintmax_t total = 0;
+  char block[1 << 16];
+  for (;;) {
+    const size_t n = std::fread(block, 1, sizeof block, in);
+    if (n == 0)
+      break;
+    total += n;
+    if (total > kLargestScript) {
+      error = file + ": more than " + std::to_string(kLargestScript) + " bytes, longer than a " +
+              "script or a recording is";
+      return false;
+    }
+    for (size_t at = 0; at < n;) {
+      const char* newline = static_cast<const char*>(std::memchr(block + at, '\n', n - at));
+      const size_t end = newline ? static_cast<size_t>(newline - block) : n;
+      if (line.size() + (end - at) > kLongestScriptLine) {
+        error = file + ":" + std::to_string(number) + ": a line longer than " +
+                std::to_string(kLongestScriptLine) + " bytes";
+        return false;
+      }
+      line.append(block + at, end - at);
+      at = end;
+      if (newline) {
+        if (!parser.Line(line, number, error))
+          return false;
+        line.clear();
+        ++number;
+        ++at;
+      }
+    }
+  }
+  if (std::ferror(in)) {
+    error = file + ": cannot be read (" + std::strerror(errno) + ")";
+    return false;
+  }
+  return parser.Line(line, number, error);
 }
 
 bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error) {
@@ -122,87 +280,16 @@ bool ParseInputScript(std::string_view text, const std::string& file,
 
 bool ParseInputScript(std::string_view text, const std::string& file, InputScript& script,
                       std::string& error) {
+  ScriptParser parser(file, script);
   int number = 0;
-  double lastTime = 0;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos)
       end = text.size();
-    const std::string_view line = text.substr(start, end - start);
+    if (!parser.Line(text.substr(start, end - start), ++number, error))
+      return false;
     start = end + 1;
-    ++number;
-    if (line.find_first_not_of(" \t\r") == std::string::npos)
-      continue;
-    const std::string where = file + ":" + std::to_string(number) + ": ";
-    nlohmann::json json;
-    if (!ParseJson(line, {file, number}, json, error))
-      return false;
-    if (!json.is_object()) {
-      error = where + "not a JSON object";
-      return false;
-    }
-    if (!json.contains("t") || !json["t"].is_number() || json["t"].get<double>() < 0) {
-      error = where + "\"t\" must be a number of seconds, 0 or more";
-      return false;
-    }
-    InputEvent e;
-    e.time = json["t"].get<double>();
-    if (e.time < lastTime) {
-      error = where + "events must be in time order";
-      return false;
-    }
-    lastTime = e.time;
-    const std::string ev =
-        json.contains("ev") && json["ev"].is_string() ? json["ev"].get<std::string>() : "";
-    if (ev == "record" || ev == "frame" || ev == "screen" || ev == "end") {
-      std::string problem;
-      if (!ReadRecordLine(json, ev, script, problem)) {
-        error = where + problem;
-        return false;
-      }
-      continue;
-    }
-    const std::optional<InputEvent::Kind> kind =
-        ev == "key" ? InputEvent::Kind::Key : EnumFromName<InputEvent::Kind>(ev);
-    if (!kind) {
-      error = where +
-              "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume (or, in a "
-              "recording, record, frame, screen or end)";
-      return false;
-    }
-    e.kind = *kind;
-    if (e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::KeyUp) {
-      if (!json.contains("key") || !json["key"].is_string() ||
-          json["key"].get<std::string>().empty()) {
-        error = where + "a key event needs \"key\"";
-        return false;
-      }
-      e.key = json["key"].get<std::string>();
-    }
-    if (json.contains("frame")) {
-      if (!IsFrameNumber(json)) {
-        error = where + "\"frame\" must be a frame number, 1 or more";
-        return false;
-      }
-      e.frame = json["frame"].get<long long>();
-    }
-    const bool pointer = e.kind == InputEvent::Kind::Down || e.kind == InputEvent::Kind::Move ||
-                         e.kind == InputEvent::Kind::Up;
-    if (pointer) {
-      for (const char* axis : {"x", "y"}) {
-        if (!IsFloat(json, axis)) {
-          error = where + "\"" + axis + "\" must be a number (a fraction of the screen)";
-          return false;
-        }
-      }
-      e.fraction = ScreenFraction{json["x"].get<double>(), json["y"].get<double>()};
-    }
-    script.events.push_back(e);
-    if (ev == "key") {
-      e.kind = InputEvent::Kind::KeyUp;
-      script.events.push_back(e);
-    }
   }
   return true;
 }

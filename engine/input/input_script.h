@@ -13,6 +13,7 @@
 //                                                         the screen's size from that frame on
 //   {"t": 9.5, "ev": "end", "reason": "window closed"}    how the run ended, last
 // and its events carry "frame": the frame they reached, which is when they are due on replay.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -29,6 +30,11 @@ namespace engine {
 // release at once, is read only).
 std::span<const EnumName<InputEvent::Kind>> EnumNames(InputEvent::Kind);
 
+// Longer lines and larger scripts are refused: no script or recording comes near them (a
+// recording writes about 50 bytes a frame), and reading them would take the memory without end.
+inline constexpr size_t kLongestScriptLine = 1 << 20;
+inline constexpr std::uintmax_t kLargestScript = std::uintmax_t{256} << 20;
+
 struct ScreenSize {
   long long frame = 1;  // from this frame on
   int width = 0, height = 0;
@@ -44,7 +50,8 @@ struct InputScript {
 };
 
 // Reads a script into events whose positions are screen fractions (see InputEvent); on a bad line
-// returns false with `error` naming the file and the line.
+// returns false with `error` naming the file and the line. The file is a regular file or a pipe
+// (read as it comes); a device or a folder in its place is refused.
 bool ReadInputScript(const std::string& file, InputScript& script, std::string& error);
 // The same for a script's text, named `file` in messages.
 bool ParseInputScript(std::string_view text, const std::string& file, InputScript& script,

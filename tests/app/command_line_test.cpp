@@ -130,6 +130,8 @@ TEST_F(CommandLine, BadFlagsAndValuesExitWithStatusTwoAndAMessage) {
       {"--headless --stage 0", "stage"},
       {"--headless --input /no/such/file", "input"},
       {"--headless --input " + badInput.string(), "bad.jsonl:1"},
+      // A device never ends: refused at once rather than read until memory runs out.
+      {"--headless --input /dev/zero", "/dev/zero: not a regular file or a pipe"},
       {"--headless --autoplay=sometimes", "autoplay"},
       {"--headless --screenshot x.png", "screenshot"},
       {"--headless --stage 0", "--stage: must be 1 or more"},

@@ -103,13 +103,20 @@ TEST_F(ProgramRuns, AScriptedPauseAndResumeReportsOneMoreActivation) {
 }
 
 TEST_F(ProgramRuns, AScriptedPauseNeverResumedEndsAHeadlessRunInsteadOfHoldingItForEver) {
-  const auto lines = Run(R"({"t": 4, "ev": "pause"})"
-                         "\n",
-                         "--seconds 5");
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back()["ev"], "exit");
-  EXPECT_EQ(lines.back()["reason"], "paused, and no input left to resume");
-  EXPECT_NEAR(lines.back()["t"].get<double>(), 4, 0.02);
+  // Whatever else the script holds after the pause: game time stands still, so none of it would
+  // ever come due.
+  const std::string pause = R"({"t": 4, "ev": "pause"})"
+                            "\n";
+  for (const std::string& after : {std::string(), Click(4.5, {0.5, 0.5}),
+                                   pause + R"({"t": 6, "ev": "key", "key": "R"})"
+                                           "\n"}) {
+    SCOPED_TRACE(after);
+    const auto lines = Run(pause + after, "--seconds 5");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["ev"], "exit");
+    EXPECT_EQ(lines.back()["reason"], "paused, and no input left to resume");
+    EXPECT_NEAR(lines.back()["t"].get<double>(), 4, 0.02);
+  }
 }
 
 TEST_F(ProgramRuns, TheDebugScreenTakesClicksOnlyInDevelopmentRuns) {

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+#include <thread>
+#include <tuple>
+
 #include "engine/core/project_fixture.h"
 
 namespace engine::test_support {
@@ -113,6 +119,50 @@ TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
     EXPECT_FALSE(ReadInputScript(file, events, error));
     EXPECT_EQ(error.rfind(file + ":2:", 0), 0u) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+}
+
+TEST_F(InputScript, AnEventGivenItsFrameIsDueThereWhateverItsTime) {
+  // An event moved a frame later by hand, its "t" left as it was, after the next frame's line.
+  const std::string file = Write(
+      "{\"t\": 0, \"ev\": \"record\", \"seed\": 1}\n"
+      "{\"t\": 0.017, \"frame\": 1, \"ev\": \"frame\", \"dt\": 0.0166}\n"
+      "{\"t\": 0.033, \"frame\": 2, \"ev\": \"frame\", \"dt\": 0.0166}\n"
+      "{\"t\": 0.017, \"frame\": 2, \"ev\": \"down\", \"x\": 0.5, \"y\": 0.5}\n");
+  engine::InputScript script;
+  std::string error;
+  ASSERT_TRUE(ReadInputScript(file, script, error)) << error;
+  ASSERT_EQ(script.events.size(), 1u);
+  EXPECT_EQ(script.events[0].frame, 2);
+}
+
+TEST_F(InputScript, APipeIsReadToItsEndButADeviceAFolderOrARunawayLineIsRefused) {
+  const fs::path pipe = dir.Path() / "pipe";
+  const auto throughPipe = [&](const std::string& text) {
+    fs::remove(pipe);
+    EXPECT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::thread writer([&] {
+      std::ofstream out(pipe, std::ios::binary);
+      out << text;
+    });
+    std::vector<InputEvent> events;
+    std::string error;
+    const bool read = ReadInputScript(pipe.string(), events, error);
+    writer.join();
+    return std::tuple{read, events.size(), error};
+  };
+  const std::string good = "{\"t\": 0.1, \"ev\": \"down\", \"x\": 0.5, \"y\": 0.5}\n";
+  EXPECT_EQ(throughPipe(good + good), std::tuple(true, size_t{2}, std::string()));
+  // A line that never ends is given up at its limit, not read until memory runs out.
+  const auto [read, count, error] = throughPipe(good + std::string(kLongestScriptLine + 1, ' '));
+  EXPECT_FALSE(read);
+  EXPECT_EQ(error, pipe.string() + ":2: a line longer than 1048576 bytes");
+
+  for (const std::string& device : {std::string("/dev/zero"), dir.Path().string()}) {
+    std::vector<InputEvent> events;
+    std::string message;
+    EXPECT_FALSE(ReadInputScript(device, events, message));
+    EXPECT_EQ(message, device + ": not a regular file or a pipe");
   }
 }
 
