@@ -60,6 +60,7 @@ demo: build
 	./$(BUILD)/app/stadium --autoplay $(ARGS)
 
 test: build
+	./$(BUILD)/app/stadium --check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -E '$(WINDOW_TESTS)'
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j 1 -R '$(WINDOW_TESTS)'
 	python3 tests/screens/screens_test.py $(BUILD)/app/stadium

@@ -83,6 +83,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
       ->check(notEmpty);
   app.add_flag("--development", o.development, "A development build: the debug screen shows");
   app.add_flag("--list-stages", o.listStages, "Print the stages of the build list and exit");
+  app.add_flag("--check", o.check,
+               "Check every scene, template and settings record of the assets, print every "
+               "problem found, and exit (status 1 when there is one)");
   auto* autoplayOption = app.add_option("--autoplay", o.autoplay,
                                         "A built-in player that clears every stage (=fail: misses)")
                              ->expected(0, 1)

@@ -19,6 +19,7 @@ struct RunOptions {
   std::string recordPath;  // where to record the run's input, replayable with --input
   bool development = false;
   bool listStages = false;
+  bool check = false;    // check every file of the assets and exit
   std::string autoplay;  // "", "clear" or "fail"
   std::string screenshotPath;
   double screenshotAt = 0;

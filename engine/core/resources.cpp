@@ -37,6 +37,15 @@ void Resources::Clear() {
   cache.clear();
 }
 
+std::vector<std::string> Resources::LoadedPaths(std::type_index type) const {
+  std::vector<std::string> out;
+  for (const auto& [key, asset] : cache) {
+    if (key.first == type)
+      out.push_back(key.second);
+  }
+  return out;
+}
+
 bool Resources::IsSafePath(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos)
     return false;

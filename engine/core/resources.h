@@ -8,6 +8,7 @@
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,9 @@ class Resources {
 
   // Drops every cached asset (their Refs empty).
   void Clear();
+  // The resource paths of the cached assets of one type, sorted.
+  std::vector<std::string> LoadedPaths(std::type_index type) const;
+  size_t LoadedCount() const { return cache.size(); }
 
   // Where a settings record's reference to an asset that cannot be loaded (a broken sound, say)
   // is reported, with both files and the reason: the reference then stays empty and the rest of

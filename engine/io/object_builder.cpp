@@ -20,33 +20,41 @@ const std::set<std::string> kObjectKeys = {"name",     "tag",        "layer",  "
 
 class Builder : public ReferenceResolver {
  public:
-  Builder(Engine& engine, Scene& scene, std::string file)
-      : engine(engine), scene(scene), file(std::move(file)) {}
+  Builder(Engine& engine, Scene& scene, std::string file, BuildMode mode)
+      : engine(engine), scene(scene), file(std::move(file)), mode(mode) {}
 
   bool Build(const Json& objects, Transform* parent, BuildResult& result) {
-    if (!objects.is_array())
-      return Fail("", "expected an array of objects");
+    if (!objects.is_array()) {
+      Fault("", "expected an array of objects");
+      return false;
+    }
     for (size_t i = 0; i < objects.size(); ++i) {
       SceneObject* made = BuildObject(objects[i], parent, parent ? parent->Object().Path() : "",
                                       static_cast<int>(i));
-      if (!made)
+      if (made)
+        result.roots.push_back(made);
+      else if (Refusing())
         return false;
-      result.roots.push_back(made);
     }
     // Every object exists now: settle the references.
     for (auto& pending : deferred) {
       SceneObject* target = FindTarget(pending.path, pending.from);
       templateNote = pending.note;
+      // What a broken object would have held is unknown: a reference into it says nothing new.
+      if (InBroken(target, pending.path, pending.from))
+        continue;
+      if (!target && Fault(pending.where, "no object at " + pending.path))
+        return false;
       if (!target)
-        return Fail(pending.where, "no object at " + pending.path);
-      const std::string error = pending.assign(*target);
-      if (!error.empty())
-        return Fail(pending.where, error);
+        continue;
+      const std::string problem = pending.assign(*target);
+      if (!problem.empty() && Fault(pending.where, problem))
+        return false;
     }
-    return true;
+    return problems.empty();
   }
 
-  const std::string& Error() const { return error; }
+  const std::vector<std::string>& Problems() const { return problems; }
   const std::vector<SceneObject*>& Made() const { return made; }
 
   // ReferenceResolver
@@ -80,56 +88,106 @@ class Builder : public ReferenceResolver {
     std::function<std::string(SceneObject&)> assign;
   };
 
-  bool Fail(const std::string& where, const std::string& what) {
-    if (error.empty())
-      error = file + ": " + (where.empty() ? "" : where + ": ") + what + templateNote;
+  // Records a fault; true when the build stops at it. A load refuses a description at its first
+  // fault; a check goes on past it to find the others.
+  bool Fault(const std::string& where, const std::string& what) {
+    problems.push_back(file + ": " + (where.empty() ? "" : where + ": ") + what + templateNote);
+    return Refusing();
+  }
+  bool Refusing() const { return mode == BuildMode::RefuseAtFirstFault; }
+
+  // An object that stands in, in a check, for one that could not be made, so that the rest of
+  // the description still finds it by its path.
+  SceneObject* StandIn(const std::string& name, Transform* parent) {
+    SceneObject& object = engine.CreateObject(name, parent, &scene);
+    made.push_back(&object);
+    broken.push_back(&object);
+    return &object;
+  }
+  // Whether a reference leads into a stand-in: to it, below it, or to a path below it that is
+  // not there.
+  bool InBroken(SceneObject* target, const std::string& ref, SceneObject* from) const {
+    if (broken.empty())
+      return false;
+    for (Transform* t = target ? &target->GetTransform() : nullptr; t; t = t->Parent()) {
+      if (std::find(broken.begin(), broken.end(), &t->Object()) != broken.end())
+        return true;
+    }
+    const std::string absolute = AbsolutePath(ref, from);
+    for (SceneObject* b : broken) {
+      if (absolute.rfind(b->Path() + "/", 0) == 0)
+        return true;
+    }
     return false;
   }
+  // "/A/B" for a reference from an object, as written ("./B", "../A/B").
+  static std::string AbsolutePath(const std::string& ref, SceneObject* from) {
+    if (!ref.empty() && ref[0] == '/')
+      return ref;
+    std::vector<std::string> parts;
+    const std::string base = from ? from->Path() : std::string();
+    for (const std::string& text : {base, ref}) {
+      size_t start = 0;
+      while (start <= text.size()) {
+        const size_t end = std::min(text.find('/', start), text.size());
+        const std::string part = text.substr(start, end - start);
+        if (part == "..") {
+          if (!parts.empty())
+            parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+          parts.push_back(part);
+        }
+        start = end + 1;
+      }
+    }
+    std::string out;
+    for (const std::string& part : parts)
+      out += "/" + part;
+    return out;
+  }
 
+  // Null when the object is refused (a load stops there) or, in a check, cannot be made at all.
   SceneObject* BuildObject(const Json& d, Transform* parent, const std::string& parentPath,
                            int index) {
     const std::string fallbackPath = parentPath + "/[" + std::to_string(index) + "]";
     if (!d.is_object()) {
-      Fail(fallbackPath, "expected an object description");
+      Fault(fallbackPath, "expected an object description");
       return nullptr;
     }
     if (IsInstance(d))
       return BuildInstance(d, parent, parentPath, index);
     if (!d.contains("name") || !d["name"].is_string() || d["name"].get<std::string>().empty()) {
-      Fail(fallbackPath, "name: expected a non-empty string");
+      Fault(fallbackPath, "name: expected a non-empty string");
       return nullptr;
     }
     const std::string name = d["name"].get<std::string>();
     const std::string path = parentPath + "/" + name;
     for (auto it = d.begin(); it != d.end(); ++it) {
-      if (!kObjectKeys.count(it.key())) {
-        Fail(path, it.key() +
-                       ": not a key of an object (expected one of name, tag, layer, active, "
-                       "position, rotation, scale, components, children)");
+      if (!kObjectKeys.count(it.key()) &&
+          Fault(path, it.key() +
+                          ": not a key of an object (expected one of name, tag, layer, active, "
+                          "position, rotation, scale, components, children)"))
         return nullptr;
-      }
     }
     SceneObject& object = engine.CreateObject(name, parent, &scene);
     made.push_back(&object);
     std::string problem;
     ReferenceResolver& none = *this;
     if (d.contains("tag") &&
-        (problem = FieldCodec<std::string>::Read(object.tag, d["tag"], none)).size()) {
-      Fail(path, "tag: " + problem);
+        (problem = FieldCodec<std::string>::Read(object.tag, d["tag"], none)).size() &&
+        Fault(path, "tag: " + problem))
       return nullptr;
-    }
     if (d.contains("layer")) {
       const Json& l = d["layer"];
       if (l.is_string()) {
         object.layer = engine.LayerFromName(l.get<std::string>());
-        if (object.layer < 0) {
-          Fail(path, "layer: no layer named \"" + l.get<std::string>() + "\"");
+        if (object.layer < 0 &&
+            Fault(path, "layer: no layer named \"" + l.get<std::string>() + "\""))
           return nullptr;
-        }
+        object.layer = std::max(object.layer, 0);
       } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
         object.layer = l.get<int>();
-      } else {
-        Fail(path, "layer: expected a layer name or a number from 0 to 31");
+      } else if (Fault(path, "layer: expected a layer name or a number from 0 to 31")) {
         return nullptr;
       }
     }
@@ -138,52 +196,52 @@ class Builder : public ReferenceResolver {
     for (auto [key, target] : {std::pair<const char*, Vector3*>{"position", &t.localPosition},
                                {"rotation", &euler},
                                {"scale", &t.localScale}}) {
-      if (!d.contains(key))
-        continue;
-      if ((problem = FieldCodec<Vector3>::Read(*target, d[key], none)).size()) {
-        Fail(path, std::string(key) + ": " + problem);
+      if (d.contains(key) && (problem = FieldCodec<Vector3>::Read(*target, d[key], none)).size() &&
+          Fault(path, std::string(key) + ": " + problem))
         return nullptr;
-      }
     }
     t.localRotation = QuaternionFromEuler(euler);
 
     if (d.contains("components")) {
       const Json& list = d["components"];
       if (!list.is_array()) {
-        Fail(path, "components: expected an array");
-        return nullptr;
-      }
-      for (const Json& c : list) {
-        if (!BuildComponent(c, object, path))
+        if (Fault(path, "components: expected an array"))
           return nullptr;
+      } else {
+        for (const Json& c : list) {
+          if (!BuildComponent(c, object, path) && Refusing())
+            return nullptr;
+        }
       }
     }
     if (d.contains("children")) {
       const Json& children = d["children"];
       if (!children.is_array()) {
-        Fail(path, "children: expected an array");
-        return nullptr;
-      }
-      for (size_t i = 0; i < children.size(); ++i) {
-        if (!BuildObject(children[i], &t, path, static_cast<int>(i)))
+        if (Fault(path, "children: expected an array"))
           return nullptr;
+      } else {
+        for (size_t i = 0; i < children.size(); ++i) {
+          if (!BuildObject(children[i], &t, path, static_cast<int>(i)) && Refusing())
+            return nullptr;
+        }
       }
     }
     // Set last, so children are built under an inactive parent as the file says.
     if (d.contains("active")) {
       if (!d["active"].is_boolean()) {
-        Fail(path, "active: expected true or false");
-        return nullptr;
+        if (Fault(path, "active: expected true or false"))
+          return nullptr;
+      } else {
+        object.SetActive(d["active"].get<bool>());
       }
-      object.SetActive(d["active"].get<bool>());
     }
     if (d.contains("persistent")) {
       if (!d["persistent"].is_boolean()) {
-        Fail(path, "persistent: expected true or false");
-        return nullptr;
-      }
-      if (d["persistent"].get<bool>())
+        if (Fault(path, "persistent: expected true or false"))
+          return nullptr;
+      } else if (d["persistent"].get<bool>()) {
         persistentRoots.push_back(&object);
+      }
     }
     return &object;
   }
@@ -191,16 +249,14 @@ class Builder : public ReferenceResolver {
   SceneObject* BuildInstance(const Json& d, Transform* parent, const std::string& parentPath,
                              int index) {
     const bool named = d.contains("name") && d["name"].is_string();
-    const std::string path =
-        parentPath + "/" +
-        (named ? d["name"].get<std::string>() : "[" + std::to_string(index) + "]");
+    const std::string name =
+        named ? d["name"].get<std::string>() : "[" + std::to_string(index) + "]";
+    const std::string path = parentPath + "/" + name;
     std::vector<std::string> chain;
     Json expanded;
     std::string problem;
-    if (!ExpandInstance(d, engine.GetResources(), chain, expanded, problem)) {
-      Fail(path, problem);
-      return nullptr;
-    }
+    if (!ExpandInstance(d, engine.GetResources(), chain, expanded, problem))
+      return Fault(path, problem) ? nullptr : StandIn(name, parent);
     // Faults met while building the copy lie in the template or in the instance's overrides.
     const bool outermost = templateNote.empty();
     if (outermost)
@@ -211,38 +267,50 @@ class Builder : public ReferenceResolver {
     return made;
   }
 
+  // False when the component is refused; in a check, the fields that fit are still read.
   bool BuildComponent(const Json& c, SceneObject& object, const std::string& path) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
-      return Fail(path, "components: each entry needs \"type\"");
+      Fault(path, "components: each entry needs \"type\"");
+      return false;
     }
     const std::string typeName = c["type"].get<std::string>();
     const ComponentType* type = TypeTable::Instance().Find(typeName);
-    if (!type)
-      return Fail(path, typeName + ": unknown component type");
-    if (!type->createComponent)
-      return Fail(path, typeName + ": not a component type that can be placed");
+    if (!type) {
+      Fault(path, typeName + ": unknown component type");
+      return false;
+    }
+    if (!type->createComponent) {
+      Fault(path, typeName + ": not a component type that can be placed");
+      return false;
+    }
     std::unique_ptr<Component> component = type->createComponent();
     Component& added = object.AddComponent(std::move(component));
     void* self = type->self(added);
     currentObject = &object;
+    bool fits = true;
     for (auto it = c.begin(); it != c.end(); ++it) {
       if (it.key() == "type" || it.key() == "comment")
         continue;
       if (it.key() == "enabled") {
-        if (!it.value().is_boolean())
-          return Fail(path, typeName + ".enabled: expected true or false");
-        added.SetEnabled(it.value().get<bool>());
+        if (it.value().is_boolean()) {
+          added.SetEnabled(it.value().get<bool>());
+          continue;
+        }
+        fits = false;
+        if (Fault(path, typeName + ".enabled: expected true or false"))
+          return false;
         continue;
       }
       const FieldInfo* field = type->FindField(it.key());
       currentWhere = path + ": " + typeName + "." + it.key();
-      if (!field)
-        return Fail(path, typeName + "." + it.key() + ": no such field");
-      const std::string problem = field->read(self, it.value(), *this);
-      if (!problem.empty())
-        return Fail(path, typeName + "." + it.key() + ": " + problem);
+      const std::string problem = field ? field->read(self, it.value(), *this) : "no such field";
+      if (!problem.empty()) {
+        fits = false;
+        if (Fault(path, typeName + "." + it.key() + ": " + problem))
+          return false;
+      }
     }
-    return true;
+    return fits;
   }
 
   SceneObject* FindTarget(const std::string& ref, SceneObject* from) {
@@ -302,8 +370,10 @@ class Builder : public ReferenceResolver {
   Engine& engine;
   Scene& scene;
   std::string file;
-  std::string error;
+  BuildMode mode;
+  std::vector<std::string> problems;  // in the order met
   std::vector<SceneObject*> made;
+  std::vector<SceneObject*> broken;  // stand-ins for objects a check could not make
   std::vector<Deferred> deferred;
   SceneObject* currentObject = nullptr;
   std::string currentWhere;
@@ -345,18 +415,22 @@ const Json* Builder::FindDescription(const std::string& path) const {
 }  // namespace
 
 BuildResult BuildObjects(Engine& engine, const Json& objects, Scene& scene, Transform* parent,
-                         const std::string& file) {
-  Builder builder(engine, scene, file);
+                         const std::string& file, BuildMode mode) {
+  Builder builder(engine, scene, file, mode);
   builder.sceneObjects = &objects;
   BuildResult result;
   if (!builder.Build(objects, parent, result)) {
-    result.error = builder.Error();
+    result.problems = builder.Problems();
+    result.error = result.problems.empty() ? file + ": refused" : result.problems.front();
     result.roots.clear();
     engine.Discard(builder.Made());
     return result;
   }
-  for (SceneObject* root : builder.persistentRoots)
-    engine.MarkPersistent(*root);
+  // A check looks at what it built and discards it; only a load keeps objects past the scene.
+  if (mode == BuildMode::RefuseAtFirstFault) {
+    for (SceneObject* root : builder.persistentRoots)
+      engine.MarkPersistent(*root);
+  }
   // Templates taken from the scene's own objects live as long as the scene.
   for (auto& t : builder.TakeTemplates())
     scene.KeepAsset(std::move(t));

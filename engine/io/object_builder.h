@@ -24,13 +24,23 @@ class SceneObject;
 class Transform;
 
 struct BuildResult {
-  std::vector<SceneObject*> roots;  // the top objects made, in order
-  std::string error;                // empty when it worked
+  std::vector<SceneObject*> roots;    // the top objects made, in order
+  std::string error;                  // the first fault; empty when it worked
+  std::vector<std::string> problems;  // every fault found, "file: /Object/Path: field: what"
+};
+
+enum class BuildMode {
+  RefuseAtFirstFault,  // a load: the first fault refuses the description
+  FindEveryFault,      // a check: go on past each fault to report the others, then refuse;
+                       // a description without faults is kept whole in the scene (persistent
+                       // roots too) for the caller to look at and discard
 };
 
 // Builds `objects` (an array of descriptions) as roots of `scene` or below `parent`. `file`
-// names the source in messages. Must be called inside a creation batch of the engine.
+// names the source in messages. Must be called inside a creation batch of the engine. Whatever
+// the mode, a description with a fault is refused whole: nothing of it is kept.
 BuildResult BuildObjects(Engine& engine, const nlohmann::json& objects, Scene& scene,
-                         Transform* parent, const std::string& file);
+                         Transform* parent, const std::string& file,
+                         BuildMode mode = BuildMode::RefuseAtFirstFault);
 
 }  // namespace engine

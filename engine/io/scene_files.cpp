@@ -45,6 +45,12 @@ std::string SceneFiles::FileName(int index) const {
   return fs::path(files[index]).filename().string();
 }
 
+std::string SceneFiles::FilePath(int index) const {
+  if (index < 0 || index >= Count())
+    return {};
+  return (fs::path(dir) / files[index]).string();
+}
+
 std::string SceneFiles::Name(int index) const {
   if (index < 0 || index >= Count())
     return {};
@@ -52,31 +58,64 @@ std::string SceneFiles::Name(int index) const {
 }
 
 bool SceneFiles::Build(int index, Engine& engine, Scene& scene, std::string& error) {
-  const std::string path = (fs::path(dir) / files.at(index)).string();
+  const std::string path = FilePath(index);
   Json json;
   if (!ReadJsonFile(path, json, error))
     return false;
   return BuildScene(json, path, engine, scene, error);
 }
 
+BuildResult BuildSceneFile(const nlohmann::json& json, const std::string& path, Engine& engine,
+                           Scene& scene, BuildMode mode) {
+  BuildResult result;
+  if (!json.is_object() || !json.contains("objects")) {
+    result.error = path + ": expected {\"objects\": [...]}";
+    result.problems.push_back(result.error);
+    return result;
+  }
+  std::vector<std::string> keyProblems;
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    if (it.key() != "objects" && it.key() != "comment")
+      keyProblems.push_back(path + ": " + it.key() + ": not a key of a scene file");
+  }
+  if (!keyProblems.empty() && mode == BuildMode::RefuseAtFirstFault) {
+    result.error = keyProblems.front();
+    result.problems = keyProblems;
+    return result;
+  }
+  result = BuildObjects(engine, json["objects"], scene, nullptr, path, mode);
+  if (!keyProblems.empty()) {
+    // Refused whole, as for any other fault: what was built goes again.
+    if (result.error.empty())
+      DiscardScene(engine, scene);
+    result.problems.insert(result.problems.begin(), keyProblems.begin(), keyProblems.end());
+    result.error = result.problems.front();
+    result.roots.clear();
+  }
+  return result;
+}
+
 bool BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine, Scene& scene,
                 std::string& error) {
-  if (!json.is_object() || !json.contains("objects")) {
-    error = path + ": expected {\"objects\": [...]}";
-    return false;
+  const BuildResult result = BuildSceneFile(json, path, engine, scene);
+  error = result.error;
+  return error.empty();
+}
+
+void DiscardScene(Engine& engine, Scene& scene) {
+  // Parents before their children, as they were made.
+  std::vector<SceneObject*> made;
+  std::vector<Transform*> pending;
+  for (auto it = scene.Roots().rbegin(); it != scene.Roots().rend(); ++it)
+    pending.push_back(&(*it)->GetTransform());
+  while (!pending.empty()) {
+    Transform* t = pending.back();
+    pending.pop_back();
+    made.push_back(&t->Object());
+    for (auto it = t->Children().rbegin(); it != t->Children().rend(); ++it)
+      pending.push_back(*it);
   }
-  for (auto it = json.begin(); it != json.end(); ++it) {
-    if (it.key() != "objects" && it.key() != "comment") {
-      error = path + ": " + it.key() + ": not a key of a scene file";
-      return false;
-    }
-  }
-  const BuildResult result = BuildObjects(engine, json["objects"], scene, nullptr, path);
-  if (!result.error.empty()) {
-    error = result.error;
-    return false;
-  }
-  return true;
+  engine.Discard(made);
 }
 
 bool LoadProjectSettings(Engine& engine, std::string& error) {

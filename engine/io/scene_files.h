@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/scene.h"
+#include "engine/io/object_builder.h"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ class SceneFiles : public SceneSource {
   int Count() const override { return static_cast<int>(files.size()); }
   std::string Name(int index) const override;
   std::string FileName(int index) const override;
+  // The scene file of a build index, under the scenes folder; empty past the list.
+  std::string FilePath(int index) const;
   bool Build(int index, Engine& engine, Scene& scene, std::string& error) override;
 
  private:
@@ -30,6 +33,12 @@ class SceneFiles : public SceneSource {
 // creation batch; false with `error` set, nothing of it kept, when it is refused.
 bool BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine, Scene& scene,
                 std::string& error);
+// The same with the mode of BuildObjects: a check finds every fault of the file.
+BuildResult BuildSceneFile(const nlohmann::json& json, const std::string& path, Engine& engine,
+                           Scene& scene, BuildMode mode = BuildMode::RefuseAtFirstFault);
+// Removes every object of `scene`, made in the engine's open creation batch, without any of
+// their hooks running (a scene built only to be checked).
+void DiscardScene(Engine& engine, Scene& scene);
 
 // Reads the layer names of assets/project.json into the engine:
 //   {"layers": {"0": "Default", "5": "UI", "8": "Confetti"}}

@@ -11,11 +11,14 @@
 template <class T>
 class SingletonSettingsAsset : public engine::Asset {
  public:
+  // Where the record lies in the resources: "ScriptableObjects/<ClassName>".
+  static std::string Path() { return std::string("ScriptableObjects/") + T::kClassName; }
+
   static T* Instance() {
     if (T* cached = m_Instance.Get())
       return cached;
     engine::Engine* engine = engine::Engine::Current();
-    const std::string path = std::string("ScriptableObjects/") + T::kClassName;
+    const std::string path = Path();
     if (!engine)
       return nullptr;
     std::string error;
