@@ -1,7 +1,7 @@
 #pragma once
 // The base of every behaviour attached to a scene object. The engine calls the hooks below at fixed
-// moments of the frame (see engine.cpp for the order); each has an empty default, so a component
-// overrides only what it needs.
+// moments of the frame (see engine_frame.cpp for the order); each has an empty default, so a
+// component overrides only what it needs.
 #include <string>
 
 #include "engine/core/ref.h"

@@ -153,7 +153,7 @@ class Engine {
   void SetLayerName(int layer, const std::string& name);
 
   // ---- frame ----
-  // Runs one frame of `elapsedSeconds`, phase by phase (see Frame in engine.cpp).
+  // Runs one frame of `elapsedSeconds`, phase by phase (see Frame in engine_frame.cpp).
   void Frame(float elapsedSeconds);
   void Pause();
   void Resume();

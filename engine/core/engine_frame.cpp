@@ -1,0 +1,96 @@
+// The frame loop: one frame's phases, in their order.
+#include "engine/core/engine.h"
+
+namespace engine {
+
+void Engine::Frame(float elapsedSeconds) {
+  const FrameSteps steps = clock.Advance(paused ? 0.0f : elapsedSeconds);
+  LoadRequestedScene();
+  ReadInput();
+  RunFirstFrameHooks();
+  for (int step = 0; step < steps.physicsSteps; ++step)
+    RunPhysicsStep();
+  RunFrameHooks();
+  RunWatches();
+  RunDueDelayedCalls();
+  RunTweens(steps.frameTime);
+  RunAnimation(steps.frameTime);
+  FlushDestroyed();  // objects destroyed during the frame go at its one safe point
+  Render();
+  trace.Flush();  // a reader of the trace sees whole frames
+}
+
+// 1. Before anything of the frame sees the old scene again.
+void Engine::LoadRequestedScene() {
+  if (pendingLoad >= 0)
+    DoPendingLoad();
+}
+
+// 2. So every later phase sees this frame's pointer.
+void Engine::ReadInput() {
+  ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+}
+
+// 3. Index loops in the hook phases: hooks may create components, which join at the end of the
+// list and get their turn in this same pass or the next frame.
+void Engine::RunFirstFrameHooks() {
+  for (size_t i = 0; i < live.size(); ++i) {
+    Component& c = *live[i];
+    if (c.started || !c.created || c.pendingDestroy || !c.IsActiveAndEnabled())
+      continue;
+    c.started = true;
+    CallHook(c, [&] { c.OnFirstFrame(); });
+  }
+}
+
+// 4. Components first (they set forces), then the stream of physics steps, then the simulation
+// and its reports.
+void Engine::RunPhysicsStep() {
+  clock.BeginPhysicsStep();
+  const size_t count = live.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component& c = *live[i];
+    if (!c.started || c.pendingDestroy || !c.IsActiveAndEnabled())
+      continue;
+    CallHook(c, [&] { c.OnPhysicsStep(); });
+  }
+  const float dt = clock.PhysicsStep();
+  ForEachSystem([dt](EngineSystem& s) { s.RunPhysicsStepStream(dt); });
+  ForEachSystem([dt](EngineSystem& s) { s.RunSimulation(dt); });
+  clock.EndPhysicsStep();
+}
+
+// 5. Frame hooks, then what reacts to them.
+void Engine::RunFrameHooks() {
+  const size_t count = live.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component& c = *live[i];
+    if (!c.started || c.pendingDestroy || !c.IsActiveAndEnabled())
+      continue;
+    CallHook(c, [&] { c.OnFrame(); });
+  }
+}
+
+void Engine::RunWatches() {
+  ForEachSystem([](EngineSystem& s) { s.RunWatches(); });
+}
+
+void Engine::RunDueDelayedCalls() {
+  delayedCalls.RunDue(clock.PreciseTime());
+}
+
+void Engine::RunTweens(float frameSeconds) {
+  ForEachSystem([frameSeconds](EngineSystem& s) { s.RunTweens(frameSeconds); });
+}
+
+// 6.
+void Engine::RunAnimation(float frameSeconds) {
+  ForEachSystem([frameSeconds](EngineSystem& s) { s.RunAnimation(frameSeconds); });
+}
+
+// 7. Windowed runs only; headless runs have no system that draws.
+void Engine::Render() {
+  ForEachSystem([](EngineSystem& s) { s.EndFrame(); });
+}
+
+}  // namespace engine
