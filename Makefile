@@ -82,6 +82,7 @@ fuzz: fuzz-build
 bench: build
 	./$(BUILD)/bench/frame_loop
 	./$(BUILD)/bench/headless_speed
+	./$(BUILD)/bench/window_cost
 	python3 bench/hidden_window.py $(BUILD)
 
 clean:

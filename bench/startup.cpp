@@ -28,6 +28,7 @@
 
 #include "engine/render/screenshot.h"
 #include "run_process.h"
+#include "under_xvfb.h"
 
 namespace fs = std::filesystem;
 using bench::Median;
@@ -58,21 +59,7 @@ bool ShowsSomething(const fs::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* display = std::getenv("DISPLAY");
-  if ((!display || !*display) && !std::getenv("STADIUM_BENCH_UNDER_XVFB")) {
-    setenv("STADIUM_BENCH_UNDER_XVFB", "1", 1);
-    std::vector<std::string> again = {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 1280x1024x24",
-                                      fs::read_symlink("/proc/self/exe").string()};
-    for (int i = 1; i < argc; ++i)
-      again.push_back(argv[i]);
-    std::vector<char*> args;
-    for (std::string& a : again)
-      args.push_back(a.data());
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    std::fprintf(stderr, "startup: no display and no xvfb-run\n");
-    return 2;
-  }
+  bench::RunUnderXvfbWithoutDisplay("startup", argc, argv, "1280x1024x24");
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
   const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path();
   const fs::path stadium = build / "app" / "stadium";
