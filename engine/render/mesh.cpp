@@ -1,6 +1,8 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -79,22 +81,29 @@ Mesh Revolve(const std::vector<Vector2>& profile, const std::vector<Vector3>& pr
   return m;
 }
 
-Mesh MakeSphere() {
+// Segments round of the round shapes at their finest, and the coarser steps below it.
+constexpr int kFinestSegments = 32;
+constexpr int kSegmentSteps[] = {6, 8, 12, 16, 24, kFinestSegments};
+constexpr int kStepCount = static_cast<int>(std::size(kSegmentSteps));
+
+// Rings along a half circle match the segments' angle round, so the outline is as fine in
+// profile as it is seen from above.
+Mesh MakeSphere(int segments) {
   std::vector<Vector2> profile;
   std::vector<Vector3> normals;
-  const int rings = 16;
+  const int rings = segments / 2;
   for (int r = 0; r <= rings; ++r) {
     const float phi = -kPi / 2 + kPi * static_cast<float>(r) / rings;
     profile.push_back({0.5f * std::cos(phi), 0.5f * std::sin(phi)});
     normals.push_back({std::cos(phi), std::sin(phi), 0});
   }
-  return Revolve(profile, normals, 32);
+  return Revolve(profile, normals, segments);
 }
 
-Mesh MakeCapsule() {
+Mesh MakeCapsule(int segments) {
   std::vector<Vector2> profile;
   std::vector<Vector3> normals;
-  const int capRings = 8;
+  const int capRings = std::max(2, segments / 4);
   for (int r = 0; r <= capRings; ++r) {
     const float phi = -kPi / 2 + (kPi / 2) * static_cast<float>(r) / capRings;
     profile.push_back({0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi)});
@@ -105,7 +114,7 @@ Mesh MakeCapsule() {
     profile.push_back({0.5f * std::cos(phi), 0.5f + 0.5f * std::sin(phi)});
     normals.push_back({std::cos(phi), std::sin(phi), 0});
   }
-  return Revolve(profile, normals, 32);
+  return Revolve(profile, normals, segments);
 }
 
 // A flat disc at height y facing up (+1) or down (-1), added to m.
@@ -126,8 +135,7 @@ void AddDisc(Mesh& m, float y, float facing, int segments) {
   }
 }
 
-Mesh MakeCylinder() {
-  const int segments = 32;
+Mesh MakeCylinder(int segments) {
   Mesh m = Revolve({{0.5f, -1}, {0.5f, 1}}, {{1, 0, 0}, {1, 0, 0}}, segments);
   AddDisc(m, 1, 1, segments);
   AddDisc(m, -1, -1, segments);
@@ -180,11 +188,16 @@ Mesh MakeGrid(float size, int cells, const Vector3& normal) {
   return m;
 }
 
-std::shared_ptr<const Mesh> Make(PrimitiveShape shape) {
+bool IsRound(PrimitiveShape shape) {
+  return shape == PrimitiveShape::Sphere || shape == PrimitiveShape::Capsule ||
+         shape == PrimitiveShape::Cylinder;
+}
+
+std::shared_ptr<const Mesh> Make(PrimitiveShape shape, int segments) {
   Mesh m;
   switch (shape) {
     case PrimitiveShape::Sphere:
-      m = MakeSphere();
+      m = MakeSphere(segments);
       m.name = "Sphere";
       break;
     case PrimitiveShape::Box:
@@ -192,11 +205,11 @@ std::shared_ptr<const Mesh> Make(PrimitiveShape shape) {
       m.name = "Box";
       break;
     case PrimitiveShape::Capsule:
-      m = MakeCapsule();
+      m = MakeCapsule(segments);
       m.name = "Capsule";
       break;
     case PrimitiveShape::Cylinder:
-      m = MakeCylinder();
+      m = MakeCylinder(segments);
       m.name = "Cylinder";
       break;
     case PrimitiveShape::Plane:
@@ -212,14 +225,60 @@ std::shared_ptr<const Mesh> Make(PrimitiveShape shape) {
   return std::make_shared<const Mesh>(std::move(m));
 }
 
+constexpr int kShapeCount = 6;
+
+// Every shape at every step of detail; shapes that are not round have their one mesh in the
+// finest step's place.
+std::shared_ptr<const Mesh> (&Made())[kShapeCount][kStepCount] {
+  static std::shared_ptr<const Mesh> made[kShapeCount][kStepCount];
+  return made;
+}
+
+// The mesh of a shape at a step, made when first asked for.
+const std::shared_ptr<const Mesh>& Slot(PrimitiveShape shape, int step) {
+  auto& slot = Made()[static_cast<int>(shape)][step];
+  if (!slot)
+    slot = Make(shape, kSegmentSteps[step]);
+  return slot;
+}
+
 }  // namespace
 
 std::shared_ptr<const Mesh> PrimitiveMesh(PrimitiveShape shape) {
-  static std::shared_ptr<const Mesh> made[6];
-  auto& slot = made[static_cast<int>(shape)];
-  if (!slot)
-    slot = Make(shape);
-  return slot;
+  return Slot(shape, kStepCount - 1);
+}
+
+int PrimitiveSegmentsForSize(float pixelRadius) {
+  // A chord across n segments of a circle of radius R misses it by R (1 - cos(pi / n)).
+  constexpr float kMissPixels = 0.25f;
+  if (!(pixelRadius > kMissPixels))
+    return kSegmentSteps[0];
+  const float needed = kPi / std::acos(1 - kMissPixels / pixelRadius);
+  for (const int segments : kSegmentSteps) {
+    if (static_cast<float>(segments) >= needed)
+      return segments;
+  }
+  return kFinestSegments;
+}
+
+std::shared_ptr<const Mesh> PrimitiveMeshForSize(PrimitiveShape shape, float pixelRadius) {
+  if (!IsRound(shape))
+    return PrimitiveMesh(shape);
+  const int segments = PrimitiveSegmentsForSize(pixelRadius);
+  const int step =
+      static_cast<int>(std::find(std::begin(kSegmentSteps), std::end(kSegmentSteps), segments) -
+                       std::begin(kSegmentSteps));
+  return Slot(shape, step);
+}
+
+bool FindPrimitiveShape(const Mesh& mesh, PrimitiveShape& shape) {
+  for (int s = 0; s < kShapeCount; ++s) {
+    if (Made()[s][kStepCount - 1].get() == &mesh) {
+      shape = static_cast<PrimitiveShape>(s);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool PrimitiveShapeFromName(const std::string& name, PrimitiveShape& shape) {

@@ -55,8 +55,20 @@ enum class PrimitiveShape { Sphere, Box, Capsule, Cylinder, Plane, Quad };
 
 // The built-in shapes, centred on the origin: a sphere 1 across, a box 1 on each side, a capsule
 // and a cylinder 1 across and 2 tall along y, a plane 10 by 10 on x-z facing up, a quad 1 by 1 on
-// x-y facing -z. Made once and shared.
+// x-y facing -z. Made once and shared. This is the finest detail: the sphere, the capsule and the
+// cylinder are 32 segments round.
 std::shared_ptr<const Mesh> PrimitiveMesh(PrimitiveShape shape);
+
+// The same shape with the detail its size on the screen shows: `pixelRadius` is the radius of its
+// round part as drawn, in pixels. A round shape gets the fewest segments round (down to 6) whose
+// outline stays within a quarter of a pixel of a true circle, and never more than PrimitiveMesh's;
+// the others have their one mesh. A spectator's finger is a few dozen triangles, the ball up close
+// a thousand.
+std::shared_ptr<const Mesh> PrimitiveMeshForSize(PrimitiveShape shape, float pixelRadius);
+// The segments round that PrimitiveMeshForSize gives a round shape of that radius.
+int PrimitiveSegmentsForSize(float pixelRadius);
+// Which shape `mesh` is, when it is one of PrimitiveMesh's (its finest detail); false otherwise.
+bool FindPrimitiveShape(const Mesh& mesh, PrimitiveShape& shape);
 
 // "Sphere", "Box" (or "Cube"), "Capsule", "Cylinder", "Plane", "Quad"; false for other names.
 bool PrimitiveShapeFromName(const std::string& name, PrimitiveShape& shape);

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/gl/render_context.h"
 #include "engine/render/light.h"
+#include "engine/render/mesh_detail.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -122,7 +123,9 @@ class CameraPass {
  public:
   CameraPass(RenderContext& context, const Camera& camera, const LightSetup& light)
       : context(context), gl(context.gl), camera(camera), light(light) {
-    viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
+    view = camera.ViewMatrix();
+    projection = camera.ProjectionMatrix();
+    viewProjection = projection * view;
     cameraPosition = camera.GetTransform().Position();
   }
 
@@ -256,12 +259,13 @@ class CameraPass {
 
  private:
   void DrawMesh(MeshRenderer& r) {
-    const std::shared_ptr<const Mesh> mesh = r.GetMesh();
+    const Matrix4 model = r.GetTransform().LocalToWorld();
+    const std::shared_ptr<const Mesh> mesh =
+        MeshAtShownDetail(r.GetMesh(), model, view, projection, static_cast<float>(context.height));
     ShaderProgram* program = mesh ? Program() : nullptr;
     if (!program)
       return;
     ShaderProgram& s = *program;
-    const Matrix4 model = r.GetTransform().LocalToWorld();
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     gl.UniformMatrix4fv(s.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
     gl.UniformMatrix3fv(s.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -302,7 +306,7 @@ class CameraPass {
   const Camera& camera;
   const LightSetup& light;
   ShaderProgram* program = nullptr;
-  Matrix4 viewProjection;
+  Matrix4 view, projection, viewProjection;
   Vector3 cameraPosition;
 };
 

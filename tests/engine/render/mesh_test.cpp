@@ -15,25 +15,27 @@ const std::pair<const char*, PrimitiveShape> kShapes[] = {
     {"Plane", PrimitiveShape::Plane},     {"Quad", PrimitiveShape::Quad}};
 
 // Each triangle's front (cross(b - a, c - a)) must agree with its corners' normals, or culling
-// would hide the outside of the shape.
+// would hide the outside of the shape; at every detail.
 TEST(PrimitiveMesh, EveryTriangleFacesAlongItsNormals) {
   for (const auto& [name, shape] : kShapes) {
-    SCOPED_TRACE(name);
-    const auto mesh = PrimitiveMesh(shape);
-    ASSERT_EQ(mesh->normals.size(), mesh->vertices.size());
-    ASSERT_EQ(mesh->triangles.size() % 3, 0u);
-    int faced = 0;
-    for (size_t i = 0; i < mesh->triangles.size(); i += 3) {
-      const int a = mesh->triangles[i], b = mesh->triangles[i + 1], c = mesh->triangles[i + 2];
-      const Vector3 face =
-          glm::cross(mesh->vertices[b] - mesh->vertices[a], mesh->vertices[c] - mesh->vertices[a]);
-      if (glm::length(face) < 1e-7f)
-        continue;  // the sphere's poles
-      const Vector3 n = mesh->normals[a] + mesh->normals[b] + mesh->normals[c];
-      EXPECT_GT(glm::dot(face, n), 0) << "triangle " << i / 3;
-      ++faced;
+    for (const float pixelRadius : {1.0f, 4.0f, 12.0f, 40.0f, 1000.0f}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(pixelRadius) + " px");
+      const auto mesh = PrimitiveMeshForSize(shape, pixelRadius);
+      ASSERT_EQ(mesh->normals.size(), mesh->vertices.size());
+      ASSERT_EQ(mesh->triangles.size() % 3, 0u);
+      int faced = 0;
+      for (size_t i = 0; i < mesh->triangles.size(); i += 3) {
+        const int a = mesh->triangles[i], b = mesh->triangles[i + 1], c = mesh->triangles[i + 2];
+        const Vector3 face = glm::cross(mesh->vertices[b] - mesh->vertices[a],
+                                        mesh->vertices[c] - mesh->vertices[a]);
+        if (glm::length(face) < 1e-7f)
+          continue;  // the sphere's poles
+        const Vector3 n = mesh->normals[a] + mesh->normals[b] + mesh->normals[c];
+        EXPECT_GT(glm::dot(face, n), 0) << "triangle " << i / 3;
+        ++faced;
+      }
+      EXPECT_GT(faced, 0);
     }
-    EXPECT_GT(faced, 0);
   }
 }
 
