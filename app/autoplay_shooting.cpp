@@ -44,6 +44,12 @@ constexpr float kOnTargetDistance = 0.15f;
 constexpr float kOffTargetDistance = 1.0f;
 // A shot past moving blockers: the room (world units) the ball's path keeps from them.
 constexpr float kClearMargin = 0.35f;
+// How far (world units) a goal's mover must lift it for the shot to be judged in height too.
+constexpr float kRiseThreshold = 0.05f;
+// The height (world units) of the stages' ground, where a ball that missed comes to rest.
+constexpr float kGroundHeight = 0.1f;
+// A miss at a rising goal is a miss for a tap this much (seconds) earlier or later as well.
+constexpr float kMissLeadSeconds = 0.12f;
 
 float HorizontalDistance(const engine::Vector3& a, const engine::Vector3& b) {
   return glm::distance(engine::Vector2(a.x, a.z), engine::Vector2(b.x, b.z));
@@ -180,13 +186,19 @@ class ShootingStage : public AutoplayStage {
     if ((!goalMover && blockers.empty()) || !Launch(from, velocity))
       return true;
     const engine::Vector3 target = kickTarget->GetTransform().Position();
-    if (goalMover) {
+    if (goalMover && RisesAndSinks(*goalMover)) {
+      if (!FlightTimedNow(from, velocity, clear))
+        return false;
+    } else if (goalMover) {
       // The goal keeps its place on whatever the mover carries.
       const engine::Vector3 offset =
           movingGoal->GetTransform().Position() - goalMover->GetTransform().Position();
       const float lead = SecondsTo(from, velocity, target);
       const float miss = HorizontalDistance(goalMover->WorldPositionAfter(lead) + offset, target);
       if (clear ? miss > kOnTargetDistance : miss < kOffTargetDistance)
+        return false;
+      // A wide goal still catches a ball that lands a little off its middle.
+      if (!clear && !FlightTimedNow(from, velocity, false))
         return false;
     }
     if (blockers.empty())
@@ -204,6 +216,50 @@ class ShootingStage : public AutoplayStage {
       room = std::min(room, std::abs(x - (now.x + moved.x)) - box->size.x * 0.5f);
     }
     return clear ? room > kClearMargin : room < -kClearMargin;
+  }
+
+  // A goal whose mover also lifts it: where the ball comes down depends on the goal's height as
+  // it arrives, so the flight is followed step by step against the goal's volume.
+  static bool RisesAndSinks(const engine::PingPongMover& mover) {
+    return std::abs(mover.pointA.y - mover.pointB.y) > kRiseThreshold;
+  }
+
+  // Whether a shot launched `later` seconds from now enters the moving goal's volume, scaled by
+  // `scale` about its centre.
+  bool EntersMovingGoal(const engine::Vector3& from, const engine::Vector3& velocity, float scale,
+                        float later) const {
+    const auto* box = movingGoal->Object().GetComponent<engine::BoxCollider>();
+    if (!box)
+      return false;
+    const engine::Transform& t = box->GetTransform();
+    const engine::Vector3 half = glm::abs(box->size * t.LossyScale()) * (0.5f * scale);
+    const engine::Vector3 centre = t.TransformPoint(box->center);
+    const engine::Vector3 moverNow = goalMover->GetTransform().Position();
+    const engine::Vector3 g = box->GetEngine().GetSystem<engine::PhysicsWorld>().Gravity();
+    constexpr float kStep = 0.01f, kLongest = 5.0f;
+    for (float s = 0; s < kLongest; s += kStep) {
+      const engine::Vector3 ball = from + velocity * s + 0.5f * g * s * s;
+      const engine::Vector3 goal =
+          centre + goalMover->WorldPositionAfter(later + shotDelay + s) - moverNow;
+      if (glm::all(glm::lessThanEqual(glm::abs(ball - goal), half)))
+        return true;
+      if (velocity.y + g.y * s < 0 && (ball.y < goal.y - half.y || ball.y < kGroundHeight))
+        break;  // on its way down and below the goal or on the ground: it has gone by
+    }
+    return false;
+  }
+
+  // A shot that must score enters the goal's volume shrunk by a quarter; one that must miss
+  // stays out of the whole volume, and would have a little earlier or later too.
+  bool FlightTimedNow(const engine::Vector3& from, const engine::Vector3& velocity,
+                      bool clear) const {
+    if (clear)
+      return EntersMovingGoal(from, velocity, 0.75f, 0);
+    for (const float later : {-kMissLeadSeconds, 0.0f, kMissLeadSeconds}) {
+      if (EntersMovingGoal(from, velocity, 1, later))
+        return false;
+    }
+    return true;
   }
 
   const engine::Button* tap = nullptr;

@@ -248,12 +248,14 @@ TEST_F(CommandLine, ARefusedStartUpSceneEndsTheRunWithStatusOne) {
 TEST_F(CommandLine, ARefusedFirstStageEndsTheRunWithStatusOneAndALaterOneIsPassedBy) {
   const fs::path assets = dir / "assets";
   fs::copy(STADIUM_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive);
-  WriteFile(assets / "scenes" / "04_pingpong.json", R"({"objects": [{"name": 3}]})");
+  // The second stage of the build list is refused.
+  const std::string second =
+      nlohmann::json::parse(ReadFile(assets / "scenes" / "list.json"))["scenes"][2];
+  WriteFile(assets / "scenes" / second, R"({"objects": [{"name": 3}]})");
   const std::string common = " --assets " + assets.string() + " --data-dir " + (dir / "d").string();
   ProgramRun run = Stadium("--headless --autoplay --stage 2" + common, true);
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("04_pingpong.json: /[0]: name: expected a non-empty string"),
-            std::string::npos)
+  EXPECT_NE(run.out.find(second + ": /[0]: name: expected a non-empty string"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("stadium: the scene of the stage to start at could not be loaded"),
             std::string::npos)

@@ -15,6 +15,7 @@ namespace stage_testing {
 namespace {
 
 const int kFirstCupStage = StageNumberOf("16_cups.json");
+const int kCupStepsStage = StageNumberOf("17_cup_steps.json");
 
 class CupStages : public StageFixture {
  protected:
@@ -41,7 +42,7 @@ TEST_F(CupStages, AutoplayClearsEachWithConfettiTheClearSoundAndTheClearScreen) 
     int stage;
     int hops;  // cups in the row, each thrown on by a tap
   };
-  for (const Case& c : {Case{kFirstCupStage, 4}, Case{kFirstCupStage + 1, 6}}) {
+  for (const Case& c : {Case{kFirstCupStage, 4}, Case{kCupStepsStage, 6}}) {
     SCOPED_TRACE(c.stage);
     engine.reset();
     ResetSingletons();
@@ -62,7 +63,7 @@ TEST_F(CupStages, AutoplayClearsEachWithConfettiTheClearSoundAndTheClearScreen) 
 }
 
 TEST_F(CupStages, AutoplayFailDropsTheBallInTheWaterAndShowsOnlyTheFailedScreen) {
-  for (int stage : {kFirstCupStage, kFirstCupStage + 1}) {
+  for (int stage : {kFirstCupStage, kCupStepsStage}) {
     SCOPED_TRACE(stage);
     engine.reset();
     ResetSingletons();
@@ -94,14 +95,14 @@ TEST_F(CupStages, AMissFailsOnceTheBallIsSeenGoingUnderTheWater) {
   };
   const Case cases[] = {
       {"left alone, the first cup drops the ball beside it", kFirstCupStage, std::nullopt, {}},
-      {"left alone, in the row followed by the camera", kFirstCupStage + 1, std::nullopt, {}},
+      {"left alone, in the row followed by the camera", kCupStepsStage, std::nullopt, {}},
       {"too late: the first cup has thrown", kFirstCupStage, std::nullopt, {0.75}},
       {"one hop, then the second cup is not tapped",
-       kFirstCupStage + 1,
+       kCupStepsStage,
        std::nullopt,
        {kFirstHopOnTime}},
       {"the built-in player's misses", kFirstCupStage, Autoplay::Mode::Fail, {}},
-      {"the built-in player's misses", kFirstCupStage + 1, Autoplay::Mode::Fail, {}},
+      {"the built-in player's misses", kCupStepsStage, Autoplay::Mode::Fail, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.what) + ", stage " + std::to_string(c.stage));

@@ -3,6 +3,8 @@
 
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "support/game_fixture.h"
 #include "support/program_run.h"
 
@@ -30,6 +32,11 @@ class FileCheck : public ::testing::Test {
   }
   ProgramRun Check() { return Stadium("--check --assets " + assets.string()); }
   std::string File(const std::string& relative) const { return (assets / relative).string(); }
+  // The build list's length, start-up scene included, as the summary counts scenes.
+  std::string SceneCount() const {
+    return std::to_string(
+        nlohmann::json::parse(ReadFile(assets / "scenes" / "list.json"))["scenes"].size());
+  }
   fs::path dir;
   fs::path assets;
 };
@@ -37,8 +44,8 @@ class FileCheck : public ::testing::Test {
 TEST_F(FileCheck, TheShippedAssetsHaveNoProblem) {
   const ProgramRun run = Stadium("--check");
   EXPECT_EQ(run.status, 0) << run.out;
-  EXPECT_TRUE(std::regex_search(
-      run.out, std::regex("^stadium --check: no problems in 18 scenes, [0-9]+ templates")))
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("^stadium --check: no problems in " +
+                                                    SceneCount() + " scenes, [0-9]+ templates")))
       << run.out;
 }
 
@@ -58,9 +65,9 @@ TEST_F(FileCheck, ThreeFaultsInThreeFilesAreNamedInOneRun) {
     EXPECT_NE(run.out.find(expected + "\n"), std::string::npos) << expected << "\n" << run.out;
   }
   // The template's fault is named once, in its own file, not again in every copy the stages make.
-  EXPECT_TRUE(std::regex_search(
-      run.out, std::regex("\nstadium --check: 3 problems in 18 scenes, [0-9]+ templates and "
-                          "[0-9]+ other assets\n$")))
+  EXPECT_TRUE(std::regex_search(run.out,
+                                std::regex("\nstadium --check: 3 problems in " + SceneCount() +
+                                           " scenes, [0-9]+ templates and [0-9]+ other assets\n$")))
       << run.out;
 }
 

@@ -2,9 +2,12 @@
 // The real stages in a test: the game's assets copied, the engine on them with the built-in
 // player, one stage entered through stage progression, and its result read from the trace.
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/autoplay.h"
 #include "engine/input/input.h"
@@ -13,14 +16,13 @@
 
 namespace stage_testing {
 
-// The stages, in the order of the build list.
-inline const std::vector<std::string> kStageFiles = {
-    "03_golf.json",           "04_pingpong.json", "05_fruits.json",
-    "07_catch_drop.json",     "01_soccer.json",   "08_catch_punt.json",
-    "06_watch_pingpong.json", "02_baseball.json", "09_catch_rebound.json",
-    "10_bounce_shot.json",    "12_hurdle.json",   "14_free_kick_fast.json",
-    "15_baseball_fast.json",  "13_crates.json",   "11_bounce_chip.json",
-    "16_cups.json",           "17_cup_steps.json"};
+// The stages, in the order of the build list (the game's own, read once).
+inline const std::vector<std::string> kStageFiles = [] {
+  std::ifstream in(std::string(STADIUM_SOURCE_ASSETS_DIR) + "/scenes/list.json");
+  std::vector<std::string> files = nlohmann::json::parse(in).at("scenes");
+  files.erase(files.begin());  // the start-up scene
+  return files;
+}();
 
 // The stage number (1 is the first) of a stage file in the build list.
 inline int StageNumberOf(const std::string& file) {

@@ -24,8 +24,8 @@ class StagesEndToEnd : public StageFixture {
 
 TEST_F(StagesEndToEnd, AutoplayClearsEveryStageInARowWithTheClearScreenEachTime) {
   const int count = static_cast<int>(kStageFiles.size());
-  const auto lines =
-      RunStadium(Common() + " --autoplay --stages " + std::to_string(count) + " --seconds 120");
+  const auto lines = RunStadium(Common() + " --autoplay --stages " + std::to_string(count) +
+                                " --seconds " + std::to_string(count * 10));
   std::vector<int> stages;
   int confetti = 0, clearSounds = 0, clearScreens = 0;
   for (const auto& l : lines) {

@@ -28,39 +28,26 @@ class Stages : public StageFixture {
   }
 };
 
-// Each stage under the built-in player: the clearing input clears it; the missing input fails
-// every stage that gives the player a choice, and the others clear all the same.
-TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesWhereItCan) {
-  struct Case {
-    std::string file;
-    std::string whenMissed;
-  };
-  const Case cases[] = {
-      {"01_soccer.json", "Failed"},         {"02_baseball.json", "Failed"},
-      {"03_golf.json", "Failed"},           {"04_pingpong.json", "Failed"},
-      {"05_fruits.json", "Failed"},         {"06_watch_pingpong.json", "Failed"},
-      {"10_bounce_shot.json", "Failed"},    {"11_bounce_chip.json", "Failed"},
-      {"12_hurdle.json", "Failed"},         {"13_crates.json", "Failed"},
-      {"14_free_kick_fast.json", "Failed"}, {"15_baseball_fast.json", "Failed"},
-      {"16_cups.json", "Failed"},           {"17_cup_steps.json", "Failed"},
-  };
-  for (const Case& c : cases) {
-    const auto at = std::find(kStageFiles.begin(), kStageFiles.end(), c.file);
-    ASSERT_NE(at, kStageFiles.end()) << c.file;
-    const int n = static_cast<int>(at - kStageFiles.begin()) + 1;
+// Each stage under the built-in player: the clearing input clears it, the missing input fails
+// it. The catcher stages, played by a drag, have tests of their own.
+TEST_F(Stages, TheBuiltInPlayerClearsEachStageAndMissesIt) {
+  for (size_t i = 0; i < kStageFiles.size(); ++i) {
+    const std::string& file = kStageFiles[i];
+    if (file.find("_catch_") != std::string::npos)
+      continue;
+    const int n = static_cast<int>(i) + 1;
     for (Autoplay::Mode mode : {Autoplay::Mode::Clear, Autoplay::Mode::Fail}) {
       const bool clear = mode == Autoplay::Mode::Clear;
-      SCOPED_TRACE(c.file + (clear ? " clear" : " fail"));
+      SCOPED_TRACE(file + (clear ? " clear" : " fail"));
       StartAtStage(n, mode);
-      EXPECT_EQ(RunToResult(10), clear ? "Clear" : c.whenMissed);
+      EXPECT_EQ(RunToResult(10), clear ? "Clear" : "Failed");
       EXPECT_TRUE(LogTexts("error").empty()) << LogTexts("error").front();
+      EXPECT_TRUE(LogTexts("warning").empty()) << LogTexts("warning").front();
       // The result screen's button moves on: next after a clear, restart after a miss.
       Seconds(2.5);
       const auto loads = Events("scene_loaded");
-      EXPECT_EQ(loads.back()["index"], n + (Events("stage_result").front()["result"] == "Clear" &&
-                                                    n < static_cast<int>(kStageFiles.size())
-                                                ? 1
-                                                : 0));
+      EXPECT_EQ(loads.back()["index"],
+                n + (clear && n < static_cast<int>(kStageFiles.size()) ? 1 : 0));
       Restart();
     }
   }
@@ -173,16 +160,21 @@ TEST_F(Stages, TheGolfShotFindsTheGreenOnlyFromATapInTime) {
   }
 }
 
-// The first time a stage is played in a run, before any touch, its hand shows the gesture.
+// The first time a stage is played in a run, before any touch, its hand shows the gesture. Each
+// run here plays stage 1 first (the splash loads it), so a later stage of stage 1's kind is its
+// second of that kind and shows no hand.
 TEST_F(Stages, EveryStagePlayedFirstShowsItsTutorialHand) {
+  std::string firstKind;
   for (size_t i = 0; i < kStageFiles.size(); ++i) {
     SCOPED_TRACE(kStageFiles[i]);
     Restart();
     StartAtStage(static_cast<int>(i) + 1, std::nullopt);
     Frames(10);
     const std::vector<TutorialHandCue*> cues = engine->FindComponents<TutorialHandCue>();
-    EXPECT_EQ(cues.size(), 1u);
-    EXPECT_TRUE(!cues.empty() && cues.front()->Showing());
+    ASSERT_EQ(cues.size(), 1u);
+    if (i == 0)
+      firstKind = cues.front()->kind;
+    EXPECT_EQ(cues.front()->Showing(), i == 0 || cues.front()->kind != firstKind);
   }
 }
 
