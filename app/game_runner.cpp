@@ -162,6 +162,13 @@ struct Session {
                    "above)\n";
       status = 1;
     }
+    // What the player won or switched in this run is lost if the store could not keep it.
+    if (const std::string& unsaved = engine.GetPreferences().UnsavedError(); !unsaved.empty()) {
+      std::cerr << "stadium: the player's record could not be saved to "
+                << engine.GetPreferences().FilePath() << " (" << unsaved
+                << "); what this run changed in it is lost\n";
+      status = 1;
+    }
     if (recorder) {
       recorder->End(reason);
       if (recorder->Failed()) {
@@ -203,6 +210,9 @@ int RunGame(const RunOptions& givenOptions) {
     std::cerr << "stadium: cannot write the trace to " << options.tracePath << "\n";
     return 2;
   }
+  if (options.dataDirFallback)
+    engine.GetLog().Warning(
+        "neither XDG_DATA_HOME nor HOME is set: the player's record is kept in " + options.dataDir);
   if (!engine::InstallSceneFiles(engine)) {
     std::cerr << "stadium: the game's scenes cannot be read (see the log above)\n";
     return 1;
@@ -295,7 +305,7 @@ int RunGame(const RunOptions& givenOptions) {
   const int status = engine::RunWindowed(engine, window);
   if (status == 0 && !engine::kWindowRunReturnsAtEnd)
     return 0;  // the page's loop runs the game on, and `finished` writes its end
-  if (status == 0)
-    return session->WriteExit();
-  return status;
+  // A run that failed in the window (its screenshot not saved) still ends its trace and record.
+  const int end = session->WriteExit();
+  return status != 0 ? status : end;
 }

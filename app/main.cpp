@@ -1,8 +1,15 @@
+#include <csignal>
+
 #include "app/file_check_run.h"
 #include "app/game_runner.h"
 #include "app/run_options.h"
 
 int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+  // Past a file-size limit (ulimit -f) a write is to fail like any other, with its message and
+  // the old record kept, not to kill the program on the spot.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   RunOptions options;
   if (auto status = ParseCommandLine(argc, argv, options))
     return *status;

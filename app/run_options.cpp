@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
@@ -19,20 +21,64 @@ std::string DefaultDataDir() {
   if (const char* home = std::getenv("HOME"); home && *home) {
     return (fs::path(home) / ".local" / "share" / "stadium").string();
   }
-  return "stadium-data";
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  return (here / kFallbackDataDir).string();
 }
 
 namespace {
 
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
+// A whole number in decimal digits alone: an empty value, a sign, blanks or a base prefix (0x10)
+// are refused alike, rather than read as 0 or in another base.
+template <class T>
+bool ParseWhole(std::string_view text, T& value) {
+  const char* end = text.data() + text.size();
+  if (text.empty() || text[0] < '0' || text[0] > '9')
+    return false;
+  const auto [stop, problem] = std::from_chars(text.data(), end, value);
+  return problem == std::errc() && stop == end;
+}
+
+// A number of seconds, 0 or more, in decimal (a fraction and an exponent allowed).
+bool ParseSeconds(std::string_view text, double& value) {
+  const char* end = text.data() + text.size();
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
+    return false;
+  const auto [stop, problem] = std::from_chars(text.data(), end, value);
+  return problem == std::errc() && stop == end && std::isfinite(value);
+}
+
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+  const size_t x = text.find('x');
   int w = 0, h = 0;
-  char x = 0, rest = 0;
-  if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 ||
-      h < 64 || w > 16384 || h > 16384)
+  if (x == std::string_view::npos || !ParseWhole(text.substr(0, x), w) ||
+      !ParseWhole(text.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384)
     return false;
   width = w;
   height = h;
   return true;
+}
+
+// The file a path names once every link on the way is followed, also one that does not exist
+// yet (the link's target made by the first write).
+std::filesystem::path Resolved(const std::string& text) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path path = fs::absolute(text, ec);
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hops) {
+    const fs::path next = fs::read_symlink(path, ec);
+    if (ec)
+      break;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  const fs::path canonical = fs::weakly_canonical(path, ec);
+  return ec ? path : canonical;
+}
+
+// Whether two paths name one file, also through links or before it exists.
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return a == b || Resolved(a) == Resolved(b) || std::filesystem::equivalent(a, b, ec);
 }
 
 // The file of the data folder that `path` names, if any: writing a trace, a recording or a
@@ -57,6 +103,7 @@ std::optional<std::string> DataFolderFile(const std::string& path, const std::st
 }  // namespace
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
+  namespace fs = std::filesystem;
   CLI::App app{"Stadium: a portrait one-touch sports game.", "stadium"};
   app.add_flag("--headless", o.headless,
                "Run without a window or audio device, at a fixed 1/60 s frame");
@@ -64,17 +111,18 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
                "With the window: every frame is 1/60 s of game time, whatever the clock says (a "
                "slow machine plays in slow motion, the same run as headless)");
   // Ranges are checked after parsing, so each refusal can say in words what the flag takes.
-  auto* stageOption = app.add_option("--stage", o.stage, "Start at stage N (1 is the first)");
-  double seconds = 0;
+  // Numbers are taken as text and read here, each the same way (see ParseWhole).
+  std::string stage, seconds, stages, at;
+  auto* stageOption = app.add_option("--stage", stage, "Start at stage N (1 is the first)");
   auto* secondsOption = app.add_option("--seconds", seconds, "Stop after S seconds of game time");
-  int stages = 0;
   auto* stagesOption = app.add_option("--stages", stages, "Stop after K stage results");
-  app.add_option("--trace", o.tracePath, "Write the event trace to FILE (- for standard output)");
   std::string seed;
   auto* seedOption = app.add_option("--seed", seed, "Seed of the random numbers");
   const auto notEmpty = [](const std::string& text) {
     return text.empty() ? std::string("must not be empty") : std::string();
   };
+  app.add_option("--trace", o.tracePath, "Write the event trace to FILE (- for standard output)")
+      ->check(notEmpty);
   app.add_option("--data-dir", o.dataDir, "Folder of the player's saved data")->check(notEmpty);
   app.add_option("--input", o.inputPath, "Replay pointer and key events from a JSON Lines file")
       ->check(CLI::ExistingFile);
@@ -91,9 +139,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
                              ->expected(0, 1)
                              ->default_str("clear")
                              ->check(CLI::IsMember({"clear", "fail"}));
-  app.add_option("--screenshot", o.screenshotPath,
-                 "Save the window's picture to FILE.png and exit");
-  auto* atOption = app.add_option("--at", o.screenshotAt, "Game time of the screenshot, seconds");
+  app.add_option("--screenshot", o.screenshotPath, "Save the window's picture to FILE.png and exit")
+      ->check(notEmpty);
+  auto* atOption = app.add_option("--at", at, "Game time of the screenshot, seconds");
   app.add_option("--assets", o.assetsDir, "The game's assets folder (for tools and tests)")
       ->check(CLI::ExistingDirectory);
   std::string windowSize;
@@ -107,6 +155,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
                        ? std::string()
                        : std::string("expected WIDTHxHEIGHT, each from 64 to 16384");
           });
+  // `--autoplay=` or `--trace=` would read as the flag given no value at all.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.size() > 3 && argument.rfind("--", 0) == 0 && argument.back() == '=') {
+      std::cerr << "stadium: " << argument << ": an empty value\n"
+                << "Try 'stadium --help' for the options.\n";
+      return 2;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -121,48 +178,55 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
               << "Try 'stadium --help' for the options.\n";
     return 2;
   };
-  if (o.stage < 1)
-    return refuse("--stage: must be 1 or more");
+  if (*stageOption && !(ParseWhole(stage, o.stage) && o.stage >= 1))
+    return refuse("--stage: must be 1 or more (a whole number, in decimal digits)");
   o.stageGiven = stageOption->count() > 0;
-  if (*stagesOption && stages < 1)
-    return refuse("--stages: must be 1 or more");
-  if (*secondsOption && !(std::isfinite(seconds) && seconds >= 0))
+  int stageCount = 0;
+  if (*stagesOption && !(ParseWhole(stages, stageCount) && stageCount >= 1))
+    return refuse("--stages: must be 1 or more (a whole number, in decimal digits)");
+  double secondsLimit = 0;
+  if (*secondsOption && !ParseSeconds(seconds, secondsLimit))
     return refuse("--seconds: must be a number of seconds, 0 or more");
-  if (*atOption && !(std::isfinite(o.screenshotAt) && o.screenshotAt >= 0))
+  if (*atOption && !ParseSeconds(at, o.screenshotAt))
     return refuse("--at: must be a number of seconds, 0 or more");
   if (*atOption && o.screenshotPath.empty())
     return refuse("--at: only with --screenshot (the game time of the picture)");
   if (*seedOption) {
     o.seedGiven = true;
-    const char* end = seed.data() + seed.size();
-    const auto [stop, problem] = std::from_chars(seed.data(), end, o.seed);
-    if (seed.empty() || problem != std::errc() || stop != end)
+    if (!ParseWhole(seed, o.seed))
       return refuse("--seed: must be a whole number from 0 to 18446744073709551615");
   }
   if (*secondsOption)
-    o.seconds = seconds;
+    o.seconds = secondsLimit;
   if (*stagesOption)
-    o.stages = stages;
+    o.stages = stageCount;
   if (*autoplayOption && o.autoplay.empty())
     o.autoplay = "clear";
   if (!o.screenshotPath.empty() && o.headless) {
     std::cerr << "stadium: --screenshot needs the window; it cannot be used with --headless\n";
     return 2;
   }
-  if (*windowOption && o.headless) {
-    std::cerr << "stadium: --window needs the window; it cannot be used with --headless\n";
-    return 2;
-  }
-  if (!o.recordPath.empty() && !o.inputPath.empty()) {
-    std::error_code error;
-    if (o.recordPath == o.inputPath ||
-        std::filesystem::equivalent(o.recordPath, o.inputPath, error))
-      return refuse("--record: must not be the --input file, which it would write over");
+  // Two outputs in one file garble both; an output over the input destroys it before it is read.
+  const std::pair<const char*, const std::string*> files[] = {{"--input", &o.inputPath},
+                                                              {"--record", &o.recordPath},
+                                                              {"--trace", &o.tracePath},
+                                                              {"--screenshot", &o.screenshotPath}};
+  for (size_t i = 0; i < std::size(files); ++i) {
+    for (size_t j = i + 1; j < std::size(files); ++j) {
+      const std::string& a = *files[i].second;
+      const std::string& b = *files[j].second;
+      if (!a.empty() && !b.empty() && a != "-" && b != "-" && SameFile(a, b))
+        return refuse(std::string(files[j].first) + ": must not be the " + files[i].first +
+                      " file, which it would write over");
+    }
   }
   if (*windowOption)
     ParseWindowSize(windowSize, o.windowWidth, o.windowHeight);
-  if (o.dataDir.empty())
+  if (o.dataDir.empty()) {
     o.dataDir = DefaultDataDir();
+    const auto unset = [](const char* name) { return !std::getenv(name) || !*std::getenv(name); };
+    o.dataDirFallback = unset("XDG_DATA_HOME") && unset("HOME");
+  }
   const std::pair<const char*, const std::string*> outputs[] = {
       {"--record", &o.recordPath}, {"--trace", &o.tracePath}, {"--screenshot", &o.screenshotPath}};
   for (const auto& [flag, path] : outputs) {

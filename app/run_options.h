@@ -14,9 +14,10 @@ struct RunOptions {
   std::optional<int> stages;      // stop after this many stage results
   std::string tracePath;          // "-" for standard output
   std::uint64_t seed = 1;
-  std::string dataDir;     // the preference store's folder
-  std::string inputPath;   // an input script to replay
-  std::string recordPath;  // where to record the run's input, replayable with --input
+  std::string dataDir;           // the preference store's folder
+  bool dataDirFallback = false;  // neither XDG_DATA_HOME nor HOME said where it goes
+  std::string inputPath;         // an input script to replay
+  std::string recordPath;        // where to record the run's input, replayable with --input
   bool development = false;
   bool listStages = false;
   bool check = false;    // check every file of the assets and exit
@@ -32,5 +33,8 @@ struct RunOptions {
 // command line, with the message written to standard error), or nothing to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
 
-// $XDG_DATA_HOME/stadium, or ~/.local/share/stadium.
+// The data folder when neither XDG_DATA_HOME nor HOME is set: in the current folder.
+inline constexpr const char* kFallbackDataDir = "stadium-data";
+
+// $XDG_DATA_HOME/stadium, or ~/.local/share/stadium, or ./stadium-data made absolute.
 std::string DefaultDataDir();

@@ -32,6 +32,8 @@ class DocumentBuilder {
   bool end_object() { return Close(); }
   bool end_array() { return Close(); }
   bool key(std::string& name) {
+    if (duplicates && open.back()->contains(name))
+      duplicates->push_back(AbbreviatedPointer(name));
     keyTarget = &(*open.back())[name];
     lastKey = name;
     return true;
@@ -49,7 +51,8 @@ class DocumentBuilder {
   // Set when the parse stopped on a parser complaint (byte offset into the text).
   std::optional<std::size_t> errorPosition;
   std::string errorText;
-  std::string depthError;  // set when it stopped on nesting
+  std::string depthError;                          // set when it stopped on nesting
+  std::vector<std::string>* duplicates = nullptr;  // where keys met twice in an object go
 
  private:
   template <class V>
@@ -133,9 +136,10 @@ std::string PlainMessage(const std::string& what) {
 }  // namespace
 
 bool ParseJson(std::string_view text, const JsonSource& source, Json& out, std::string& error,
-               int maxDepth) {
+               int maxDepth, std::vector<std::string>* duplicateKeys) {
   out = Json();
   DocumentBuilder builder(out, maxDepth);
+  builder.duplicates = duplicateKeys;
   bool ok = false;
   try {
     ok = Json::sax_parse(text.begin(), text.end(), &builder);

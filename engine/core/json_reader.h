@@ -5,6 +5,7 @@
 // refusal naming the source, the line and the column; nothing thrown escapes.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,8 +22,11 @@ struct JsonSource {
 
 // Parses `text`; on a refusal returns false with `error` as "name:line:column: what" (or
 // "name: what" for nesting, with the JSON pointer of the value that is too deep).
+// A key met twice in one object keeps its last value, as everywhere; with `duplicateKeys` given,
+// the JSON pointer of each repeat is added to it.
 bool ParseJson(std::string_view text, const JsonSource& source, nlohmann::json& out,
-               std::string& error, int maxDepth = kMaxJsonDepth);
+               std::string& error, int maxDepth = kMaxJsonDepth,
+               std::vector<std::string>* duplicateKeys = nullptr);
 
 // Reads a whole file; one that cannot be read is refused as "file: cannot be read". A pipe is
 // read to its end (an input script may come through one).

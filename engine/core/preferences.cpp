@@ -1,11 +1,9 @@
 #include "engine/core/preferences.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -16,6 +14,7 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/core/atomic_file.h"
 #include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 
@@ -24,57 +23,6 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kTemporaryMark = ".tmp";
-
-bool WriteAll(int fd, const std::string& text) {
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Makes a rename or a new name in `folder` survive a power cut. Only an I/O error counts as a
-// failure: some file systems (the browser's among them) cannot sync a folder at all.
-bool SyncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0)
-    return errno != EIO;
-  const bool synced = ::fsync(fd) == 0 || errno != EIO;
-  ::close(fd);
-  return synced;
-}
-
-// Creates `path` (which must not exist) holding `text`, synced to the disk. On failure nothing
-// is left at `path` if this call made it.
-bool WriteNewFile(const std::string& path, const std::string& text, std::string& error) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  int problem = 0;
-  errno = 0;
-  if (!WriteAll(fd, text))
-    problem = errno ? errno : EIO;
-  else if (::fsync(fd) != 0)
-    problem = errno;
-  if (::close(fd) != 0 && problem == 0)
-    problem = errno;
-  if (problem != 0) {
-    error = std::strerror(problem);
-    // The name was made by this call (O_EXCL), so it is ours to remove.
-    ::unlink(path.c_str());
-    return false;
-  }
-  return true;
-}
 
 std::string FreeAsideName(const std::string& path) {
   for (int n = 1;; ++n) {
@@ -86,25 +34,6 @@ std::string FreeAsideName(const std::string& path) {
 }
 
 }  // namespace
-
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-  // Unique per process and per call, so writers never share (or remove) each other's files.
-  static std::atomic<unsigned> counter{0};
-  const std::string temporary =
-      path + kTemporaryMark + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  if (!WriteNewFile(temporary, text, error))
-    return false;
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = std::strerror(errno);
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  if (!SyncFolder(fs::path(path).parent_path())) {
-    error = std::string("the folder could not be synced: ") + std::strerror(errno);
-    return false;
-  }
-  return true;
-}
 
 Preferences::Preferences(Log& log, std::string folderPath)
     : log(log),
@@ -137,7 +66,7 @@ void Preferences::RemoveUnfinishedSaves() {
   // Only the holder of the lock writes here, so a temporary file found now was left by a writer
   // that died before its rename: the file it was to replace is whole.
   std::error_code ec;
-  const std::string prefix = std::string(kFileName) + kTemporaryMark;
+  const std::string prefix = std::string(kFileName) + kTemporaryFileMark;
   for (const auto& entry : fs::directory_iterator(folder, ec)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec) && !entry.is_symlink(ec))
@@ -178,11 +107,12 @@ void Preferences::Load() {
     }
   }
   nlohmann::json parsed;
+  std::vector<std::string> repeated;
   if (!problem.empty()) {
     // Said above.
   } else if (!readable) {
     problem = filePath + ": cannot be read";
-  } else if (!ParseJson(text.str(), {filePath}, parsed, problem)) {
+  } else if (!ParseJson(text.str(), {filePath}, parsed, problem, kMaxJsonDepth, &repeated)) {
     // The reader's message names the file and the place.
   } else if (!parsed.is_object()) {
     problem = filePath + ": does not hold a JSON object";
@@ -191,6 +121,13 @@ void Preferences::Load() {
     values = std::move(parsed);
     fileText = text.str();
     fileRead = true;
+    // Only one of a key's values can be read; the file keeps the others for a person to see.
+    if (!repeated.empty()) {
+      std::string where;
+      for (const std::string& pointer : repeated)
+        where += (where.empty() ? "" : ", ") + pointer;
+      KeepFileAside("a key is given more than once (" + where + "); the last one given is read");
+    }
     return;
   }
   if (lock.GetState() != FolderLock::State::Held) {
@@ -289,8 +226,8 @@ bool Preferences::Save() {
   if (InUseElsewhere())
     return false;
   if (keepOffFile) {
-    log.Error(filePath +
-              ": not saving over the unreadable file; keeping the preferences in memory");
+    unsaved = "not saving over the unreadable file";
+    log.Error(filePath + ": " + unsaved + "; keeping the preferences in memory");
     return false;
   }
   // The file already says exactly this: nothing to write (and no disk sync at every start-up).
@@ -298,6 +235,7 @@ bool Preferences::Save() {
   if (text == fileText && fs::exists(filePath, ec))
     return true;
   auto fail = [&](const std::string& what) {
+    unsaved = what;
     log.Error(filePath + ": could not save preferences (" + what + "); keeping them in memory");
     return false;
   };
@@ -327,6 +265,7 @@ bool Preferences::Save() {
     return fail(error);
   fileText = text;
   fileRead = true;
+  unsaved.clear();
   return true;
 }
 

@@ -54,6 +54,10 @@ class Preferences {
   // there is none).
   bool KeepFileAside(const std::string& why);
 
+  // Why the last save failed, when it did (not when the folder is another run's): what the
+  // store holds now is not on the disk. Empty once a save succeeds.
+  const std::string& UnsavedError() const { return unsaved; }
+
   // Another process holds this store's data folder: this run must not write it.
   bool InUseElsewhere() const { return lock.GetState() == FolderLock::State::HeldElsewhere; }
   // No lock of any kind could be had on the folder, so nothing is written to it; why, or empty.
@@ -82,13 +86,10 @@ class Preferences {
   FolderLock lock;
   mutable bool loaded = false;
   bool keepOffFile = false;  // the file could not be read nor kept aside
+  std::string unsaved;       // see UnsavedError
   bool fileRead = false;     // fileText is what the file held
   std::string fileText;      // what the file holds, as last read or written
   mutable nlohmann::json values = nlohmann::json::object();
 };
-
-// Writes `text` to `path` through a temporary file of its own beside it, synced, renamed and the
-// folder synced. False with `error` set (the temporary file removed) when it cannot.
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace engine

@@ -5,7 +5,40 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/core/atomic_file.h"
+
 namespace engine {
+
+namespace {
+
+// The PNG as it is encoded, kept in memory, so the file is written as a whole (or not at all) and
+// every write to it is checked: SDL's own file writer does not tell a full disk.
+size_t AppendToBuffer(SDL_RWops* context, const void* data, size_t size, size_t count) {
+  auto* out = static_cast<std::string*>(context->hidden.unknown.data1);
+  out->append(static_cast<const char*>(data), size * count);
+  return count;
+}
+
+bool EncodePng(SDL_Surface* surface, std::string& out) {
+  SDL_RWops* writer = SDL_AllocRW();
+  if (!writer)
+    return false;
+  writer->type = SDL_RWOPS_UNKNOWN;
+  writer->write = AppendToBuffer;
+  writer->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  writer->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  writer->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  writer->close = [](SDL_RWops* context) {
+    SDL_FreeRW(context);
+    return 0;
+  };
+  writer->hidden.unknown.data1 = &out;
+  const bool encoded = IMG_SavePNG_RW(surface, writer, 1) == 0;
+  static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+  return encoded && out.compare(0, sizeof kSignature - 1, kSignature) == 0;
+}
+
+}  // namespace
 
 bool SavePng(const std::string& file, const std::vector<std::uint8_t>& rgb, int width, int height,
              std::string& error) {
@@ -13,18 +46,26 @@ bool SavePng(const std::string& file, const std::vector<std::uint8_t>& rgb, int 
     error = file + ": no picture to save";
     return false;
   }
-  // The surface only borrows the pixels; IMG_SavePNG does not change them.
+  // The surface only borrows the pixels; the encoder does not change them.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint8_t*>(rgb.data()), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
   if (!surface) {
     error = file + ": " + SDL_GetError();
     return false;
   }
-  const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
-  if (!ok)
-    error = file + ": " + IMG_GetError();
+  std::string png;
+  const bool encoded = EncodePng(surface, png);
   SDL_FreeSurface(surface);
-  return ok;
+  if (!encoded) {
+    error = file + ": the picture could not be encoded (" + IMG_GetError() + ")";
+    return false;
+  }
+  std::string writeError;
+  if (!WriteFileAtomically(file, png, writeError)) {
+    error = file + ": could not be written (" + writeError + ")";
+    return false;
+  }
+  return true;
 }
 
 bool LoadPicture(const std::string& file, std::vector<std::uint8_t>& rgb, int& width, int& height,

@@ -120,6 +120,7 @@ TEST_F(CommandLine, AnotherSeedGivesAnotherTraceAndResultsCarryADigest) {
 TEST_F(CommandLine, BadFlagsAndValuesExitWithStatusTwoAndAMessage) {
   const fs::path badInput = dir / "bad.jsonl";
   WriteFile(badInput, "{\"t\": 1, \"ev\": \"wave\"}\n");
+  fs::create_symlink(dir / "run", dir / "link");  // to a file not made yet
   struct Case {
     std::string arguments;
     std::string says;
@@ -142,6 +143,26 @@ TEST_F(CommandLine, BadFlagsAndValuesExitWithStatusTwoAndAMessage) {
       {"--headless --seed -1", "--seed: must be a whole number from 0 to"},
       {"--headless --seed 18446744073709551616", "--seed: must be a whole number from 0 to"},
       {"--headless --at 2", "--at: only with --screenshot"},
+      // Every number the same way: decimal digits, never empty, never in another base.
+      {"--headless --stage 0x10", "--stage: must be 1 or more"},
+      {"--headless --stage ''", "--stage: must be 1 or more"},
+      {"--headless --stage ' 2'", "--stage: must be 1 or more"},
+      {"--headless --stages 0x2", "--stages: must be 1 or more"},
+      {"--headless --seconds ''", "--seconds: must be a number of seconds"},
+      {"--headless --seconds 0x10", "--seconds: must be a number of seconds"},
+      {"--headless --seed 0x10", "--seed: must be a whole number"},
+      {"--headless --seed ''", "--seed: must be a whole number"},
+      {"--headless --window 0x10x736", "--window"},
+      {"--headless --trace ''", "--trace"},
+      {"--headless --autoplay=", "--autoplay=: an empty value"},
+      {"--headless --trace=", "--trace=: an empty value"},
+      // Two files written at once, or the input written over before it is read.
+      {"--headless --trace " + (dir / "run").string() + " --record " + (dir / "run").string(),
+       "--trace: must not be the --record file"},
+      {"--headless --trace " + (dir / "link").string() + " --record " + (dir / "run").string(),
+       "--trace: must not be the --record file"},
+      {"--headless --input " + badInput.string() + " --trace " + badInput.string(),
+       "--trace: must not be the --input file"},
       {"--screenshot x.png --at nan", "--at: must be a number of seconds"},
   };
   for (const Case& c : cases) {

@@ -215,13 +215,21 @@ TEST_F(RecordFaults, AStoreThatIsNoRegularFileOrTooLargeIsKeptAsideUnread) {
   EXPECT_EQ(StoredRecord(data), kDefaultRecord);
 }
 
-TEST_F(RecordFaults, ADataFolderThatIsAFileIsReportedAndLeftAsItIs) {
+TEST_F(RecordFaults, ADataFolderThatCannotBeMadeIsReportedLeftAsItIsAndEndsTheRunWithStatusOne) {
   const fs::path data = dir / "data";
   WriteFile(data, "a file, not a folder");
-  const ProgramRun run = Run(data);
-  ASSERT_EQ(run.status, 0);
-  EXPECT_TRUE(Says(run, "could not save preferences")) << run.out;
+  fs::create_symlink(dir / "gone" / "data", dir / "link");
+  for (const fs::path& folder : {data, dir / "link"}) {
+    SCOPED_TRACE(folder);
+    const ProgramRun run = Run(folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(Says(run, "could not save preferences")) << run.out;
+  }
   EXPECT_EQ(ReadFile(data), "a file, not a folder");
+  const ProgramRun run =
+      Stadium("--headless --seconds 0.5 --data-dir " + Quoted(dir / "link"), true);
+  EXPECT_NE(run.out.find("the player's record could not be saved to"), std::string::npos)
+      << run.out;
 }
 
 // Runs `script` (sh, kept in `file`) in a mount namespace of its own, so what it mounts goes

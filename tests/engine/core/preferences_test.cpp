@@ -231,6 +231,30 @@ TEST_F(PreferenceStore,
   EXPECT_NE(errors.back().find("no lock on the folder"), std::string::npos) << errors.back();
 }
 
+TEST_F(PreferenceStore, AFileThatIsALinkIsWrittenThroughIt) {
+  TempDir elsewhere{"preferences-target"};
+  const fs::path target = elsewhere.Path() / "kept.json";
+  WriteText(target, R"({"coins": 5})");
+  fs::create_symlink(target, File());
+  Preferences store(log, dir.Path().string());
+  EXPECT_EQ(store.GetInt("coins"), 5);
+  store.SetInt("coins", 6);
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(fs::is_symlink(File()));
+  EXPECT_NE(ReadText(target).find("\"coins\": 6"), std::string::npos) << ReadText(target);
+}
+
+TEST_F(PreferenceStore, AKeyGivenTwiceKeepsTheFileAsideAndNamesTheKey) {
+  const std::string text = R"({"save": "first", "other": 1, "save": "second"})";
+  WriteText(File(), text);
+  Preferences store(log, dir.Path().string());
+  EXPECT_EQ(store.GetString("save"), "second");
+  EXPECT_EQ(ReadText(File().string() + ".unreadable-1"), text);
+  const auto warnings = capture.Texts(LogLevel::Warning);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("given more than once (/save)"), std::string::npos) << warnings[0];
+}
+
 TEST_F(PreferenceStore, TheLockGoesWithTheStoreThatHeldIt) {
   { Preferences first(log, dir.Path().string()); }
   Preferences next(log, dir.Path().string());

@@ -1,0 +1,49 @@
+#include "engine/render/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "engine/core/project_fixture.h"
+
+namespace engine::test_support {
+namespace {
+
+// A 2 x 1 picture: a red pixel and a blue one.
+const std::vector<std::uint8_t> kPicture = {255, 0, 0, 0, 0, 255};
+
+TEST(Screenshot, IsWrittenWholeThroughALinkAndReadsBack) {
+  TempDir dir{"screenshot"};
+  const fs::path target = dir.Path() / "pictures" / "shot.png";
+  fs::create_directories(target.parent_path());
+  WriteText(target, "an older picture");
+  fs::create_symlink(target, dir.Path() / "link.png");
+  std::string error;
+  ASSERT_TRUE(SavePng((dir.Path() / "link.png").string(), kPicture, 2, 1, error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.png"));
+  std::vector<std::uint8_t> rgb;
+  int width = 0, height = 0;
+  ASSERT_TRUE(LoadPicture(target.string(), rgb, width, height, error)) << error;
+  EXPECT_EQ(rgb, kPicture);
+  for (const auto& e : fs::directory_iterator(target.parent_path()))
+    EXPECT_EQ(e.path().filename(), "shot.png") << "left behind";
+}
+
+TEST(Screenshot, APlaceThatCannotHoldItIsAFailureWithTheFileNamed) {
+  TempDir dir{"screenshot"};
+  const std::string cases[] = {
+      "/dev/full",          // a device: never replaced by a file
+      dir.Path().string(),  // a folder
+      (dir.Path() / "no-such-folder" / "x.png").string(),
+  };
+  for (const std::string& file : cases) {
+    SCOPED_TRACE(file);
+    std::string error;
+    EXPECT_FALSE(SavePng(file, kPicture, 2, 1, error));
+    EXPECT_EQ(error.rfind(file + ": could not be written (", 0), 0u) << error;
+  }
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+}  // namespace
+}  // namespace engine::test_support
