@@ -7,6 +7,7 @@
 
 #include "app/autoplay.h"
 #include "engine/core/engine.h"
+#include "engine/core/picture_fit.h"
 #include "engine/input/input.h"
 #include "engine/input/input_recorder.h"
 #include "engine/input/input_script.h"
@@ -22,6 +23,8 @@ namespace {
 
 // Game seconds after which a headless run without --seconds stops (for each stage of --stages).
 constexpr double kDefaultHeadlessSeconds = 60;
+// The design screen's shape, 1242 x 2208: wider windows show it between bars.
+constexpr float kDesignAspect = 1242.0f / 2208;
 // Why a headless run ends whose script paused the game and never resumed it.
 constexpr const char* kPausedForGood = "paused, and no input left to resume";
 
@@ -141,6 +144,12 @@ engine::EngineDef EngineDefFor(const RunOptions& options) {
   def.seed = options.seed;
   def.development = options.development;
   def.headless = options.headless;
+  // Headless, the screen is the picture a window of the asked size shows at one pixel a point,
+  // so a headless run and a window of the same input play alike, drags included.
+  const engine::PictureRect picture =
+      engine::FitPicture(options.windowWidth, options.windowHeight, kDesignAspect);
+  def.screenWidth = picture.width;
+  def.screenHeight = picture.height;
   def.echoLog = options.tracePath != "-";
   return def;
 }
@@ -296,6 +305,7 @@ int RunGame(const RunOptions& givenOptions) {
   engine::WindowRunDef window;
   window.width = options.windowWidth;
   window.height = options.windowHeight;
+  window.designAspect = kDesignAspect;
   window.screenshotPath = options.screenshotPath;
   window.screenshotAt = static_cast<float>(options.screenshotAt);
   window.fixedFrameTime = options.fixedFrames ? 1.0f / 60 : 0.0f;

@@ -149,6 +149,31 @@ TEST_F(WindowRun, ARecordedWindowedRunReplaysHeadlessToItsResultsAndTrace) {
   EXPECT_FALSE(Results(Lines(ReadFile(dir / "replayed.jsonl"))).empty());
 }
 
+// The headless screen is the default window's: the same seed plays the same run in both, the
+// drag stages (4 and 6) too, which go by the pixel.
+TEST_F(WindowRun, AFixedFrameWindowAndAHeadlessRunGiveTheSameDigests) {
+  const std::string run = "--autoplay --stage 4 --stages 3 --seed 3 --data-dir ";
+  ASSERT_EQ(Stadium(run + (dir / "a").string() + " --fixed-frames --trace " +
+                    (dir / "window.jsonl").string())
+                .status,
+            0);
+  ASSERT_EQ(Stadium(run + (dir / "b").string() + " --headless --trace " +
+                    (dir / "headless.jsonl").string())
+                .status,
+            0);
+  const auto digests = [](const fs::path& trace) {
+    std::vector<std::string> out;
+    for (const auto& line : Lines(ReadFile(trace))) {
+      if (line["ev"] == "stage_result")
+        out.push_back(line["result"].get<std::string>() + " " + line["digest"].get<std::string>());
+    }
+    return out;
+  };
+  const auto window = digests(dir / "window.jsonl");
+  EXPECT_EQ(window.size(), 3u);
+  EXPECT_EQ(window, digests(dir / "headless.jsonl"));
+}
+
 TEST_F(WindowRun, ARunClosedByItsWindowReplaysToTheSameEnd) {
   const fs::path record = dir / "run.jsonl";
   // SDL turns an interrupt into the quit a closed window sends.
