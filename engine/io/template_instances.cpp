@@ -175,7 +175,9 @@ bool ExpandTree(Json& description, Resources& resources, std::vector<std::string
                 std::string& error) {
   if (!description.is_object())
     return true;  // the builder names the fault in its place
-  if (depth > kDeepestObject) {
+  // An instance's root stands at the instance's own level, but expanding it takes one more
+  // level of calls: a chain of templates through their roots counts as deep as it goes.
+  if (depth + static_cast<int>(chain.size()) > kDeepestObject) {
     error = "objects nested deeper than " + std::to_string(kDeepestObject) +
             " levels, templates included (in " + chain.back() + ")";
     return false;

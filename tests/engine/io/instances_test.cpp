@@ -202,5 +202,22 @@ TEST_F(Instances, ObjectsNestedTooDeepThroughTemplatesAreRefused) {
   EXPECT_EQ(Find("/Two"), nullptr);  // the file is refused whole
 }
 
+// A template whose root is an instance of the next, and so on: no level of children at all, yet
+// as deep to expand.
+TEST_F(Instances, AChainOfTemplatesThroughTheirRootsIsRefusedAtTheLimit) {
+  constexpr int kChain = 300;
+  for (int i = 0; i < kChain; ++i) {
+    const json root = i + 1 < kChain
+                          ? json{{"name", "R"}, {"template", "chain/T" + std::to_string(i + 1)}}
+                          : json{{"name", "End"}};
+    WriteAsset("chain/T" + std::to_string(i) + ".json", root.dump());
+  }
+  AddScene("00_chain.json", json::array({{{"name", "Chain"}, {"template", "chain/T0"}}}));
+  Start();
+  EXPECT_TRUE(LogHas(LogLevel::Error, "/Chain: in chain/T0: in chain/T1: "));
+  EXPECT_TRUE(LogHas(LogLevel::Error, "objects nested deeper than 256 levels, templates included"));
+  EXPECT_EQ(Find("/Chain"), nullptr);
+}
+
 }  // namespace
 }  // namespace engine::test_support
