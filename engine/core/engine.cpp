@@ -7,7 +7,12 @@
 namespace engine {
 
 namespace {
-Engine* currentEngine = nullptr;
+// The engines that exist, oldest first: the current one is the newest, whichever order they end
+// in.
+std::vector<Engine*>& LiveEngines() {
+  static std::vector<Engine*> engines;
+  return engines;
+}
 
 std::string DefaultAssetsDir() {
   namespace fs = std::filesystem;
@@ -46,8 +51,7 @@ Engine::Engine(EngineDef d)
   activeScene = std::make_unique<Scene>("", -1, "");
   persistentScene = std::make_unique<Scene>("Persistent", -1, "");
   layerNames[0] = "Default";
-  previousCurrent = currentEngine;
-  currentEngine = this;
+  LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -63,12 +67,11 @@ Engine::~Engine() {
   objects.clear();
   systems.clear();
   resources.Clear();
-  if (currentEngine == this)
-    currentEngine = previousCurrent;
+  std::erase(LiveEngines(), this);
 }
 
 Engine* Engine::Current() {
-  return currentEngine;
+  return LiveEngines().empty() ? nullptr : LiveEngines().back();
 }
 
 int Engine::LayerFromName(const std::string& name) const {

@@ -219,6 +219,7 @@ class Engine {
   void RunCreated(Component& component);
   void DoPendingLoad();
   void DestroyNow(SceneObject& object);
+  void EndComponent(Component& component);
   void FlushDestroyed();
   void BeginRootRemoval();
   void EndRootRemoval();
@@ -279,7 +280,6 @@ class Engine {
   int screenHeight;
   bool paused = false;
   std::string quitReason;
-  Engine* previousCurrent = nullptr;
 };
 
 }  // namespace engine

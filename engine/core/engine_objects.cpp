@@ -124,18 +124,14 @@ void Engine::DestroyNow(SceneObject& object) {
   for (Transform* child : std::vector<Transform*>(object.transform.Children())) {
     DestroyNow(child->Object());
   }
-  for (auto& c : object.components) {
-    if (c->IsDestroyed())
-      continue;
-    if (c->created && c->wasActive) {
-      c->wasActive = false;
-      CallHook(*c, [&] { c->OnDeactivated(); });
-    }
-    if (c->created)
-      CallHook(*c, [&] { c->OnDestroyed(); });
-    delayedCalls.Cancel(*c);
-    c->EndLife();
-  }
+  // Marked first, so that nothing its hooks do activates the object again (the engine's end
+  // destroys objects nobody asked to destroy). Index loop: a hook may add components to the
+  // object, which go with it.
+  object.pendingDestroy = true;
+  for (auto& c : object.components)
+    c->pendingDestroy = true;
+  for (size_t i = 0; i < object.components.size(); ++i)
+    EndComponent(*object.components[i]);
   if (Transform* p = object.transform.Parent()) {
     std::erase(p->children, &object.transform);
     object.transform.parent = nullptr;
@@ -148,6 +144,21 @@ void Engine::DestroyNow(SceneObject& object) {
     object.scene->RemoveRoot(object);
   }
   object.EndLife();
+}
+
+// A component's last hooks, then its end. It takes the component itself, never its place in the
+// object's list: a hook may add components to the object, which moves the list.
+void Engine::EndComponent(Component& c) {
+  if (c.IsDestroyed())
+    return;
+  if (c.created && c.wasActive) {
+    c.wasActive = false;
+    CallHook(c, [&] { c.OnDeactivated(); });
+  }
+  if (c.created)
+    CallHook(c, [&] { c.OnDestroyed(); });
+  delayedCalls.Cancel(c);
+  c.EndLife();
 }
 
 // Between these, destroyed roots leave their scenes' lists in one pass at the end instead of one
@@ -176,15 +187,10 @@ void Engine::FlushDestroyed() {
       DestroyNow(o);
       continue;
     }
-    for (auto& c : o.components) {
-      if (!c->pendingDestroy || c->IsDestroyed())
-        continue;
-      if (c->created && c->wasActive)
-        CallHook(*c, [&] { c->OnDeactivated(); });
-      if (c->created)
-        CallHook(*c, [&] { c->OnDestroyed(); });
-      delayedCalls.Cancel(*c);
-      c->EndLife();
+    // Index loop, as above; what a hook adds to an object that stays, stays.
+    for (size_t c = 0; c < o.components.size(); ++c) {
+      if (o.components[c]->pendingDestroy)
+        EndComponent(*o.components[c]);
     }
   }
   EndRootRemoval();
