@@ -1,5 +1,7 @@
 #include <csignal>
+#include <cstdio>
 
+#include "app/component_reference.h"
 #include "app/file_check_run.h"
 #include "app/game_runner.h"
 #include "app/run_options.h"
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
   RunOptions options;
   if (auto status = ParseCommandLine(argc, argv, options))
     return *status;
+  if (options.describeComponents)
+    return std::fputs(DescribeComponents().c_str(), stdout) < 0 ? 1 : 0;
   if (options.check)
     return RunFileCheck(options);
   return RunGame(options);

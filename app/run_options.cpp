@@ -134,6 +134,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_flag("--check", o.check,
                "Check every scene, template and settings record of the assets, print every "
                "problem found, and exit (status 1 when there is one)");
+  app.add_flag("--describe-components", o.describeComponents,
+               "Print the reference of every component and settings record a scene file may name "
+               "(Markdown, as docs/components.md) and exit");
   auto* autoplayOption = app.add_option("--autoplay", o.autoplay,
                                         "A built-in player that clears every stage (=fail: misses)")
                              ->expected(0, 1)

@@ -20,8 +20,9 @@ struct RunOptions {
   std::string recordPath;        // where to record the run's input, replayable with --input
   bool development = false;
   bool listStages = false;
-  bool check = false;    // check every file of the assets and exit
-  std::string autoplay;  // "", "clear" or "fail"
+  bool check = false;               // check every file of the assets and exit
+  bool describeComponents = false;  // print the component reference and exit
+  std::string autoplay;             // "", "clear" or "fail"
   std::string screenshotPath;
   double screenshotAt = 0;
   std::string assetsDir;  // empty: the game's own

@@ -59,7 +59,12 @@ template <class T>
 struct StateBehaviourRegistration {
   StateBehaviourRegistration(const std::string& name,
                              const std::function<void(TypeBuilder<T>&)>& describe)
-      : type(name, describe) {
+      : type(name, [describe](TypeBuilder<T>& t) {
+          t.Kind(
+              "State behaviour: an animator controller's state names it among its "
+              "\"behaviours\", with its fields.");
+          describe(t);
+        }) {
     static_assert(std::is_base_of_v<StateBehaviour, T>);
     StateBehaviourTypes::Instance().Add(name, [] { return std::make_unique<T>(); });
   }

@@ -34,6 +34,10 @@ class Gradient {
 template <>
 struct FieldCodec<Gradient> {
   static std::string Read(Gradient& out, const Json& v, ReferenceResolver& refs);
+  static std::string Form() {
+    return "gradient: {\"colorKeys\": [{\"color\": colour, \"time\": 0 to 1}], "
+           "\"alphaKeys\": [{\"alpha\": number, \"time\": 0 to 1}]}";
+  }
 };
 
 }  // namespace engine

@@ -82,11 +82,15 @@ void TypeTable::Settle(ComponentType& type, std::vector<const ComponentType*>& s
     }
     ComponentType& from = *found->second;
     Settle(from, settling);
+    (t.withOperations ? type.bases : type.memberRecords).push_back(from.name);
     for (; next < t.at && next < own.size(); ++next)
       type.fields.push_back(std::move(own[next]));
     for (const FieldInfo& f : from.fields) {
       FieldInfo field{
           f.name,
+          f.form,
+          f.declaredIn,
+          f.description,
           [read = f.read, to = t.toFrom](void* self, const Json& v, ReferenceResolver& refs) {
             return read(to(self), v, refs);
           },
@@ -121,6 +125,26 @@ const ComponentType* TypeTable::Find(const std::type_index& type) const {
   Settle();
   auto it = byCpp.find(type);
   return it == byCpp.end() ? nullptr : it->second;
+}
+
+std::vector<const ComponentType*> TypeTable::All() const {
+  Settle();
+  std::vector<const ComponentType*> out;
+  for (const auto& [name, type] : byName)
+    out.push_back(type.get());
+  return out;
+}
+
+std::string CppTypeName(const std::type_index& type) {
+  return ReadableName(type);
+}
+
+std::string DescribedName(const std::type_index& type) {
+  if (const ComponentType* registered = TypeTable::Instance().Find(type))
+    return registered->name;
+  const std::string name = ReadableName(type);
+  const size_t colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
 std::vector<std::string> TypeTable::Names() const {

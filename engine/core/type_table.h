@@ -57,6 +57,11 @@ class NoReferences : public ReferenceResolver {
 
 struct FieldInfo {
   std::string name;
+  // How the field's value is written in a scene file ("number", "[x, y, z]", "object path").
+  std::function<std::string()> form;
+  // The C++ class that declares the member, and what its registration says the field means.
+  std::type_index declaredIn{typeid(void)};
+  std::string description;
   // Sets the field of `target` from `value`; returns an error text, empty when it fits, and then
   // leaves the field as it was. `self` points at the registered type itself (see
   // ComponentType::Self).
@@ -92,6 +97,14 @@ struct ComponentType {
   std::vector<FieldInfo> fields;                    // taken fields where they were asked for
   std::map<std::string, OperationInfo> operations;  // own, then taken ones of other names
   std::vector<TakenFields> taken;                   // until the table has settled them
+  // What the type takes fields from, by registered name, once the table has settled.
+  std::vector<std::string> bases;          // through Base<B>(), with their operations
+  std::vector<std::string> memberRecords;  // through MemberFields()
+  bool isFieldRecord = false;              // a plain record nested in fields (see below)
+  std::string kind;  // what the type is, for the reference, where it is none of the above
+  // The fields of a newly made one, as WriteRecordFields writes them; null where the type cannot
+  // be made on its own (an abstract base).
+  std::function<Json()> defaults;
 
   const FieldInfo* FindField(const std::string& fieldName) const;
   const OperationInfo* FindOperation(const std::string& operationName) const;
@@ -109,6 +122,8 @@ class TypeTable {
   const ComponentType* Find(const std::string& name) const;
   const ComponentType* Find(const std::type_index& type) const;
   std::vector<std::string> Names() const;
+  // Every type, by name.
+  std::vector<const ComponentType*> All() const;
 
  private:
   void Settle() const;
@@ -118,6 +133,12 @@ class TypeTable {
   std::map<std::type_index, ComponentType*> byCpp;
   mutable std::vector<ComponentType*> unsettled;
 };
+
+// How a type is named in descriptions: its registered name, or else its C++ name without
+// namespaces ("AudioClip").
+std::string DescribedName(const std::type_index& type);
+// The C++ name of a type as its source spells it, namespaces included, where the compiler says.
+std::string CppTypeName(const std::type_index& type);
 
 // ---- JSON forms of field values -------------------------------------------------------------
 
@@ -133,6 +154,7 @@ struct FieldCodec<bool> {
     return {};
   }
   static Json Write(bool value) { return value; }
+  static std::string Form() { return "true or false"; }
 };
 
 // Integers are range-checked: a value the field cannot hold is refused, never wrapped.
@@ -152,6 +174,7 @@ struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I
     return {};
   }
   static Json Write(I value) { return value; }
+  static std::string Form() { return "integer"; }
 };
 
 // True when `v` is a number that F holds without overflowing.
@@ -171,6 +194,7 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
     return {};
   }
   static Json Write(F value) { return value; }
+  static std::string Form() { return "number"; }
 };
 
 template <>
@@ -182,6 +206,7 @@ struct FieldCodec<std::string> {
     return {};
   }
   static Json Write(const std::string& value) { return value; }
+  static std::string Form() { return "text"; }
 };
 
 std::string ReadFloats(float* out, int count, const Json& v);
@@ -192,6 +217,7 @@ struct FieldCodec<Vector2> {
     return ReadFloats(&out.x, 2, v);
   }
   static Json Write(const Vector2& value) { return Json::array({value.x, value.y}); }
+  static std::string Form() { return "[x, y]"; }
 };
 template <>
 struct FieldCodec<Vector3> {
@@ -199,11 +225,13 @@ struct FieldCodec<Vector3> {
     return ReadFloats(&out.x, 3, v);
   }
   static Json Write(const Vector3& value) { return Json::array({value.x, value.y, value.z}); }
+  static std::string Form() { return "[x, y, z]"; }
 };
 // [x, y, z] Euler degrees (as an object's "rotation"), or [x, y, z, w] as the quaternion itself.
 template <>
 struct FieldCodec<Quaternion> {
   static std::string Read(Quaternion& out, const Json& v, ReferenceResolver&);
+  static std::string Form() { return "[x, y, z] degrees, or [x, y, z, w]"; }
 };
 template <>
 struct FieldCodec<Color> {
@@ -212,6 +240,7 @@ struct FieldCodec<Color> {
   static Json Write(const Color& value) {
     return Json::array({value.r, value.g, value.b, value.a});
   }
+  static std::string Form() { return "colour: [r, g, b], [r, g, b, a] or \"#rrggbb\""; }
 };
 
 template <class E>
@@ -237,6 +266,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     return "expected one of " + EnumNameList<E>();
   }
   static Json Write(E value) { return NameOf(value); }
+  static std::string Form() { return "one of " + EnumNameList<E>(); }
 };
 
 template <class V>
@@ -263,6 +293,7 @@ struct FieldCodec<std::vector<V>> {
       out.push_back(FieldCodec<V>::Write(e));
     return out;
   }
+  static std::string Form() { return "array of " + FieldCodec<V>::Form(); }
 };
 
 template <class T>
@@ -301,6 +332,14 @@ struct FieldCodec<Ref<T>> {
       return {};
     }
   }
+  static std::string Form() {
+    if constexpr (std::is_base_of_v<Asset, T>)
+      return "resource path of " + DescribedName(typeid(T));
+    else if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>)
+      return "object path";
+    else
+      return "path of an object with " + DescribedName(typeid(T));
+  }
 };
 
 // A plain record nested in a field (an array entry of a settings record, say): a JSON object
@@ -334,6 +373,7 @@ requires(R::isFieldRecord) struct FieldCodec<R, void> {
     const ComponentType* type = TypeTable::Instance().Find(std::type_index(typeid(R)));
     return type ? Json(WriteRecordFields(*type, &value)) : Json();
   }
+  static std::string Form() { return "record " + DescribedName(typeid(R)); }
 };
 
 // ---- registration ---------------------------------------------------------------------------
@@ -374,9 +414,14 @@ class TypeBuilder {
     return *this;
   }
 
+  // `description` says what the field means and its unit, for the component reference; without
+  // one the reference takes the member's comment in its header.
   template <class V, class C>
-  TypeBuilder& Field(const std::string& name, V C::*member) {
+  TypeBuilder& Field(const std::string& name, V C::*member, const std::string& description = {}) {
     FieldInfo field{name,
+                    [] { return FieldCodec<V>::Form(); },
+                    std::type_index(typeid(C)),
+                    description,
                     [member](void* self, const Json& v, ReferenceResolver& refs) {
                       return FieldCodec<V>::Read(static_cast<T*>(self)->*member, v, refs);
                     },
@@ -387,6 +432,13 @@ class TypeBuilder {
       };
     }
     type.fields.push_back(std::move(field));
+    return *this;
+  }
+
+  // What kind of type this is, in a sentence, for the component reference ("State behaviour:
+  // ..."), where it is no component, settings record, record or base.
+  TypeBuilder& Kind(const std::string& text) {
+    type.kind = text;
     return *this;
   }
 
@@ -415,6 +467,15 @@ void RegisterType(const std::string& name, const std::function<void(TypeBuilder<
   } else if constexpr (std::is_base_of_v<Asset, T> && !std::is_abstract_v<T>) {
     if (placeable)
       type->createAsset = [] { return std::make_unique<T>(); };
+  }
+  if constexpr (requires { T::isFieldRecord; })
+    type->isFieldRecord = T::isFieldRecord;
+  if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
+    type->defaults = [] {
+      const T made{};
+      const ComponentType* self = TypeTable::Instance().Find(std::type_index(typeid(T)));
+      return self ? Json(WriteRecordFields(*self, &made)) : Json();
+    };
   }
   TypeBuilder<T> builder(*type);
   describe(builder);

@@ -11,6 +11,7 @@ namespace engine {
 // An interface event in a scene file: a list of {"target": path, "operation": name}.
 template <>
 struct FieldCodec<UiEvent> {
+  static std::string Form() { return "array of {\"target\": object path, \"operation\": name}"; }
   static std::string Read(UiEvent& out, const Json& v, ReferenceResolver& refs) {
     if (!v.is_array())
       return "expected an array of {\"target\", \"operation\"}";

@@ -22,6 +22,10 @@ inline std::span<const EnumName<Text::Alignment>> EnumNames(Text::Alignment) {
 // One entry of a pointer-event trigger: {"eventID": "PointerDown", "callback": [bindings]}.
 template <>
 struct FieldCodec<EventTrigger::Entry> {
+  static std::string Form() {
+    return "{\"eventID\": " + FieldCodec<EventTriggerType>::Form() +
+           ", \"callback\": " + FieldCodec<UiEvent>::Form() + "}";
+  }
   static std::string Read(EventTrigger::Entry& out, const Json& v, ReferenceResolver& refs) {
     if (!v.is_object() || !v.contains("eventID"))
       return "expected {\"eventID\": name, \"callback\": [...]}";
