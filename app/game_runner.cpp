@@ -309,6 +309,7 @@ int RunGame(const RunOptions& givenOptions) {
   window.screenshotPath = options.screenshotPath;
   window.screenshotAt = static_cast<float>(options.screenshotAt);
   window.fixedFrameTime = options.fixedFrames ? 1.0f / 60 : 0.0f;
+  window.replay = !options.inputPath.empty();
   window.frameTimes = std::move(script.frameTimes);
   window.owner = session;
   window.finished = [&session = *session](int) { session.WriteExit(); };

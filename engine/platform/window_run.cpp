@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
 #include "engine/platform/vibration.h"
+#include "engine/platform/x11_window_watch.h"
 #include "engine/render/screenshot.h"
 
 namespace engine {
@@ -24,16 +25,20 @@ void* GetProc(const char* name) {
   return SDL_GL_GetProcAddress(name);
 }
 
-// The window and its context, closed in reverse order whatever way the run ends.
+// The window and its context, closed in reverse order whatever way the run ends. The watch
+// stays until SDL is done: closing a window destroyed from outside meets the same errors.
 struct Window {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  X11WindowWatch watch;
   ~Window() {
     if (context)
       SDL_GL_DeleteContext(context);
     if (window)
       SDL_DestroyWindow(window);
+    watch.Settle();
     SDL_Quit();
+    watch.Stop();
   }
 };
 
@@ -106,6 +111,8 @@ class WindowedRun {
   void SettleAudio();
   void HandleWindowEvent(const SDL_WindowEvent& e);
   void Handle(const SDL_Event& e);
+  void GoAway();
+  void ComeBack();
 
   Engine& engine;
   const WindowRunDef def;
@@ -121,7 +128,8 @@ class WindowedRun {
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = 0;
   bool first = true;
-  bool away = false;  // the window lost focus, was minimised or hidden
+  bool away = false;           // the window was minimised or hidden
+  bool liveInputSaid = false;  // a replay told that it ignores the window's pointer and keys
   bool closed = false;
   bool audioOpening = false;  // the mixer's opening has started and is not yet settled
   bool screenshotDone = false;
@@ -168,12 +176,15 @@ int WindowedRun::Open() {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.resizable)
     flags |= SDL_WINDOW_RESIZABLE;
+  // The click that brings the window to the front is a click in the game too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   w.window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               def.width, def.height, flags);
   if (!w.window) {
     NoDisplay(SDL_GetError());
     return 1;
   }
+  w.watch.Start(w.window);
   w.context = SDL_GL_CreateContext(w.window);
   if (!w.context) {
     NoDisplay(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
@@ -235,23 +246,38 @@ void WindowedRun::SettleAudio() {
 }
 
 // Going away and coming back reach the game through the input, as a script's pause and resume
-// do, so a recording has them at the frame that applied them.
+// do, so a recording has them at the frame that applied them. A window that is still seen is not
+// away: losing the keyboard's focus to another window does not stop the game, as a desktop game
+// plays on behind a chat window. In a replay the script alone speaks to the game; the window
+// away only stops the frames.
+void WindowedRun::GoAway() {
+  if (away)
+    return;
+  away = true;
+  if (!def.replay)
+    input.Push({InputEvent::Kind::Pause});
+}
+
+void WindowedRun::ComeBack() {
+  if (!away)
+    return;
+  away = false;
+  if (!def.replay)
+    input.Push({InputEvent::Kind::Resume});
+}
+
 void WindowedRun::HandleWindowEvent(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       UpdateSizes();
       break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:  // also a browser page put in the background
-      input.Push({InputEvent::Kind::Pause});
-      away = true;
+      GoAway();
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_RESTORED:  // also a maximised window made smaller: nothing then
     case SDL_WINDOWEVENT_SHOWN:
-      input.Push({InputEvent::Kind::Resume});
-      away = false;
+      ComeBack();
       break;
     case SDL_WINDOWEVENT_CLOSE:
       engine.RequestQuit("window closed");
@@ -263,14 +289,22 @@ void WindowedRun::HandleWindowEvent(const SDL_WindowEvent& e) {
 
 void WindowedRun::Handle(const SDL_Event& e) {
   controllers.Handle(e);
-  if (e.type == SDL_QUIT) {
+  w.watch.Handle(e);
+  if (e.type == SDL_QUIT || w.watch.WindowGone()) {
     engine.RequestQuit("window closed");
   } else if (e.type == SDL_WINDOWEVENT) {
     HandleWindowEvent(e.window);
   } else {
     InputEvent event;
-    if (translator.Translate(e, event))
+    if (!translator.Translate(e, event))
+      return;
+    if (!def.replay) {
       input.Push(event);
+    } else if (!liveInputSaid) {
+      // The replayed run is the script's; a click of the viewer's would make it another.
+      liveInputSaid = true;
+      engine.GetLog().Info("the window's pointer and keys are not taken while a script replays");
+    }
   }
 }
 
@@ -281,6 +315,8 @@ bool WindowedRun::Frame() {
   SDL_Event e;
   while (SDL_PollEvent(&e))
     Handle(e);
+  if (w.watch.WindowGone())
+    engine.RequestQuit("window closed");
   if (engine.QuitRequested())
     return false;
 #ifndef __EMSCRIPTEN__
@@ -303,6 +339,11 @@ bool WindowedRun::Frame() {
                             : static_cast<float>(frameStart - last) / static_cast<float>(frequency);
   last = frameStart;
   engine.Frame(elapsed);  // draws in its last step
+  if (w.watch.WindowGone()) {
+    // Destroyed while this frame drew: nothing more goes to it.
+    engine.RequestQuit("window closed");
+    return false;
+  }
 
   const float time = engine.GetClock().Time();
   std::vector<std::uint8_t> picture;

@@ -24,6 +24,9 @@ struct WindowRunDef {
   int frameRate = 60;          // frames per second when the game has not asked for a rate
   bool audio = true;           // open the audio device
   RenderDef render;            // fonts
+  // A replayed script drives the game: the window's pointer and keys, and its going away and
+  // coming back, do not reach it (the frames only stop while the window is away).
+  bool replay = false;
   // A replayed recording's time steps, for frame 1, 2, ... in turn; after them, as above.
   std::vector<float> frameTimes;
   // In the browser, where the page's own loop runs the frames after `RunWindowed` has returned:
