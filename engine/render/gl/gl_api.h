@@ -37,6 +37,8 @@ namespace engine {
   X(PFNGLVERTEXATTRIB3FPROC, VertexAttrib3f)                     \
   X(PFNGLDRAWARRAYSPROC, DrawArrays)                             \
   X(PFNGLDRAWELEMENTSPROC, DrawElements)                         \
+  X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)       \
+  X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)           \
   X(PFNGLCREATESHADERPROC, CreateShader)                         \
   X(PFNGLDELETESHADERPROC, DeleteShader)                         \
   X(PFNGLSHADERSOURCEPROC, ShaderSource)                         \

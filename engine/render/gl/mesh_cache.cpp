@@ -14,9 +14,9 @@ void MeshCache::Free(Entry& entry) {
     gl.DeleteBuffers(1, &entry.vbo);
   if (entry.ibo)
     gl.DeleteBuffers(1, &entry.ibo);
-  if (entry.vao)
-    gl.DeleteVertexArrays(1, &entry.vao);
-  entry.vao = entry.vbo = entry.ibo = 0;
+  if (entry.uploaded.vao)
+    gl.DeleteVertexArrays(1, &entry.uploaded.vao);
+  entry.uploaded.vao = entry.vbo = entry.ibo = 0;
 }
 
 void MeshCache::Sweep() {
@@ -31,8 +31,8 @@ void MeshCache::Sweep() {
 }
 
 void MeshCache::Upload(const Mesh& mesh, Entry& entry) {
-  if (!entry.vao) {
-    gl.GenVertexArrays(1, &entry.vao);
+  if (!entry.uploaded.vao) {
+    gl.GenVertexArrays(1, &entry.uploaded.vao);
     gl.GenBuffers(1, &entry.vbo);
     gl.GenBuffers(1, &entry.ibo);
   }
@@ -56,7 +56,7 @@ void MeshCache::Upload(const Mesh& mesh, Entry& entry) {
     indices.insert(indices.end(),
                    {static_cast<GLuint>(a), static_cast<GLuint>(b), static_cast<GLuint>(c)});
   }
-  gl.BindVertexArray(entry.vao);
+  gl.BindVertexArray(entry.uploaded.vao);
   gl.BindBuffer(GL_ARRAY_BUFFER, entry.vbo);
   gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                 GL_STATIC_DRAW);
@@ -68,27 +68,21 @@ void MeshCache::Upload(const Mesh& mesh, Entry& entry) {
   gl.EnableVertexAttribArray(1);
   gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                          reinterpret_cast<const void*>(3 * sizeof(float)));
-  gl.DisableVertexAttribArray(2);
   gl.BindVertexArray(0);
-  entry.indexCount = static_cast<GLsizei>(indices.size());
+  entry.uploaded.indexCount = static_cast<GLsizei>(indices.size());
   entry.version = mesh.Version();
 }
 
-void MeshCache::Draw(const std::shared_ptr<const Mesh>& mesh) {
+const MeshCache::Uploaded* MeshCache::Prepare(const std::shared_ptr<const Mesh>& mesh) {
   if (!mesh)
-    return;
+    return nullptr;
   Entry& entry = entries[mesh.get()];
   // The same address may now hold another mesh; the weak pointer tells.
   if (entry.mesh.lock() != mesh || entry.version != mesh->Version()) {
     entry.mesh = mesh;
     Upload(*mesh, entry);
   }
-  if (entry.indexCount == 0)
-    return;
-  gl.BindVertexArray(entry.vao);
-  gl.VertexAttrib4f(2, 1, 1, 1, 1);
-  gl.DrawElements(GL_TRIANGLES, entry.indexCount, GL_UNSIGNED_INT, nullptr);
-  gl.BindVertexArray(0);
+  return entry.uploaded.indexCount > 0 ? &entry.uploaded : nullptr;
 }
 
 }  // namespace engine

@@ -15,8 +15,13 @@ class MeshCache {
   MeshCache& operator=(const MeshCache&) = delete;
   ~MeshCache();
 
-  // Binds the mesh's vertex array and draws its triangles.
-  void Draw(const std::shared_ptr<const Mesh>& mesh);
+  // A mesh's vertex array: position in attribute 0, normal in 1, indexed triangles.
+  struct Uploaded {
+    GLuint vao = 0;
+    GLsizei indexCount = 0;
+  };
+  // The mesh on the GPU, uploaded now if it is new or changed; null when it has no triangles.
+  const Uploaded* Prepare(const std::shared_ptr<const Mesh>& mesh);
   // Frees the uploads of meshes that no longer exist.
   void Sweep();
 
@@ -24,8 +29,8 @@ class MeshCache {
   struct Entry {
     std::weak_ptr<const Mesh> mesh;
     std::uint64_t version = 0;
-    GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;
+    Uploaded uploaded;
+    GLuint vbo = 0, ibo = 0;
   };
   void Upload(const Mesh& mesh, Entry& entry);
   void Free(Entry& entry);

@@ -3,10 +3,12 @@
 // caches, and the size of the frame being drawn. Programs and buffers are made when a frame first
 // draws with them.
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/mesh_batches.h"
 #include "engine/render/gl/mesh_cache.h"
 #include "engine/render/gl/shader.h"
 #include "engine/render/gl/shaders.h"
@@ -44,13 +46,17 @@ struct RenderContext {
       : gl(gl),
         engine(engine),
         meshes(gl),
+        batches(gl),
         sprites(gl, engine.GetLog(), engine.GetResources().AssetsDir()),
         texts(gl, engine.GetLog(), std::move(fonts)) {}
 
   const Gl& gl;
   Engine& engine;
-  LazyProgram scene{
-      shaders::kSceneVertex, shaders::kSceneFragment, {"aPosition", "aNormal", "aColor"}};
+  LazyProgram mesh{shaders::kMeshVertex,
+                   shaders::kMeshFragment,
+                   {std::begin(kMeshAttributes), std::end(kMeshAttributes)}};
+  LazyProgram stream{
+      shaders::kStreamVertex, shaders::kStreamFragment, {"aPosition", "aNormal", "aColor"}};
   LazyProgram ui{shaders::kUiVertex, shaders::kUiFragment, {"aPosition", "aUv", "aColor"}};
   StreamBuffer sceneStream{sizeof(SceneVertex),
                            {{3, GL_FLOAT, offsetof(SceneVertex, x)},
@@ -67,6 +73,7 @@ struct RenderContext {
                              {2, GL_FLOAT, offsetof(SpriteVertex, u)},
                              {4, GL_FLOAT, offsetof(SpriteVertex, r)}}};
   MeshCache meshes;
+  MeshBatches batches;
   SpriteCache sprites;
   TextCache texts;
   int width = 1, height = 1;            // pixels of the picture: the engine's screen

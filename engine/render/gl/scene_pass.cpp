@@ -52,10 +52,6 @@ void Collect(Engine& engine, std::vector<T*>& out) {
   }
 }
 
-Vector4 ToVec(const Color& c) {
-  return {c.r, c.g, c.b, c.a};
-}
-
 Color Lerp(const Color& a, const Color& b, float t) {
   return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
           a.a + (b.a - a.a) * t};
@@ -147,29 +143,53 @@ class CameraPass {
     }
   }
 
+  // Opaque meshes first, without blending (they cover what they hide), each mesh in one call;
+  // then see-through ones from far to near, blended, leaving the depth as it was.
   void DrawMeshes(const std::vector<MeshRenderer*>& renderers) {
-    struct Item {
-      MeshRenderer* renderer;
+    struct SeeThrough {
+      std::shared_ptr<const Mesh> mesh;
+      bool mirrored;
       float distance;
+      MeshInstance instance;
     };
-    std::vector<Item> seeThrough;
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthMask(GL_TRUE);
-    gl.Enable(GL_CULL_FACE);
+    std::vector<SeeThrough> seeThrough;
+    MeshBatches& batches = context.batches;
     for (MeshRenderer* r : renderers) {
       if (!camera.DrawsLayer(r->Object().layer))
         continue;
-      if (r->DrawnColor().a < 0.999f) {
-        seeThrough.push_back({r, glm::length(r->GetTransform().Position() - cameraPosition)});
+      const Matrix4 model = r->GetTransform().LocalToWorld();
+      std::shared_ptr<const Mesh> mesh = MeshAtShownDetail(r->GetMesh(), model, view, projection,
+                                                           static_cast<float>(context.height));
+      if (!mesh)
         continue;
+      const Color color = r->DrawnColor();
+      const MeshInstance instance = InstanceOf(model, color, r->DrawnMaterial());
+      // A mirroring scale turns the winding round.
+      const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+      const float distance = glm::length(Vector3(model[3]) - cameraPosition);
+      if (color.a < 0.999f) {
+        seeThrough.push_back({std::move(mesh), mirrored, distance, instance});
+      } else {
+        batches.Add(std::move(mesh), mirrored, distance, instance);
       }
-      DrawMesh(*r);
     }
-    std::stable_sort(seeThrough.begin(), seeThrough.end(),
-                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    if ((batches.Empty() && seeThrough.empty()) || !Use(context.mesh, meshProgram)) {
+      batches.Clear();
+      return;
+    }
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.Enable(GL_CULL_FACE);
+    gl.Disable(GL_BLEND);
+    batches.Draw(context.meshes, true);
+    gl.Enable(GL_BLEND);
+    std::stable_sort(
+        seeThrough.begin(), seeThrough.end(),
+        [](const SeeThrough& a, const SeeThrough& b) { return a.distance > b.distance; });
+    for (SeeThrough& item : seeThrough)
+      batches.Add(std::move(item.mesh), item.mirrored, item.distance, item.instance);
     gl.DepthMask(GL_FALSE);
-    for (const Item& item : seeThrough)
-      DrawMesh(*item.renderer);
+    batches.Draw(context.meshes, false);
     gl.DepthMask(GL_TRUE);
   }
 
@@ -234,59 +254,45 @@ class CameraPass {
     }
     if (flat.empty() && shaded.empty())
       return;
-    ShaderProgram* program = Program();
+    ShaderProgram* program = Use(context.stream, streamProgram);
     if (!program)
       return;
-    ShaderProgram& s = *program;
-    const Matrix4 identity(1);
-    const glm::mat3 normalMatrix(1);
-    gl.UniformMatrix4fv(s.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(identity));
-    gl.UniformMatrix3fv(s.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    gl.Uniform4f(s.Uniform("uColor"), 1, 1, 1, 1);
-    gl.Uniform1f(s.Uniform("uRim"), 0);
     gl.Disable(GL_CULL_FACE);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthMask(GL_FALSE);
-    gl.Uniform1i(s.Uniform("uLit"), 0);
-    gl.Uniform1i(s.Uniform("uTwoSided"), 0);
+    gl.Uniform1i(program->Uniform("uPaper"), 0);
     context.sceneStream.Draw(gl, flat.data(), flat.size() * sizeof(SceneVertex),
                              static_cast<int>(flat.size()), GL_TRIANGLES);
-    gl.Uniform1i(s.Uniform("uLit"), 2);
+    gl.Uniform1i(program->Uniform("uPaper"), 1);
     context.sceneStream.Draw(gl, shaded.data(), shaded.size() * sizeof(SceneVertex),
                              static_cast<int>(shaded.size()), GL_TRIANGLES);
     gl.DepthMask(GL_TRUE);
   }
 
  private:
-  void DrawMesh(MeshRenderer& r) {
-    const Matrix4 model = r.GetTransform().LocalToWorld();
-    const std::shared_ptr<const Mesh> mesh =
-        MeshAtShownDetail(r.GetMesh(), model, view, projection, static_cast<float>(context.height));
-    ShaderProgram* program = mesh ? Program() : nullptr;
-    if (!program)
-      return;
-    ShaderProgram& s = *program;
+  static MeshInstance InstanceOf(const Matrix4& model, const Color& color,
+                                 const Material* material) {
+    MeshInstance instance;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    gl.UniformMatrix4fv(s.Uniform("uModel"), 1, GL_FALSE, glm::value_ptr(model));
-    gl.UniformMatrix3fv(s.Uniform("uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    const Vector4 color = ToVec(r.DrawnColor());
-    gl.Uniform4f(s.Uniform("uColor"), color.x, color.y, color.z, color.w);
-    const Material* material = r.DrawnMaterial();
-    gl.Uniform1i(s.Uniform("uLit"), material && material->unlit ? 0 : 1);
-    gl.Uniform1i(s.Uniform("uTwoSided"), 0);
-    gl.Uniform1f(s.Uniform("uRim"), material ? material->rimStrength : 0.15f);
-    // A mirroring scale turns the winding round.
-    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    gl.FrontFace(mirrored ? GL_CCW : GL_CW);
-    context.meshes.Draw(mesh);
-    gl.FrontFace(GL_CW);
+    std::copy_n(glm::value_ptr(model), 16, instance.model);
+    std::copy_n(glm::value_ptr(normalMatrix), 9, instance.normalMatrix);
+    instance.color[0] = color.r;
+    instance.color[1] = color.g;
+    instance.color[2] = color.b;
+    instance.color[3] = color.a;
+    instance.lit = material && material->unlit ? 0.0f : 1.0f;
+    instance.rim = material ? material->rimStrength : 0.15f;
+    return instance;
   }
 
-  // The scene program with this camera's view and light, set up by the camera's first draw.
-  ShaderProgram* Program() {
-    if (program)
+  // `lazy`'s program in use, with this camera's view and light, set up the first time this pass
+  // uses it (`program` keeps it); null when it cannot be built.
+  ShaderProgram* Use(LazyProgram& lazy, ShaderProgram*& program) {
+    if (program) {
+      program->Use();
       return program;
-    program = context.scene.Get(gl, context.engine.GetLog());
+    }
+    program = lazy.Get(gl, context.engine.GetLog());
     if (!program)
       return nullptr;
     ShaderProgram& s = *program;
@@ -305,7 +311,8 @@ class CameraPass {
   const Gl& gl;
   const Camera& camera;
   const LightSetup& light;
-  ShaderProgram* program = nullptr;
+  ShaderProgram* meshProgram = nullptr;
+  ShaderProgram* streamProgram = nullptr;
   Matrix4 view, projection, viewProjection;
   Vector3 cameraPosition;
 };

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's two programs: lit scene geometry, and the interface.
+// The renderer's programs: meshes, lines and particles, and the interface (sprites have theirs).
 
 namespace engine::shaders {
 
@@ -12,60 +12,92 @@ inline constexpr const char* kVersion =
 inline constexpr const char* kVersion = "#version 330 core\n";
 #endif
 
-// Scene geometry: position, normal, colour. Soft shading: light wraps round the shade side and a
-// little rim light lifts silhouettes off the background.
-inline constexpr const char* kSceneVertex = R"(in vec3 aPosition;
+// Meshes, drawn by instances (see mesh_batches.h): per vertex its position and normal, per
+// instance its pose, colour and surface. Soft shading: light wraps round the shade side and a
+// little rim light lifts silhouettes off the background. An instance's colour and surface are
+// the same over its triangles, so they are not interpolated.
+inline constexpr const char* kMeshVertex = R"(in vec3 aPosition;
 in vec3 aNormal;
-in vec4 aColor;
-uniform mat4 uModel;
+in vec4 aModel0;
+in vec4 aModel1;
+in vec4 aModel2;
+in vec4 aModel3;
+in vec3 aNormal0;
+in vec3 aNormal1;
+in vec3 aNormal2;
+in vec4 aTint;
+in vec2 aSurface;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
+uniform vec3 uCameraPosition;
 out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
+out vec3 vToCamera;
+flat out vec4 vColor;
+flat out vec2 vSurface;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
+  vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+  vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+  vToCamera = uCameraPosition - world.xyz;
+  vColor = aTint;
+  vSurface = aSurface;
   gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kSceneFragment = R"(in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-uniform vec4 uColor;
-uniform int uLit;
-uniform int uTwoSided;
+// vSurface.x: 0 the colour as it is, 1 lit; vSurface.y: the rim light's strength. Every fragment
+// works the light out (a software rasteriser runs both sides of a branch anyway) and keeps it or
+// not.
+inline constexpr const char* kMeshFragment = R"(in vec3 vNormal;
+in vec3 vToCamera;
+flat in vec4 vColor;
+flat in vec2 vSurface;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uCameraPosition;
-uniform float uRim;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor;
-  if (uLit == 0) {
-    fragColor = base;
-    return;
-  }
   vec3 n = normalize(vNormal);
-  vec3 toCamera = normalize(uCameraPosition - vWorld);
-  if (uLit == 2) {
-    // Paper pieces: bright, flickering as they turn towards the viewer and away.
-    fragColor = vec4(base.rgb * (0.6 + 0.5 * abs(dot(n, toCamera))), base.a);
-    return;
-  }
-  if (uTwoSided == 1 && dot(n, toCamera) < 0.0) n = -n;
+  vec3 toCamera = normalize(vToCamera);
   float facing = dot(n, -uLightDirection);
   float wrapped = clamp(facing * 0.5 + 0.5, 0.0, 1.0);
   float diffuse = 0.65 * max(facing, 0.0) + 0.2 * wrapped * wrapped;
   // Sky above, ground bounce below.
   vec3 ambient = uAmbient * mix(0.8, 1.1, n.y * 0.5 + 0.5);
-  vec3 color = base.rgb * (ambient + uLightColor * diffuse);
-  float rim = pow(1.0 - clamp(dot(n, toCamera), 0.0, 1.0), 3.0) * uRim;
-  fragColor = vec4(color + vec3(rim), base.a);
+  float edge = 1.0 - clamp(dot(n, toCamera), 0.0, 1.0);
+  vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + vec3(edge * edge * edge * vSurface.y);
+  fragColor = vec4(vSurface.x > 0.5 ? lit : vColor.rgb, vColor.a);
+}
+)";
+
+// Lines, trails and particles: world-space vertices with their own colours, drawn as they are or,
+// with uPaper, as paper pieces: bright, flickering as they turn towards the viewer and away.
+inline constexpr const char* kStreamVertex = R"(in vec3 aPosition;
+in vec3 aNormal;
+in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec3 vToCamera;
+out vec4 vColor;
+void main() {
+  vNormal = aNormal;
+  vToCamera = uCameraPosition - aPosition;
+  vColor = aColor;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kStreamFragment = R"(in vec3 vNormal;
+in vec3 vToCamera;
+in vec4 vColor;
+uniform int uPaper;
+out vec4 fragColor;
+void main() {
+  if (uPaper == 0) {
+    fragColor = vColor;
+    return;
+  }
+  float facing = abs(dot(normalize(vNormal), normalize(vToCamera)));
+  fragColor = vec4(vColor.rgb * (0.6 + 0.5 * facing), vColor.a);
 }
 )";
 
