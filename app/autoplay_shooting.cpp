@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/ping_pong_mover.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/ui/selectable.h"
 #include "src/game/bat/batting.h"
 #include "src/game/goals/goal_object.h"
@@ -42,8 +43,9 @@ constexpr double kStartTapDelay = 0.8;
 // goal may be when the ball arrives for a tap that scores, and must be for one that misses.
 constexpr float kOnTargetDistance = 0.15f;
 constexpr float kOffTargetDistance = 1.0f;
-// A shot past moving blockers: the room (world units) the ball's path keeps from them.
-constexpr float kClearMargin = 0.35f;
+// A shot past moving blockers: the room (world units) the ball's edge keeps from them, or the
+// depth it runs into one by, for a miss.
+constexpr float kClearMargin = 0.1f;
 // How far (world units) a goal's mover must lift it for the shot to be judged in height too.
 constexpr float kRiseThreshold = 0.05f;
 // The height (world units) of the stages' ground, where a ball that missed comes to rest.
@@ -203,19 +205,36 @@ class ShootingStage : public AutoplayStage {
     }
     if (blockers.empty())
       return true;
-    // Where the ball crosses each blocker's depth, and how far it then passes from its sides.
+    // How far the ball passes from each blocker's sides while it crosses the blocker's depth
+    // (from its front touching the blocker's front to its back leaving the blocker's back).
+    const float radius = BallRadius();
     float room = std::numeric_limits<float>::infinity();
     for (const auto& [mover, box] : blockers) {
       const engine::Vector3 now = box->GetTransform().Position() + box->center;
-      const float along = std::abs(velocity.z) > 1e-3f ? (now.z - from.z) / velocity.z : -1;
-      if (along < 0)
+      if (std::abs(velocity.z) < 1e-3f)
         continue;
-      const engine::Vector3 moved =
-          mover->WorldPositionAfter(shotDelay + along) - mover->GetTransform().Position();
-      const float x = from.x + velocity.x * along;
-      room = std::min(room, std::abs(x - (now.x + moved.x)) - box->size.x * 0.5f);
+      const float depth = box->size.z * 0.5f + radius;
+      for (const float dz : {-depth, 0.0f, depth}) {
+        const float along = (now.z + dz - from.z) / velocity.z;
+        if (along < 0)
+          continue;
+        const engine::Vector3 moved =
+            mover->WorldPositionAfter(shotDelay + along) - mover->GetTransform().Position();
+        const float x = from.x + velocity.x * along;
+        room = std::min(room, std::abs(x - (now.x + moved.x)) - box->size.x * 0.5f - radius);
+      }
     }
     return clear ? room > kClearMargin : room < -kClearMargin;
+  }
+
+  // The radius (world units) of the kicked ball's sphere, zero when it has none.
+  float BallRadius() const {
+    const engine::SceneObject* ball = kick && kick->ball ? &kick->ball->Object() : nullptr;
+    const auto* sphere = ball ? ball->GetComponent<engine::SphereCollider>() : nullptr;
+    if (!sphere)
+      return 0;
+    const engine::Vector3 scale = glm::abs(ball->GetTransform().LossyScale());
+    return sphere->radius * std::max({scale.x, scale.y, scale.z});
   }
 
   // A goal whose mover also lifts it: where the ball comes down depends on the goal's height as
