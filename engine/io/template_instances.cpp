@@ -249,9 +249,48 @@ bool IsInstance(const Json& description) {
   return description.is_object() && description.contains("template");
 }
 
+namespace {
+
+// A refusal inside a long chain of templates names every one of them ("in A: in B: ... "): a
+// run of more than a few keeps its first three and its last two, and says how many it leaves out.
+std::string AbbreviatedChain(const std::string& error) {
+  constexpr size_t kFirst = 3, kLast = 2;
+  std::vector<std::string> parts;
+  for (size_t start = 0;;) {
+    const size_t end = error.find(": ", start);
+    parts.push_back(error.substr(start, end == std::string::npos ? end : end - start));
+    if (end == std::string::npos)
+      break;
+    start = end + 2;
+  }
+  std::string out;
+  for (size_t i = 0; i < parts.size();) {
+    size_t run = 0;
+    while (i + run + 1 < parts.size() && parts[i + run].rfind("in ", 0) == 0)
+      ++run;
+    const auto add = [&](const std::string& part) { out += (out.empty() ? "" : ": ") + part; };
+    if (run > kFirst + kLast + 1) {
+      for (size_t k = 0; k < kFirst; ++k)
+        add(parts[i + k]);
+      add("... " + std::to_string(run - kFirst - kLast) + " more templates ...");
+      for (size_t k = run - kLast; k < run; ++k)
+        add(parts[i + k]);
+      i += run;
+    } else {
+      add(parts[i++]);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 bool ExpandInstance(const Json& instance, Resources& resources, std::vector<std::string>& chain,
                     Json& out, std::string& error) {
-  return ExpandInstanceAt(instance, resources, chain, 0, out, error);
+  if (ExpandInstanceAt(instance, resources, chain, 0, out, error))
+    return true;
+  error = AbbreviatedChain(error);
+  return false;
 }
 
 }  // namespace engine

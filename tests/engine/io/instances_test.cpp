@@ -214,8 +214,17 @@ TEST_F(Instances, AChainOfTemplatesThroughTheirRootsIsRefusedAtTheLimit) {
   }
   AddScene("00_chain.json", json::array({{{"name", "Chain"}, {"template", "chain/T0"}}}));
   Start();
-  EXPECT_TRUE(LogHas(LogLevel::Error, "/Chain: in chain/T0: in chain/T1: "));
-  EXPECT_TRUE(LogHas(LogLevel::Error, "objects nested deeper than 256 levels, templates included"));
+  // The chain is named by its ends and a count, not by its 256 links.
+  const auto errors = log->Texts(LogLevel::Error);
+  ASSERT_FALSE(errors.empty());
+  const std::string& error = errors.back();
+  EXPECT_NE(error.find("/Chain: in chain/T0: in chain/T1: in chain/T2: ... "), std::string::npos)
+      << error;
+  EXPECT_NE(error.find(" more templates ...: in chain/T"), std::string::npos) << error;
+  EXPECT_NE(error.find(": objects nested deeper than 256 levels, templates included (in chain/T"),
+            std::string::npos)
+      << error;
+  EXPECT_LT(error.size(), 400u) << error;
   EXPECT_EQ(Find("/Chain"), nullptr);
 }
 
