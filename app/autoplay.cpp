@@ -37,12 +37,10 @@ std::vector<AutoplayStageFactory>& AutoplayStageKinds() {
 
 Autoplay::Autoplay(engine::Engine& engine, Mode mode)
     : engine(engine), input(engine.GetSystem<engine::InputSystem>()), mode(mode) {
-  engine.GetTrace().AddListener([this](const std::string& ev, const auto&) {
-    if (ev == "scene_loaded") {
-      ++stageLoads;
-      holding = false;
-      stage.reset();
-    }
+  engine.Events().Listen<engine::SceneLoadedEvent>([this](const engine::SceneLoadedEvent&) {
+    ++stageLoads;
+    holding = false;
+    stage.reset();
   });
 }
 

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/field_notes.h"
 #include "engine/core/type_table.h"
 
@@ -95,7 +97,9 @@ void Section(std::ostringstream& out, const ComponentType& type) {
   for (const std::string& record : type.memberRecords)
     out << " Takes the fields of " << Link(record) << ".";
   out << "\n";
-  const Json defaults = type.defaults ? type.defaults() : Json();
+  Json defaults;
+  if (type.defaults)
+    type.defaults(defaults);
   // A field registered again by a subclass is listed once, where it first stood, as the last
   // registration reads it (as the loader does).
   std::vector<const engine::FieldInfo*> fields;

@@ -1,5 +1,6 @@
 #include "app/game_runner.h"
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <numeric>
@@ -41,19 +42,19 @@ int ListStages(engine::Engine& engine) {
 class RunControl : public engine::EngineSystem {
  public:
   RunControl(engine::Engine& engine, const RunOptions& options) : engine(engine), options(options) {
-    engine.GetTrace().AddListener([this](const std::string& ev, const auto& line) {
-      if (ev == "stage_result" && ++results == this->options.stages.value_or(-1)) {
-        lastResultAt = line.value("t", 0.0);
+    auto& events = engine.Events();
+    events.Listen<engine::StageResultEvent>([this](const engine::StageResultEvent&) {
+      if (++results == this->options.stages.value_or(-1)) {
+        lastResultAt = TraceTime();
         if (auto* autoplay = this->engine.FindSystem<Autoplay>())
           autoplay->Stop();
       }
-      // The last result's screen (clear or failed) still shows before the run stops, and what
-      // it plays (the coin's flight to the counter) ends.
-      if (ev == "screen_visible" && lastResultAt && !lastScreenShownAt &&
-          line.value("visible", false) &&
-          (line.value("screen", "") == "ClearCanvasManager" ||
-           line.value("screen", "") == "FailedCanvasManager"))
-        lastScreenShownAt = line.value("t", 0.0);
+    });
+    // The last result's screen (clear or failed) still shows before the run stops, and what it
+    // plays (the coin's flight to the counter) ends.
+    events.Listen<engine::ResultScreenShownEvent>([this](const engine::ResultScreenShownEvent&) {
+      if (lastResultAt && !lastScreenShownAt)
+        lastScreenShownAt = TraceTime();
     });
   }
   int Order() const override { return 1000; }
@@ -113,6 +114,10 @@ class RunControl : public engine::EngineSystem {
   static constexpr const char* kSceneRefused = "scene refused";
 
  private:
+  // The frame's time as the trace gives it (to the millisecond), also for an event raised
+  // within a physics step, so a run ends on the frame its trace says.
+  double TraceTime() const { return std::round(engine.GetClock().TimeAtFrame() * 1000.0) / 1000.0; }
+
   engine::Engine& engine;
   const RunOptions& options;
   // Seconds the run waits at most after the last result for its screen.

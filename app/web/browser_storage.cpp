@@ -3,9 +3,7 @@
 #include <emscripten.h>
 
 void KeepDataInBrowserStorage(engine::Engine& engine) {
-  engine.GetTrace().AddListener([](const std::string& ev, const auto&) {
-    if (ev != "save")
-      return;
+  engine.Events().Listen<engine::SaveCompletedEvent>([](const engine::SaveCompletedEvent&) {
     // clang-format off
     EM_ASM({
       FS.syncfs(false, function(err) {

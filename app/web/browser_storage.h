@@ -6,6 +6,6 @@
 // Where the page mounts the browser's storage; the run's `--data-dir`.
 inline constexpr const char* kBrowserDataDir = "/stadium-data";
 
-// After each write of the record (the trace's `save`), the folder is copied to the browser's
-// storage in one transaction, so a reload finds the old record or the new one.
+// After each write of the record (the engine's SaveCompletedEvent), the folder is copied to the
+// browser's storage in one transaction, so a reload finds the old record or the new one.
 void KeepDataInBrowserStorage(engine::Engine& engine);

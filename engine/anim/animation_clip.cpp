@@ -1,5 +1,7 @@
 #include "engine/anim/animation_clip.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -110,7 +110,7 @@ void Animator::Impl::MakeBehaviours() {
           continue;
         }
         BehaviourReferences refs(self);
-        std::string error = ReadRecordFields(*type, type->self(*made), def.fields, refs);
+        std::string error = ReadRecordFields(*type, type->self(*made), *def.fields, refs);
         if (error.empty())
           error = refs.Settle();
         if (!error.empty()) {

@@ -1,5 +1,7 @@
 #include "engine/anim/animator_controller.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/anim/parameter_hash.h"
 #include "engine/core/resources.h"
 
@@ -108,7 +110,8 @@ struct Reader {
                         "expected {\"type\": name, fields...}");
           Json fields = b;
           fields.erase("type");
-          state.behaviours.push_back({b["type"].get<std::string>(), std::move(fields)});
+          state.behaviours.push_back(
+              {b["type"].get<std::string>(), std::make_shared<const Json>(std::move(fields))});
         }
       } else if (key != "loop") {
         return Fail(where + "." + key,

@@ -20,11 +20,12 @@
 // "equals" / "notEqual" / "greater" / "less" with a "value" (integers; floats take "greater" and
 // "less"), and "trigger" (triggers, the default for them). Transition durations are seconds of
 // cross-fade; exit times are in normalised time of the state left.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/anim/animation_clip.h"
 #include "engine/core/asset.h"
@@ -51,8 +52,8 @@ struct TransitionCondition {
 };
 
 struct StateBehaviourDef {
-  std::string type;       // a registered state behaviour type
-  nlohmann::json fields;  // its fields by name
+  std::string type;                              // a registered state behaviour type
+  std::shared_ptr<const nlohmann::json> fields;  // its fields by name, an object
 };
 
 struct AnimatorStateDef {

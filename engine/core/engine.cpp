@@ -48,6 +48,8 @@ Engine::Engine(EngineDef d)
     trace.Write("log", {{"level", LogLevelName(e.level)}, {"text", e.text}});
   });
   preferences = std::make_unique<Preferences>(log, def.dataDir);
+  preferences->SetSavedListener(
+      [this] { events.Raise(SaveCompletedEvent{preferences->Folder()}); });
   activeScene = std::make_unique<Scene>("", -1, "");
   persistentScene = std::make_unique<Scene>("Persistent", -1, "");
   layerNames[0] = "Default";
@@ -97,8 +99,10 @@ void Engine::SetScreenSize(int width, int height) {
 }
 
 void Engine::RequestQuit(const std::string& reason) {
-  if (quitReason.empty())
-    quitReason = reason;
+  if (!quitReason.empty())
+    return;
+  quitReason = reason;
+  events.Raise(RunEndingEvent{reason});
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/component_index.h"
 #include "engine/core/delayed_calls.h"
+#include "engine/core/engine_events.h"
 #include "engine/core/log.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
@@ -83,6 +84,9 @@ class Engine {
   Resources& GetResources() { return resources; }
   Trace& GetTrace() { return trace; }
   DelayedCalls& GetDelayedCalls() { return delayedCalls; }
+  // What the program and the page act on: a scene loaded, a save completed, a stage's result,
+  // the run ending (engine_events.h).
+  EngineEvents& Events() { return events; }
   bool IsDevelopment() const { return def.development; }
   bool IsHeadless() const { return def.headless; }
 
@@ -250,6 +254,7 @@ class Engine {
   std::unique_ptr<Preferences> preferences;
   Resources resources;
   Trace trace;
+  EngineEvents events;
   DelayedCalls delayedCalls;
   std::unique_ptr<SceneSource> sceneSource;
   std::vector<std::unique_ptr<EngineSystem>> systems;

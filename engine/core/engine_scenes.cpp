@@ -68,6 +68,7 @@ void Engine::DoPendingLoad() {
   sceneLoadTime = clock.PreciseTime();
   sceneLoadFrame = clock.FrameCount();
   trace.Write("scene_loaded", {{"index", index}, {"name", activeScene->Name()}});
+  events.Raise(SceneLoadedEvent{index, activeScene->Name()});
   auto listeners = sceneLoadedListeners;
   for (auto& l : listeners) {
     if (Component* owner = l.owner.Get())

@@ -1,5 +1,7 @@
 #include "engine/core/gradient.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 
 namespace engine {

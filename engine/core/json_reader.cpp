@@ -1,5 +1,7 @@
 #include "engine/core/json_reader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
@@ -39,7 +41,8 @@ Preferences::Preferences(Log& log, std::string folderPath)
     : log(log),
       folder(folderPath),
       lock((fs::path(folder) / kLockFileName).string(),
-           (fs::path(folder) / kOwnerFileName).string()) {
+           (fs::path(folder) / kOwnerFileName).string()),
+      values(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
   if (folder.empty())
     return;
   filePath = (fs::path(folder) / kFileName).string();
@@ -59,7 +62,7 @@ nlohmann::json& Preferences::Values() const {
     loaded = true;
     const_cast<Preferences*>(this)->Load();
   }
-  return values;
+  return *values;
 }
 
 void Preferences::RemoveUnfinishedSaves() {
@@ -118,7 +121,7 @@ void Preferences::Load() {
     problem = filePath + ": does not hold a JSON object";
   }
   if (problem.empty()) {
-    values = std::move(parsed);
+    *values = std::move(parsed);
     fileText = text.str();
     fileRead = true;
     // Only one of a key's values can be read; the file keeps the others for a person to see.
@@ -219,6 +222,13 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
+  const bool ok = SaveNow();
+  if (ok && saved)
+    saved();
+  return ok;
+}
+
+bool Preferences::SaveNow() {
   if (filePath.empty())
     return true;
   const std::string text =

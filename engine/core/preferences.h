@@ -10,11 +10,13 @@
 // file that cannot be read is kept aside under a new name and reported, never silently
 // overwritten.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/folder_lock.h"
 
@@ -47,6 +49,8 @@ class Preferences {
   // not (another process holds the folder, said once at first use); the values stay in memory
   // and the next Save tries again.
   bool Save();
+  // Called after every Save that returned true (the engine raises SaveCompletedEvent).
+  void SetSavedListener(std::function<void()> listener) { saved = std::move(listener); }
 
   // Before a value that cannot be read is replaced: keeps a copy of the file as it was read,
   // byte for byte, under a new name, and reports it with `why`. When no copy can be made,
@@ -75,6 +79,7 @@ class Preferences {
   static constexpr std::uintmax_t kLargestFile = 16 << 20;
 
  private:
+  bool SaveNow();
   void TakeLock();
   void Load();
   void RemoveUnfinishedSaves();
@@ -85,11 +90,12 @@ class Preferences {
   std::string filePath;
   FolderLock lock;
   mutable bool loaded = false;
-  bool keepOffFile = false;  // the file could not be read nor kept aside
-  std::string unsaved;       // see UnsavedError
-  bool fileRead = false;     // fileText is what the file held
-  std::string fileText;      // what the file holds, as last read or written
-  mutable nlohmann::json values = nlohmann::json::object();
+  bool keepOffFile = false;                // the file could not be read nor kept aside
+  std::string unsaved;                     // see UnsavedError
+  bool fileRead = false;                   // fileText is what the file held
+  std::string fileText;                    // what the file holds, as last read or written
+  std::unique_ptr<nlohmann::json> values;  // an object
+  std::function<void()> saved;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/core/resources.h"
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/clock.h"
 
 namespace engine {
@@ -32,8 +34,8 @@ bool Trace::Open(const std::string& path) {
   return out != nullptr;
 }
 
-void Trace::Write(const std::string& ev, const nlohmann::ordered_json& keys) {
-  if (!out && !keepLines && listeners.empty())
+void Trace::Write(const std::string& ev, std::initializer_list<TraceField> keys) {
+  if (!out && !keepLines)
     return;
   nlohmann::ordered_json line;
   // Every line of a frame carries the frame's time, also those written inside a physics step of a
@@ -42,8 +44,8 @@ void Trace::Write(const std::string& ev, const nlohmann::ordered_json& keys) {
   line["t"] = std::round(clock.TimeAtFrame() * 1000.0) / 1000.0;
   line["frame"] = clock.FrameCount();
   line["ev"] = ev;
-  for (auto it = keys.begin(); it != keys.end(); ++it)
-    line[it.key()] = it.value();
+  for (const TraceField& field : keys)
+    std::visit([&](const auto& v) { line[field.key] = v; }, field.value.value);
   const std::string text =
       line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   if (out && failure.empty()) {
@@ -52,8 +54,6 @@ void Trace::Write(const std::string& ev, const nlohmann::ordered_json& keys) {
   }
   if (keepLines)
     lines.push_back(text);
-  for (const auto& listener : listeners)
-    listener(ev, line);
 }
 
 void Trace::Flush() {

@@ -1,37 +1,58 @@
 #pragma once
 // The event trace: one JSON line per event with the game time, the frame number and the event's
-// own keys. Events are written where they happen; listeners (the runner's stop conditions, tests)
-// see each event as it is written. Texts that are not valid UTF-8 are written with U+FFFD in
-// place of the bad bytes.
+// own keys. Events are written where they happen. It is a record for people, tests and
+// benchmarks, never a control path: what the program must act on reaches it as an engine event
+// (engine_events.h). Texts that are not valid UTF-8 are written with U+FFFD in place of the bad
+// bytes.
+#include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <initializer_list>
 #include <string>
+#include <variant>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
 class Clock;
 
+// The value of one key of a trace line: a truth value, a number or a text.
+class TraceValue {
+ public:
+  TraceValue(bool v) : value(v) {}
+  TraceValue(int v) : value(std::int64_t{v}) {}
+  TraceValue(long v) : value(std::int64_t{v}) {}
+  TraceValue(long long v) : value(std::int64_t{v}) {}
+  TraceValue(unsigned v) : value(std::uint64_t{v}) {}
+  TraceValue(unsigned long v) : value(std::uint64_t{v}) {}
+  TraceValue(unsigned long long v) : value(std::uint64_t{v}) {}
+  TraceValue(float v) : value(double{v}) {}
+  TraceValue(double v) : value(v) {}
+  TraceValue(const char* v) : value(std::string(v)) {}
+  TraceValue(std::string v) : value(std::move(v)) {}
+
+  std::variant<bool, std::int64_t, std::uint64_t, double, std::string> value;
+};
+
+struct TraceField {
+  std::string key;
+  TraceValue value;
+};
+
 class Trace {
  public:
-  using Listener = std::function<void(const std::string& ev, const nlohmann::ordered_json& line)>;
-
   explicit Trace(const Clock& clock) : clock(clock) {}
   ~Trace();
 
   // "-" writes to standard output; an empty path writes nowhere. Returns false when the file
   // cannot be opened.
   bool Open(const std::string& path);
-  void Write(const std::string& ev,
-             const nlohmann::ordered_json& keys = nlohmann::ordered_json::object());
+  // One line: `t`, `frame`, `ev`, then `keys` in their order.
+  void Write(const std::string& ev, std::initializer_list<TraceField> keys = {});
   void Flush();
   // A write or flush that failed (a full disk, a closed file): nothing more is written, and the
   // run is expected to end with the reason.
   bool Failed() const { return !failure.empty(); }
   const std::string& Failure() const { return failure; }
-  void AddListener(Listener listener) { listeners.push_back(std::move(listener)); }
 
   // Every line written so far, kept only when asked (tests).
   void KeepLines(bool keep) { keepLines = keep; }
@@ -47,7 +68,6 @@ class Trace {
   bool ownsFile = false;
   bool keepLines = false;
   std::vector<std::string> lines;
-  std::vector<Listener> listeners;
 };
 
 }  // namespace engine

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 const FieldInfo* ComponentType::FindField(const std::string& fieldName) const {
@@ -96,8 +98,8 @@ void TypeTable::Settle(ComponentType& type, std::vector<const ComponentType*>& s
           },
           {}};
       if (f.write) {
-        field.write = [write = f.write, to = t.toFromConst](const void* self) {
-          return write(to(self));
+        field.write = [write = f.write, to = t.toFromConst](const void* self, Json& out) {
+          write(to(self), out);
         };
       }
       type.fields.push_back(std::move(field));
@@ -154,74 +156,6 @@ std::vector<std::string> TypeTable::Names() const {
   return out;
 }
 
-std::string ReadFloats(float* out, int count, const Json& v) {
-  const std::string expected = "expected an array of " + std::to_string(count) + " numbers";
-  if (!v.is_array() || static_cast<int>(v.size()) != count)
-    return expected;
-  for (int i = 0; i < count; ++i) {
-    if (!v[i].is_number())
-      return expected;
-    if (!NumberFits<float>(v[i]))
-      return "[" + std::to_string(i) + "]: number out of range";
-  }
-  for (int i = 0; i < count; ++i)
-    out[i] = v[i].get<float>();
-  return {};
-}
-
-std::string FieldCodec<Quaternion>::Read(Quaternion& out, const Json& v, ReferenceResolver&) {
-  float q[4] = {0, 0, 0, 1};
-  if (v.is_array() && v.size() == 3) {
-    if (std::string error = ReadFloats(q, 3, v); !error.empty())
-      return error;
-    out = QuaternionFromEuler({q[0], q[1], q[2]});
-    return {};
-  }
-  if (!ReadFloats(q, 4, v).empty() || glm::length(Quaternion(q[3], q[0], q[1], q[2])) < 1e-6f)
-    return "expected [x, y, z] in degrees or a non-zero quaternion [x, y, z, w]";
-  out = glm::normalize(Quaternion(q[3], q[0], q[1], q[2]));
-  return {};
-}
-
-static int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
-std::string FieldCodec<Color>::Read(Color& out, const Json& v, ReferenceResolver&) {
-  const std::string expected = "expected [r, g, b], [r, g, b, a] or \"#rrggbb\"";
-  if (v.is_string()) {
-    const std::string s = v.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
-      return expected;
-    float c[4] = {1, 1, 1, 1};
-    for (size_t i = 0; i + 1 < s.size(); i += 2) {
-      const int hi = HexDigit(s[i + 1]);
-      const int lo = HexDigit(s[i + 2]);
-      if (hi < 0 || lo < 0)
-        return expected;
-      c[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
-    }
-    out = {c[0], c[1], c[2], c[3]};
-    return {};
-  }
-  if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-    return expected;
-  float c[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!NumberFits<float>(v[i]))
-      return expected;
-    c[i] = v[i].get<float>();
-  }
-  out = {c[0], c[1], c[2], c[3]};
-  return {};
-}
-
 std::string ReadRecordFields(const ComponentType& type, void* self, const Json& v,
                              ReferenceResolver& refs) {
   if (!v.is_object())
@@ -258,17 +192,15 @@ nlohmann::ordered_json WriteRecordFields(const ComponentType& type, const void* 
     const FieldInfo* last = type.FindField(field.name);
     if (out.contains(field.name) || !last->write)
       continue;
-    out[field.name] = last->write(self);
+    Json value;
+    last->write(self, value);
+    out[field.name] = std::move(value);
   }
   return out;
 }
 
-void NoReferences::Defer(const std::string&, std::function<std::string(SceneObject&)>) {}
-
-Asset* NoReferences::LoadAsset(const std::type_index&, const std::string& path,
-                               std::string& error) {
-  error = "expected a value, not the reference " + path;
-  return nullptr;
+void WriteRecordFields(const ComponentType& type, const void* self, Json& out) {
+  out = WriteRecordFields(type, self);
 }
 
 }  // namespace engine

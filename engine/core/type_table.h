@@ -20,40 +20,13 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/asset.h"
 #include "engine/core/component.h"
-#include "engine/core/enum_names.h"
+#include "engine/core/field_codecs.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
-
-// Where references met while reading fields are settled: object paths once the whole scene is
-// built, resource paths through the resource cache.
-class ReferenceResolver {
- public:
-  virtual ~ReferenceResolver() = default;
-  // `assign` runs with the object at `path` once every object exists; it returns an error text
-  // (empty when it could take the object).
-  virtual void Defer(const std::string& path,
-                     std::function<std::string(SceneObject& target)> assign) = 0;
-  // Loads (or finds in the cache) the asset of the given type at a resource path. Null with
-  // `error` empty: the asset cannot be had, the resolver has reported why, and the reference
-  // stays empty.
-  virtual Asset* LoadAsset(const std::type_index& type, const std::string& path,
-                           std::string& error) = 0;
-};
-
-// For records that hold no references: any reference met is refused.
-class NoReferences : public ReferenceResolver {
- public:
-  void Defer(const std::string&, std::function<std::string(SceneObject&)>) override;
-  Asset* LoadAsset(const std::type_index&, const std::string& path, std::string& error) override;
-};
 
 struct FieldInfo {
   std::string name;
@@ -66,8 +39,9 @@ struct FieldInfo {
   // leaves the field as it was. `self` points at the registered type itself (see
   // ComponentType::Self).
   std::function<std::string(void* self, const Json& value, ReferenceResolver& refs)> read;
-  // The field's JSON form, in the form `read` takes; empty for fields that are references.
-  std::function<Json(const void* self)> write;
+  // Writes the field's JSON form, in the form `read` takes, into `out`; empty for fields that
+  // are references.
+  std::function<void(const void* self, Json& out)> write;
 };
 
 struct OperationInfo {
@@ -104,7 +78,7 @@ struct ComponentType {
   std::string kind;  // what the type is, for the reference, where it is none of the above
   // The fields of a newly made one, as WriteRecordFields writes them; null where the type cannot
   // be made on its own (an abstract base).
-  std::function<Json()> defaults;
+  std::function<void(Json& out)> defaults;
 
   const FieldInfo* FindField(const std::string& fieldName) const;
   const OperationInfo* FindOperation(const std::string& operationName) const;
@@ -134,213 +108,8 @@ class TypeTable {
   mutable std::vector<ComponentType*> unsettled;
 };
 
-// How a type is named in descriptions: its registered name, or else its C++ name without
-// namespaces ("AudioClip").
-std::string DescribedName(const std::type_index& type);
 // The C++ name of a type as its source spells it, namespaces included, where the compiler says.
 std::string CppTypeName(const std::type_index& type);
-
-// ---- JSON forms of field values -------------------------------------------------------------
-
-template <class V, class = void>
-struct FieldCodec;
-
-template <>
-struct FieldCodec<bool> {
-  static std::string Read(bool& out, const Json& v, ReferenceResolver&) {
-    if (!v.is_boolean())
-      return "expected true or false";
-    out = v.get<bool>();
-    return {};
-  }
-  static Json Write(bool value) { return value; }
-  static std::string Form() { return "true or false"; }
-};
-
-// Integers are range-checked: a value the field cannot hold is refused, never wrapped.
-template <class I>
-struct FieldCodec<I, std::enable_if_t<std::is_integral_v<I> && !std::is_same_v<I, bool>>> {
-  static std::string Read(I& out, const Json& v, ReferenceResolver&) {
-    if (!v.is_number_integer())
-      return "expected an integer";
-    const bool fits = v.is_number_unsigned() ? std::in_range<I>(v.get<std::uint64_t>())
-                                             : std::in_range<I>(v.get<std::int64_t>());
-    if (!fits) {
-      return "expected an integer from " + std::to_string(std::numeric_limits<I>::min()) + " to " +
-             std::to_string(std::numeric_limits<I>::max());
-    }
-    out = v.is_number_unsigned() ? static_cast<I>(v.get<std::uint64_t>())
-                                 : static_cast<I>(v.get<std::int64_t>());
-    return {};
-  }
-  static Json Write(I value) { return value; }
-  static std::string Form() { return "integer"; }
-};
-
-// True when `v` is a number that F holds without overflowing.
-template <class F>
-bool NumberFits(const Json& v) {
-  return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<F>::max();
-}
-
-template <class F>
-struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> {
-  static std::string Read(F& out, const Json& v, ReferenceResolver&) {
-    if (!v.is_number())
-      return "expected a number";
-    if (!NumberFits<F>(v))
-      return "number out of range";
-    out = v.get<F>();
-    return {};
-  }
-  static Json Write(F value) { return value; }
-  static std::string Form() { return "number"; }
-};
-
-template <>
-struct FieldCodec<std::string> {
-  static std::string Read(std::string& out, const Json& v, ReferenceResolver&) {
-    if (!v.is_string())
-      return "expected a string";
-    out = v.get<std::string>();
-    return {};
-  }
-  static Json Write(const std::string& value) { return value; }
-  static std::string Form() { return "text"; }
-};
-
-std::string ReadFloats(float* out, int count, const Json& v);
-
-template <>
-struct FieldCodec<Vector2> {
-  static std::string Read(Vector2& out, const Json& v, ReferenceResolver&) {
-    return ReadFloats(&out.x, 2, v);
-  }
-  static Json Write(const Vector2& value) { return Json::array({value.x, value.y}); }
-  static std::string Form() { return "[x, y]"; }
-};
-template <>
-struct FieldCodec<Vector3> {
-  static std::string Read(Vector3& out, const Json& v, ReferenceResolver&) {
-    return ReadFloats(&out.x, 3, v);
-  }
-  static Json Write(const Vector3& value) { return Json::array({value.x, value.y, value.z}); }
-  static std::string Form() { return "[x, y, z]"; }
-};
-// [x, y, z] Euler degrees (as an object's "rotation"), or [x, y, z, w] as the quaternion itself.
-template <>
-struct FieldCodec<Quaternion> {
-  static std::string Read(Quaternion& out, const Json& v, ReferenceResolver&);
-  static std::string Form() { return "[x, y, z] degrees, or [x, y, z, w]"; }
-};
-template <>
-struct FieldCodec<Color> {
-  // [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
-  static std::string Read(Color& out, const Json& v, ReferenceResolver&);
-  static Json Write(const Color& value) {
-    return Json::array({value.r, value.g, value.b, value.a});
-  }
-  static std::string Form() { return "colour: [r, g, b], [r, g, b, a] or \"#rrggbb\""; }
-};
-
-template <class E>
-struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static std::string Read(E& out, const Json& v, ReferenceResolver&) {
-    if (v.is_string()) {
-      if (auto e = EnumFromName<E>(v.get<std::string>())) {
-        out = *e;
-        return {};
-      }
-      return "unknown value \"" + v.get<std::string>() + "\" (expected one of " +
-             EnumNameList<E>() + ")";
-    }
-    if (v.is_number_integer()) {
-      using Number = std::underlying_type_t<E>;
-      Number number{};
-      NoReferences none;
-      if (!FieldCodec<Number>::Read(number, v, none).empty())
-        return "expected one of " + EnumNameList<E>();
-      out = static_cast<E>(number);
-      return {};
-    }
-    return "expected one of " + EnumNameList<E>();
-  }
-  static Json Write(E value) { return NameOf(value); }
-  static std::string Form() { return "one of " + EnumNameList<E>(); }
-};
-
-template <class V>
-struct FieldCodec<std::vector<V>> {
-  static std::string Read(std::vector<V>& out, const Json& v, ReferenceResolver& refs) {
-    if (!v.is_array())
-      return "expected an array";
-    // References into the elements are settled later, so the storage must not move after this.
-    out.clear();
-    out.resize(v.size());
-    for (size_t i = 0; i < v.size(); ++i) {
-      std::string error = FieldCodec<V>::Read(out[i], v[i], refs);
-      if (!error.empty())
-        return "[" + std::to_string(i) + "]: " + error;
-    }
-    return {};
-  }
-  static Json Write(const std::vector<V>& values) requires requires(const V& e) {
-    FieldCodec<V>::Write(e);
-  }
-  {
-    Json out = Json::array();
-    for (const V& e : values)
-      out.push_back(FieldCodec<V>::Write(e));
-    return out;
-  }
-  static std::string Form() { return "array of " + FieldCodec<V>::Form(); }
-};
-
-template <class T>
-struct FieldCodec<Ref<T>> {
-  static std::string Read(Ref<T>& out, const Json& v, ReferenceResolver& refs) {
-    if (v.is_null()) {
-      out = nullptr;
-      return {};
-    }
-    if (!v.is_string())
-      return "expected a path";
-    const std::string path = v.get<std::string>();
-    if constexpr (std::is_base_of_v<Asset, T>) {
-      std::string error;
-      Asset* asset = refs.LoadAsset(std::type_index(typeid(T)), path, error);
-      if (!asset) {
-        out = nullptr;
-        return error;
-      }
-      out = static_cast<T*>(asset);
-      return {};
-    } else {
-      refs.Defer(path, [&out, path](SceneObject& target) -> std::string {
-        if constexpr (std::is_same_v<T, SceneObject>) {
-          out = &target;
-        } else if constexpr (std::is_same_v<T, Transform>) {
-          out = &target.GetTransform();
-        } else {
-          T* found = target.GetComponent<T>();
-          if (!found)
-            return path + " has no component of the expected type";
-          out = found;
-        }
-        return {};
-      });
-      return {};
-    }
-  }
-  static std::string Form() {
-    if constexpr (std::is_base_of_v<Asset, T>)
-      return "resource path of " + DescribedName(typeid(T));
-    else if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>)
-      return "object path";
-    else
-      return "path of an object with " + DescribedName(typeid(T));
-  }
-};
 
 // A plain record nested in a field (an array entry of a settings record, say): a JSON object
 // whose members are the record's registered fields. Such a record is a registered type that says
@@ -360,6 +129,8 @@ std::vector<FieldProblem> ReadEachField(const ComponentType& type, void* self, c
                                         ReferenceResolver& refs);
 // The fields that have a JSON form, in their registration order (base fields first).
 nlohmann::ordered_json WriteRecordFields(const ComponentType& type, const void* self);
+// The same into `out` (a record nested in a field).
+void WriteRecordFields(const ComponentType& type, const void* self, Json& out);
 
 template <class R>
 requires(R::isFieldRecord) struct FieldCodec<R, void> {
@@ -369,9 +140,9 @@ requires(R::isFieldRecord) struct FieldCodec<R, void> {
       return "record type not registered";
     return ReadRecordFields(*type, &out, v, refs);
   }
-  static Json Write(const R& value) {
-    const ComponentType* type = TypeTable::Instance().Find(std::type_index(typeid(R)));
-    return type ? Json(WriteRecordFields(*type, &value)) : Json();
+  static void Write(const R& value, Json& out) {
+    if (const ComponentType* type = TypeTable::Instance().Find(std::type_index(typeid(R))))
+      WriteRecordFields(*type, &value, out);
   }
   static std::string Form() { return "record " + DescribedName(typeid(R)); }
 };
@@ -426,9 +197,9 @@ class TypeBuilder {
                       return FieldCodec<V>::Read(static_cast<T*>(self)->*member, v, refs);
                     },
                     {}};
-    if constexpr (requires(const V& value) { FieldCodec<V>::Write(value); }) {
-      field.write = [member](const void* self) {
-        return FieldCodec<V>::Write(static_cast<const T*>(self)->*member);
+    if constexpr (requires(const V& value, Json& out) { FieldCodec<V>::Write(value, out); }) {
+      field.write = [member](const void* self, Json& out) {
+        FieldCodec<V>::Write(static_cast<const T*>(self)->*member, out);
       };
     }
     type.fields.push_back(std::move(field));
@@ -471,10 +242,10 @@ void RegisterType(const std::string& name, const std::function<void(TypeBuilder<
   if constexpr (requires { T::isFieldRecord; })
     type->isFieldRecord = T::isFieldRecord;
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
-    type->defaults = [] {
+    type->defaults = [](Json& out) {
       const T made{};
-      const ComponentType* self = TypeTable::Instance().Find(std::type_index(typeid(T)));
-      return self ? Json(WriteRecordFields(*self, &made)) : Json();
+      if (const ComponentType* self = TypeTable::Instance().Find(std::type_index(typeid(T))))
+        WriteRecordFields(*self, &made, out);
     };
   }
   TypeBuilder<T> builder(*type);

@@ -128,7 +128,7 @@ std::set<std::string> CheckTemplate(FileCheck& check, const ObjectTemplate& obje
   Scene scene("template", -1, objectTemplate.source);
   engine.BeginCreationBatch();
   const BuildResult result =
-      BuildObjects(engine, Json::array({objectTemplate.description}), scene, nullptr,
+      BuildObjects(engine, Json::array({objectTemplate.Description()}), scene, nullptr,
                    objectTemplate.source, BuildMode::FindEveryFault);
   std::set<std::string> faults;
   for (const std::string& problem : result.problems) {

@@ -1,5 +1,7 @@
 #include "engine/io/object_builder.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <set>
 
@@ -67,7 +69,7 @@ class Builder : public ReferenceResolver {
     if (type == std::type_index(typeid(ObjectTemplate)) && !path.empty() && path[0] == '/') {
       if (const Json* description = FindDescription(path)) {
         templates.push_back(std::make_unique<ObjectTemplate>());
-        templates.back()->description = *description;
+        templates.back()->Description() = *description;
         templates.back()->source = file + ":" + path;
         return templates.back().get();
       }

@@ -1,14 +1,19 @@
 #include "engine/io/object_template.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/engine.h"
 #include "engine/io/object_builder.h"
 
 namespace engine {
 
+ObjectTemplate::ObjectTemplate() : description(std::make_unique<nlohmann::json>()) {}
+ObjectTemplate::~ObjectTemplate() = default;
+
 SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate, Transform* parent) {
   engine.BeginCreationBatch();
   const BuildResult result = BuildObjects(
-      engine, nlohmann::json::array({objectTemplate.description}),
+      engine, nlohmann::json::array({objectTemplate.Description()}),
       parent ? parent->Object().GetScene() : engine.ActiveScene(), parent, objectTemplate.source);
   SceneObject* made = result.error.empty() ? result.roots.front() : nullptr;
   engine.EndCreationBatch();
@@ -21,7 +26,7 @@ SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate,
                          const Vector3& position, const Quaternion& rotation, Transform* parent) {
   engine.BeginCreationBatch();
   const BuildResult result = BuildObjects(
-      engine, nlohmann::json::array({objectTemplate.description}),
+      engine, nlohmann::json::array({objectTemplate.Description()}),
       parent ? parent->Object().GetScene() : engine.ActiveScene(), parent, objectTemplate.source);
   SceneObject* made = result.error.empty() ? result.roots.front() : nullptr;
   // Placed before any of its components is created, so they see their real position.
@@ -41,10 +46,10 @@ static const bool kTemplateLoader = [] {
       typeid(ObjectTemplate),
       [](Resources& resources, const std::string& path, std::string& error) {
         auto t = std::make_unique<ObjectTemplate>();
-        if (!resources.ReadJson(path, t->description, t->source, error))
+        if (!resources.ReadJson(path, t->Description(), t->source, error))
           return std::unique_ptr<Asset>();
         const std::string& file = t->source;
-        if (!t->description.is_object()) {
+        if (!t->Description().is_object()) {
           error = file + ": not a JSON object description";
           return std::unique_ptr<Asset>();
         }

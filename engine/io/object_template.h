@@ -2,9 +2,10 @@
 // An object description kept to be copied at run time: a file under the assets
 // ("System/SoundManager" is System/SoundManager.json, one object description) or an object of
 // the scene being loaded, named by its path in a component's field.
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
@@ -17,8 +18,15 @@ class Transform;
 
 class ObjectTemplate : public Asset {
  public:
-  nlohmann::json description;
+  ObjectTemplate();
+  ~ObjectTemplate() override;
+  // One object's description, as a scene file writes it.
+  nlohmann::json& Description() { return *description; }
+  const nlohmann::json& Description() const { return *description; }
   std::string source;  // for messages
+
+ private:
+  std::unique_ptr<nlohmann::json> description;
 };
 
 // Makes a copy of the template below `parent` (a root of the active scene when null), at the

@@ -1,5 +1,7 @@
 #include "engine/io/template_instances.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <set>
 
@@ -227,7 +229,7 @@ bool ExpandInstanceAt(const Json& instance, Resources& resources, std::vector<st
     error = "template: " + loadError;
     return false;
   }
-  out = objectTemplate->description;
+  out = objectTemplate->Description();
   chain.push_back(name);
   std::string inner;
   const bool expanded = ExpandTree(out, resources, chain, depth, inner);

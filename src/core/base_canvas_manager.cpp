@@ -37,9 +37,11 @@ void BaseCanvasManager::ReLoadScene() {
 void BaseCanvasManager::ShowScreen(bool show) {
   const bool was = Object().ActiveSelf();
   Object().SetActive(show);
-  if (was != show) {
-    GetEngine().GetTrace().Write("screen_visible", {{"screen", TypeName()}, {"visible", show}});
-  }
+  if (was == show)
+    return;
+  GetEngine().GetTrace().Write("screen_visible", {{"screen", TypeName()}, {"visible", show}});
+  if (show && (thisScreen == ScreenState::Clear || thisScreen == ScreenState::Failed))
+    GetEngine().Events().Raise(engine::ResultScreenShownEvent{});
 }
 
 static const engine::TypeRegistration<BaseCanvasManager> baseCanvasManager{

@@ -1,6 +1,8 @@
 // What `stadium --check` asks of the game's files beyond loading: the records and the template
 // the game loads by path, stages that can end both ways, and sound indexes the sound record has.
 #include <string>
+
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -53,7 +55,7 @@ bool TemplateHolds(FileCheck& check, const engine::Json& description, const std:
     return false;
   if (description.contains("template") && description["template"].is_string()) {
     auto* inner = check.Load<engine::ObjectTemplate>(description["template"].get<std::string>());
-    if (inner && TemplateHolds(check, inner->description, type, depth + 1))
+    if (inner && TemplateHolds(check, inner->Description(), type, depth + 1))
       return true;
   }
   for (const char* key : {"components", "children"}) {
@@ -72,7 +74,7 @@ bool TemplateHolds(FileCheck& check, const engine::Json& description, const std:
 bool MakesGoalCup(FileCheck& check, const CheckedScene& scene) {
   for (auto* generator : scene.Components<CollidableCupGenerator_0>()) {
     if (const engine::ObjectTemplate* goal = generator->goalObj.Get();
-        goal && TemplateHolds(check, goal->description, "GoalCup"))
+        goal && TemplateHolds(check, goal->Description(), "GoalCup"))
       return true;
   }
   return false;
@@ -118,7 +120,8 @@ void CheckSoundIndexes(FileCheck& check, const CheckedScene& scene) {
       const engine::FieldInfo* field = type->FindField(name);
       if (!field || !field->write)
         continue;
-      const engine::Json value = field->write(type->self(*c));
+      engine::Json value;
+      field->write(type->self(*c), value);
       if (!value.is_number_integer())
         continue;
       const long long index = value.get<long long>();

@@ -1,5 +1,7 @@
 #include "src/core/save_data.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/json_reader.h"
 #include "engine/core/type_table.h"
 #include "src/core/singletons.h"

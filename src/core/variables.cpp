@@ -13,6 +13,8 @@ void TraceStageResult(engine::Engine& engine, ScreenState now) {
   if (now != ScreenState::Clear && now != ScreenState::Failed)
     return;
   const double seconds = std::round(engine.TimeSinceSceneLoad() * 1000.0) / 1000.0;
+  engine.Events().Raise(engine::StageResultEvent{StageTransManager::i().currentStageNum,
+                                                 now == ScreenState::Clear, seconds});
   engine.GetTrace().Write("stage_result",
                           {{"stage", StageTransManager::i().currentStageNum},
                            {"result", engine::NameOf(now)},

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include <gtest/gtest.h>
+
 #include <tweeny/easing.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 

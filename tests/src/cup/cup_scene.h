@@ -75,8 +75,8 @@ struct CupScene {
                     bool cupsWait = false) {
     ResetSingletons();
     engine.GetSystem<engine::PhysicsWorld>().SetGravity({0, -10, 0});
-    cupTemplate.description = CupDescription(cupsWait);
-    goalTemplate.description = nlohmann::json::parse(R"({"name": "Goal"})");
+    cupTemplate.Description() = CupDescription(cupsWait);
+    goalTemplate.Description() = nlohmann::json::parse(R"({"name": "Goal"})");
     engine.BeginCreationBatch();
     tap = &engine.CreateObject("Tap").AddComponent<TapManager>();
     if (withCircle) {

@@ -28,7 +28,7 @@ TEST(CupRow, HandPlacedActiveCupsComeFirstAndARowWithoutGoalIsReported) {
   Engine engine{QuietEngine()};
   engine::LogCapture log{engine.GetLog()};
   engine::ObjectTemplate cupTemplate;
-  cupTemplate.description = CupDescription();
+  cupTemplate.Description() = CupDescription();
   engine.BeginCreationBatch();
   engine.CreateObject("Tap").AddComponent<TapManager>();
   SceneObject& row = engine.CreateObject("Row");
