@@ -331,9 +331,11 @@ TEST_F(RecordFaults, ASecondRunOnTheSameFolderNeitherWritesItNorLosesTheFirstOne
 }
 
 TEST_F(RecordFaults, RunsOnAFolderWithoutFlockNeverWriteTogetherAndLoseNoCoins) {
-  // strace makes every flock fail as on a file system without locks (ENOLCK).
+  // strace makes every flock fail as on a file system without locks (ENOLCK). (The leak checker
+  // of a sanitized build cannot run under it.)
   const std::string strace =
-      "strace -f -qq -o /dev/null -e trace=flock -e inject=flock:error=ENOLCK ";
+      "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null -e trace=flock "
+      "-e inject=flock:error=ENOLCK ";
   if (std::system((strace + "true >/dev/null 2>&1").c_str()) != 0)
     GTEST_SKIP() << "strace cannot inject faults here";
   const fs::path data = dir / "data";
