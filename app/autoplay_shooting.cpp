@@ -197,7 +197,11 @@ class ShootingStage : public AutoplayStage {
           movingGoal->GetTransform().Position() - goalMover->GetTransform().Position();
       const float lead = SecondsTo(from, velocity, target);
       const float miss = HorizontalDistance(goalMover->WorldPositionAfter(lead) + offset, target);
-      if (clear ? miss > kOnTargetDistance : miss < kOffTargetDistance)
+      // A wide goal (a green) is missed only well past its edge.
+      float offTarget = kOffTargetDistance;
+      if (const auto* box = movingGoal->Object().GetComponent<engine::BoxCollider>())
+        offTarget = std::max(offTarget, box->size.x * 0.5f + kOffTargetDistance);
+      if (clear ? miss > kOnTargetDistance : miss < offTarget)
         return false;
       // A wide goal still catches a ball that lands a little off its middle.
       if (!clear && !FlightTimedNow(from, velocity, false))

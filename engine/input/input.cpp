@@ -46,6 +46,7 @@ void InputSystem::BeginFrame() {
     switch (e.kind) {
       case InputEvent::Kind::Down:
         pointer = e.position;
+        pressPosition = e.position;
         held = true;
         downThisFrame = true;
         ++pressCount;

@@ -53,6 +53,8 @@ class InputSystem : public EngineSystem {
   bool PointerDown() const { return downThisFrame; }  // went down this frame
   bool PointerHeld() const { return held; }
   bool PointerUp() const { return upThisFrame; }  // went up this frame
+  // Where the latest press went down (the press still held, or the last one).
+  Vector2 PressPosition() const { return pressPosition; }
   // Presses of the pointer so far. A component that reads the pointer in physics steps compares
   // it with the count it saw last, so a press in a frame without a physics step is not missed.
   long long PointerPressCount() const { return pressCount; }
@@ -72,6 +74,7 @@ class InputSystem : public EngineSystem {
   std::deque<InputEvent> queue;
   std::vector<InputEvent> frameEvents;
   Vector2 pointer{};
+  Vector2 pressPosition{};
   bool held = false;
   bool downThisFrame = false;
   bool upThisFrame = false;

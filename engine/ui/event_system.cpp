@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 
 namespace engine {
 
@@ -63,6 +64,25 @@ Graphic* EventSystem::Raycast(const Vector2& position) {
     }
   }
   return hit;
+}
+
+bool EventSystem::IsOverInterface(const Vector2& position) {
+  Graphic* hit = Raycast(position);
+  if (!hit)
+    return false;
+  return FindHandler<Selectable>(&hit->Object()) ||
+         !FindHandler<PointerDownHandler>(&hit->Object());
+}
+
+bool PressTakenByInterface(Engine& engine) {
+  auto* input = engine.FindSystem<InputSystem>();
+  if (!input)
+    return false;
+  for (EventSystem* events : engine.FindComponents<EventSystem>()) {
+    if (events->IsActiveAndEnabled())
+      return events->IsOverInterface(input->PressPosition());
+  }
+  return false;
 }
 
 void EventSystem::OnFrame() {

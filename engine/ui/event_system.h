@@ -9,6 +9,7 @@
 namespace engine {
 
 class Graphic;
+class Engine;
 
 class EventSystem : public Component {
  public:
@@ -17,11 +18,20 @@ class EventSystem : public Component {
   // The top-most graphic that takes the pointer at `position`, or null.
   Graphic* Raycast(const Vector2& position);
 
+  // Whether the top-most element at `position` belongs to the interface rather than to the play:
+  // a control (a button, a toggle, a drop-down) or a picture that handles no press (a counter, a
+  // panel). A surface that handles presses (a play area) and empty screen are the play's.
+  bool IsOverInterface(const Vector2& position);
+
  private:
   Ref<Component> pressed;  // the element the pointer went down on
   Ref<Component> dragging;
   PointerEventData data;
   bool dragStarted = false;
 };
+
+// Whether the pointer's latest press went down on the interface (IsOverInterface): a component
+// that reads the pointer itself leaves such a press alone (a touch on a switch only flips it).
+bool PressTakenByInterface(Engine& engine);
 
 }  // namespace engine

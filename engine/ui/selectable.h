@@ -43,6 +43,12 @@ class Selectable : public Component,
       Click();
   }
   virtual void Click() {}
+  // Clicks now when it takes clicks: a control that acts on the press rather than the release
+  // binds this to its pointer-down.
+  void Press() {
+    if (IsInteractable())
+      Click();
+  }
   bool interactable = true;
   // Takes no more clicks: a one-touch control binds this after its action.
   void Lock() { interactable = false; }

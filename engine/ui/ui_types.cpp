@@ -106,6 +106,7 @@ static const TypeRegistration<Button> button{"Button", [](auto& t) {
                                                t.Field("onClick", &Button::onClick);
                                                t.Operation("Click", &Button::Click);
                                                t.Operation("Lock", &Button::Lock);
+                                               t.Operation("Press", &Button::Press);
                                              }};
 
 static const TypeRegistration<Toggle> toggle{"Toggle", [](auto& t) {

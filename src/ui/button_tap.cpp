@@ -11,6 +11,7 @@ static const engine::TypeRegistration<ButtonTap> buttonTap{
       t.Field("interactable", &ButtonTap::interactable);
       t.Field("onClick", &ButtonTap::onClick);
       t.Operation("Click", &ButtonTap::Click);
+      t.Operation("Press", &ButtonTap::Press);
       t.Operation("ButtonReMove", &ButtonTap::ButtonReMove);
     }};
 

@@ -2,9 +2,14 @@
 
 #include "engine/core/scene_object.h"
 #include "engine/core/type_table.h"
+#include "engine/ui/ui_event_codec.h"
 
 static const engine::TypeRegistration<EventTriggerController> eventTriggerController{
-    "EventTriggerController", [](auto&) {}};
+    "EventTriggerController", [](auto& t) {
+      t.Field("OnPointerDown", &EventTriggerController::pointerDownBindings);
+      t.Field("OnPointerUp", &EventTriggerController::pointerUpBindings);
+      t.Field("OnDrag", &EventTriggerController::dragBindings);
+    }};
 
 namespace {
 
@@ -35,4 +40,10 @@ void EventTriggerController::SetEventTriggers() {
   trigger->triggers.push_back(entry(engine::EventTriggerType::PointerDown, OnPointerDown));
   trigger->triggers.push_back(entry(engine::EventTriggerType::PointerUp, OnPointerUp));
   trigger->triggers.push_back(entry(engine::EventTriggerType::Drag, OnDrag));
+  const auto subscribe = [this](engine::CallbackList<>& list, const engine::UiEvent& bindings) {
+    list.Add(engine::Callback<>::Make(this, &bindings, [&bindings] { bindings.Invoke(); }));
+  };
+  subscribe(OnPointerDown, pointerDownBindings);
+  subscribe(OnPointerUp, pointerUpBindings);
+  subscribe(OnDrag, dragBindings);
 }

@@ -137,19 +137,19 @@ TEST_F(Stages, TheBatterHitsOnlyATouchInTime) {
 }
 
 // The green floats to and fro across the pond; the shot, aimed at the middle, lands on it only
-// from a tap that comes about 3.2 s before the green crosses there (at about 5.15 s and again
-// 2.5 s later, seconds after the stage loads). Elsewhere the ball goes into the water.
+// from a tap that comes about 2.4 s before the green crosses there (the club meets the ball 0.36 s
+// after the tap). Elsewhere the ball goes into the water.
 TEST_F(Stages, TheGolfShotFindsTheGreenOnlyFromATapInTime) {
   struct Case {
     double tapAt;
     const char* result;
   };
   const Case cases[] = {
-      {0.6, "Failed"},  // at once: the green is at the far end when the ball comes down
-      {1.0, "Failed"},  // early: the green has not come yet
-      {1.4, "Clear"},   // in time
-      {1.9, "Failed"},  // late: the green has gone by
-      {2.9, "Clear"},   // in time for its way back
+      {0.2, "Failed"},  // at once: the green is at the far end when the ball comes down
+      {0.6, "Clear"},   // in time
+      {1.2, "Failed"},  // late: the green has gone by
+      {1.6, "Failed"},  // early for its way back
+      {2.1, "Clear"},   // in time for its way back
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tapAt);

@@ -516,14 +516,15 @@ def S(name, clip, **kw):
 
 win_lose_player = [T("any", "Win", [C("isWin")], 0.25),
                    T("any", "Lose", [C("isLose"), C("isWin", "false")], 0.25)]
-def shooter(name, idle, shot_state, shot_clip, param, shot_duration=0.12):
+def shooter(name, idle, shot_state, shot_clip, param, shot_duration=0.12, **shot):
   dump(f"{ROOT}/anim/controllers/{name}.json", {
     "parameters": [P(param, "bool"), P("isWin", "bool"), P("isLose", "bool")],
     "defaultState": "Idle",
-    "states": [S("Idle", idle, loop=True), S(shot_state, shot_clip), S("Win", "win_0"), S("Lose", "lose_0")],
+    "states": [S("Idle", idle, loop=True), S(shot_state, shot_clip, **shot), S("Win", "win_0"), S("Lose", "lose_0")],
     "transitions": win_lose_player + [T("Idle", shot_state, [C(param)], shot_duration)]})
 shooter("Soccer", "idle", "Kick", "soccer_kick", "isKicking")
-shooter("Golf", "golf_address", "Swing", "golf_swing", "isGolfShot")
+# The golf swing is played fast: the club meets the ball (clip time 1.0) 0.36 s after the tap.
+shooter("Golf", "golf_address", "Swing", "golf_swing", "isGolfShot", speed=2.8)
 shooter("Throw", "idle", "Throw", "throw", "isFruitsShoot")
 shooter("Pitcher", "idle", "Pitch", "pitch", "isFruitsShoot")
 

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/type_table.h"
 #include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 #include "src/game/kick/utils.h"
 
 namespace MyAssets::Scripts::GameScene::Move {
@@ -54,7 +55,8 @@ void MoveGarbageCan::OnPhysicsStep() {
     preMouseX = pointer.x;
     preMouseZ = pointer.y;
   }
-  if (input.PointerHeld()) {
+  // A drag that starts on the interface (a switch, retry, the coin counter) leaves the bin alone.
+  if (input.PointerHeld() && !engine::PressTakenByInterface(GetEngine())) {
     // Pixels count as pixels of the 1242-wide design screen, so a drag across the same share of
     // any screen moves the bin as far.
     deltaMouseX = (pointer.x - preMouseX) / ResolutionAdjustment();

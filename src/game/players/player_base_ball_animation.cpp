@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
+#include "engine/ui/event_system.h"
 
 static const engine::TypeRegistration<PlayerBaseBallAnimation> playerBaseBallAnimationType{
     "PlayerBaseBallAnimation", [](auto& t) {
@@ -19,8 +20,10 @@ void PlayerBaseBallAnimation::OnFirstFrame() {
 
 void PlayerBaseBallAnimation::OnFrame() {
   const engine::InputSystem* input = GetEngine().FindSystem<engine::InputSystem>();
-  // A tap that goes down and up within one frame still counts as a touch in that frame.
-  const bool touched = input && (input->PointerHeld() || input->PointerDown());
+  // A tap that goes down and up within one frame still counts as a touch in that frame. A touch
+  // on the interface (a switch, retry, the coin counter) is not the batter's.
+  const bool touched = input && (input->PointerHeld() || input->PointerDown()) &&
+                       !engine::PressTakenByInterface(GetEngine());
   if (touched && nowSwing)
     Anim().SetFloat(MovingSpeed, 1);
 }
