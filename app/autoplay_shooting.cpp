@@ -255,7 +255,8 @@ class ShootingStage : public AutoplayStage {
     if (!box)
       return false;
     const engine::Transform& t = box->GetTransform();
-    const engine::Vector3 half = glm::abs(box->size * t.LossyScale()) * (0.5f * scale);
+    const engine::Vector3 whole = glm::abs(box->size * t.LossyScale()) * 0.5f;
+    const engine::Vector3 half = whole * scale;
     const engine::Vector3 centre = t.TransformPoint(box->center);
     const engine::Vector3 moverNow = goalMover->GetTransform().Position();
     const engine::Vector3 g = box->GetEngine().GetSystem<engine::PhysicsWorld>().Gravity();
@@ -264,8 +265,10 @@ class ShootingStage : public AutoplayStage {
       const engine::Vector3 ball = from + velocity * s + 0.5f * g * s * s;
       const engine::Vector3 goal =
           centre + goalMover->WorldPositionAfter(later + shotDelay + s) - moverNow;
+      // A goal whose floor is under the water then lets the ball fall on into it: that ball is
+      // counted as entering (a shot that must miss stays clear of it) but it is no clean score.
       if (glm::all(glm::lessThanEqual(glm::abs(ball - goal), half)))
-        return true;
+        return scale >= 1 || goal.y - whole.y > kGroundHeight;
       if (velocity.y + g.y * s < 0 && (ball.y < goal.y - half.y || ball.y < kGroundHeight))
         break;  // on its way down and below the goal or on the ground: it has gone by
     }
