@@ -1,7 +1,8 @@
 // Writes the game's sound effects as 16-bit mono WAV files: a bright fanfare for a cleared stage,
-// a tap, a kick, a bounce, a swish, the crack of a bat, the pock of a paddle, a catch and a
-// splash. Every sound is synthesised from a few partials and shaped noise, with a fixed seed, so
-// the files come out the same on every run.
+// a tap, a kick, a bounce, a swish, the crack of a bat, the pock of a paddle, a catch, a
+// splash, a miss, a crowd's cheer, a runner's thud against a bar and a top grade's sparkle. Every
+// sound is synthesised from a few partials and shaped noise, with a fixed seed, so the files come
+// out the same on every run.
 //
 //   make_sounds OUTPUT_DIR
 #include <algorithm>
@@ -209,6 +210,110 @@ Samples Splash() {
   return s;
 }
 
+// A miss: two falling, muted horn notes, the second bending down and fading ("wah-wah").
+Samples Miss() {
+  Samples out = Silence(0.95);
+  const auto horn = [](double from, double to, double seconds) {
+    Samples s = Silence(seconds);
+    double phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      const double f = from * std::pow(to / from, std::min(1.0, t / seconds));
+      phase += kTau * f / kRate;
+      // A mute's wah: the upper partials open and close once over the note.
+      const double wah = 0.35 + 0.65 * std::sin(3.14159265 * std::min(1.0, t / seconds));
+      double v = 0;
+      for (int h = 1; h <= 5; ++h)
+        v += std::sin(h * phase) * std::pow(wah, h - 1) / h;
+      const double envelope = std::min(1.0, t / 0.02) * std::min(1.0, (seconds - t) / 0.08);
+      s[i] = v * envelope;
+    }
+    return s;
+  };
+  Mix(out, horn(311.1, 293.7, 0.32), 0.0, 0.5);
+  Mix(out, horn(277.2, 207.7, 0.6), 0.34, 0.55);
+  return out;
+}
+
+// A crowd's cheer: a roar of band-passed noise that swells and settles, voices gliding up in
+// "woo"s, and a patter of claps.
+Samples Cheer() {
+  Noise noise(23);
+  const double seconds = 1.8;
+  Samples out = Silence(seconds);
+  double low = 0, band = 0;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double f = 2 * std::sin(kTau * 900 / (2 * kRate));
+    const double high = noise() - low - 0.6 * band;
+    band += f * high;
+    low += f * band;
+    const double swell = std::min(1.0, t / 0.15) * std::exp(-std::max(0.0, t - 0.4) * 1.6);
+    out[i] = band * swell * 0.9;
+  }
+  Noise pick(29);
+  for (int v = 0; v < 14; ++v) {
+    const double start = 0.02 + 0.25 * (pick() * 0.5 + 0.5);
+    const double base = 260 + 260 * (pick() * 0.5 + 0.5);
+    const double length = 0.5 + 0.4 * (pick() * 0.5 + 0.5);
+    Samples voice = Silence(length);
+    double phase = 0;
+    for (size_t i = 0; i < voice.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      const double f =
+          base * (1 + 0.35 * std::min(1.0, t / 0.25)) * (1 + 0.01 * std::sin(kTau * 6 * t));
+      phase += kTau * f / kRate;
+      const double envelope = std::min(1.0, t / 0.06) * std::min(1.0, (length - t) / 0.2);
+      voice[i] =
+          (std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.25 * std::sin(3 * phase)) * envelope;
+    }
+    Mix(out, voice, start, 0.07);
+  }
+  for (int c = 0; c < 40; ++c) {
+    const double at = 0.05 + 1.4 * (pick() * 0.5 + 0.5);
+    Samples clap = Silence(0.03);
+    for (size_t i = 0; i < clap.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      clap[i] = noise() * std::exp(-t * 180);
+    }
+    Mix(out, clap, at, 0.25 * std::exp(-at * 0.8));
+  }
+  return out;
+}
+
+// A runner meeting the bar: a hollow wooden clunk over the dull thump of a body.
+Samples Thud() {
+  Noise noise(31);
+  Samples s = Silence(0.35);
+  double low = 0, phase = 0, wood = 0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    low += 0.05 * (noise() - low);
+    phase += kTau * (95 - 60 * t) / kRate;
+    wood += kTau * 410 / kRate;
+    const double body = (low * 4 + std::sin(phase)) * std::exp(-t * 14);
+    const double clunk = (std::sin(wood) + 0.5 * std::sin(2.76 * wood)) * std::exp(-t * 35);
+    s[i] = (body + clunk * 0.7) * std::min(1.0, t / 0.002);
+  }
+  return s;
+}
+
+// A top grade: a quick rising sparkle of three bell tones.
+Samples Sparkle() {
+  Samples out = Silence(0.5);
+  const double notes[] = {1567.98, 2093.0, 2637.0};
+  for (int k = 0; k < 3; ++k) {
+    Samples bell = Silence(0.3);
+    for (size_t i = 0; i < bell.size(); ++i) {
+      const double t = static_cast<double>(i) / kRate;
+      bell[i] = (std::sin(kTau * notes[k] * t) + 0.3 * std::sin(kTau * notes[k] * 2.01 * t)) *
+                std::exp(-t * 12) * std::min(1.0, t / 0.002);
+    }
+    Mix(out, bell, k * 0.06, 0.5);
+  }
+  return out;
+}
+
 bool WriteWav(const std::string& file, Samples s) {
   double peak = 1e-9;
   for (double v : s)
@@ -246,9 +351,10 @@ int main(int argc, char** argv) {
   }
   const std::string dir = argv[1];
   const std::pair<const char*, Samples> sounds[] = {
-      {"clear", Fanfare()},    {"tap", Tap()},     {"kick", Kick()},
-      {"bounce", Bounce()},    {"swish", Swish()}, {"bat", BatHit()},
-      {"paddle", PaddleHit()}, {"catch", Catch()}, {"splash", Splash()}};
+      {"clear", Fanfare()},  {"tap", Tap()},    {"kick", Kick()},        {"bounce", Bounce()},
+      {"swish", Swish()},    {"bat", BatHit()}, {"paddle", PaddleHit()}, {"catch", Catch()},
+      {"splash", Splash()},  {"miss", Miss()},  {"cheer", Cheer()},      {"thud", Thud()},
+      {"sparkle", Sparkle()}};
   for (const auto& [name, samples] : sounds) {
     const std::string file = dir + "/" + name + ".wav";
     if (!WriteWav(file, samples)) {

@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "src/core/end_screen_delay.h"
+#include "src/core/shot_grades.h"
 #include "src/feedback/sound_manager.h"
 #include "src/feedback/vibrate_manager.h"
 #include "src/ui/ui_camera_controller.h"
@@ -18,7 +19,22 @@ void ClearCanvasManager::OnStart() {
   ShowScreen(false);
   if (dummyRectangleImage)
     dummyRectangleImage->Object().SetActive(GetEngine().IsDevelopment());
+  if (subtitle)
+    defaultSubtitle = subtitle->text;
 }
+
+namespace {
+
+// Sound indices of SoundResourceSO beside the fanfare (0).
+constexpr int kCheerSound = 10;
+constexpr int kMissSound = 9;
+// VibrateSettingSO entries: the clear's and the miss's patterns.
+constexpr int kClearVibration = 3;
+constexpr int kMissVibration = 2;
+const engine::Color kStarLit{1.0f, 0.83f, 0.23f, 1};
+const engine::Color kStarDim{0.1f, 0.12f, 0.2f, 0.35f};
+
+}  // namespace
 
 void ClearCanvasManager::OnDestroyed() {
   if (i == this)
@@ -27,15 +43,25 @@ void ClearCanvasManager::OnDestroyed() {
 
 void ClearCanvasManager::OnOpen() {
   const float delay = ScreenDelay();
+  const ShotGrades& grades = ShotGrades::i();
+  const int lit = grades.Stars();
+  for (size_t k = 0; k < stars.size(); ++k) {
+    if (stars[k])
+      stars[k]->color = static_cast<int>(k) < lit ? kStarLit : kStarDim;
+  }
+  if (subtitle)
+    subtitle->text = grades.clearText.empty() ? defaultSubtitle : grades.clearText;
   pendingShow.Kill();
   pendingShow = engine::MakeSequence(GetEngine())
                     .AppendInterval(0)
                     .AppendCallback([] {
                       if (UICameraController::i)
                         UICameraController::i->PlayConfetti();
-                      if (SoundManager::i)
+                      if (SoundManager::i) {
                         SoundManager::i->PlayOneShot(0);
-                      VibrateManager::Play(0);
+                        SoundManager::i->PlayOneShot(kCheerSound);
+                      }
+                      VibrateManager::Play(kClearVibration);
                     })
                     .AppendInterval(delay)
                     .AppendCallback([this] { ShowScreen(true); })
@@ -59,6 +85,8 @@ void FailedCanvasManager::OnStart() {
   if (restartButton)
     restartButton->onClick.AddListener([this] { OnClickRestartButton(); });
   ShowScreen(false);
+  if (subtitle)
+    defaultSubtitle = subtitle->text;
 }
 
 void FailedCanvasManager::OnDestroyed() {
@@ -67,6 +95,15 @@ void FailedCanvasManager::OnDestroyed() {
 }
 
 void FailedCanvasManager::OnOpen() {
+  const ShotGrades& grades = ShotGrades::i();
+  if (subtitle)
+    subtitle->text = grades.failText.empty() ? defaultSubtitle : grades.failText;
+  // A stage that took its shot and missed is told so; one never played stays quiet.
+  if (grades.Last() && !IsPassing(*grades.Last())) {
+    if (SoundManager::i)
+      SoundManager::i->PlayOneShot(kMissSound);
+    VibrateManager::Play(kMissVibration);
+  }
   pendingShow.Kill();
   pendingShow = engine::MakeSequence(GetEngine())
                     .AppendInterval(ScreenDelay())
@@ -88,6 +125,8 @@ static const engine::TypeRegistration<ClearCanvasManager> clearCanvasManager{
       t.template Base<BaseCanvasManager>();
       t.Field("nextButton", &ClearCanvasManager::nextButton);
       t.Field("dummyRectangleImage", &ClearCanvasManager::dummyRectangleImage);
+      t.Field("subtitle", &ClearCanvasManager::subtitle);
+      t.Field("stars", &ClearCanvasManager::stars);
       t.Operation("OnClickNextButton", &ClearCanvasManager::OnClickNextButton);
     }};
 
@@ -95,5 +134,6 @@ static const engine::TypeRegistration<FailedCanvasManager> failedCanvasManager{
     "FailedCanvasManager", [](auto& t) {
       t.template Base<BaseCanvasManager>();
       t.Field("restartButton", &FailedCanvasManager::restartButton);
+      t.Field("subtitle", &FailedCanvasManager::subtitle);
       t.Operation("OnClickRestartButton", &FailedCanvasManager::OnClickRestartButton);
     }};

@@ -1,6 +1,9 @@
 #pragma once
-// The stage-cleared screen: confetti and the clear sound at once, the screen with its next button
-// one screen delay later.
+// The stage-cleared screen: confetti, the clear sound and the crowd's cheer at once, the screen
+// with its next button, the stage's stars and a text of what happened one screen delay later.
+#include <string>
+#include <vector>
+
 #include "engine/core/ref.h"
 #include "engine/tween/sequence.h"
 #include "src/core/base_canvas_manager.h"
@@ -8,6 +11,7 @@
 namespace engine {
 class Button;
 class Image;
+class Text;
 }  // namespace engine
 
 class ClearCanvasManager : public BaseCanvasManager {
@@ -16,6 +20,8 @@ class ClearCanvasManager : public BaseCanvasManager {
 
   engine::Ref<engine::Button> nextButton;
   engine::Ref<engine::Image> dummyRectangleImage;
+  engine::Ref<engine::Text> subtitle;            // what happened ("PERFECT!", "Nice catch!")
+  std::vector<engine::Ref<engine::Text>> stars;  // lit one to three by the stage's grade
 
   void OnStart() override;
   void OnUpdate() override {}
@@ -30,14 +36,17 @@ class ClearCanvasManager : public BaseCanvasManager {
   // The show still waiting for its delay; closing the screen drops it, so a screen state that
   // moved on within the delay never brings this screen up over the current one.
   engine::Sequence pendingShow;
+  std::string defaultSubtitle;  // the scene's text, for a clear no grader spoke of
 };
 
-// The stage-failed screen: shows after the screen delay, with a restart button.
+// The stage-failed screen: shows after the screen delay, with a restart button and a text of what
+// went wrong; a stage that took its shot sounds the miss.
 class FailedCanvasManager : public BaseCanvasManager {
  public:
   static inline FailedCanvasManager* i = nullptr;
 
   engine::Ref<engine::Button> restartButton;
+  engine::Ref<engine::Text> subtitle;  // what went wrong ("Too late! Try again.")
 
   void OnStart() override;
   void OnUpdate() override {}
@@ -50,4 +59,5 @@ class FailedCanvasManager : public BaseCanvasManager {
 
  private:
   engine::Sequence pendingShow;  // as the clear screen's
+  std::string defaultSubtitle;
 };

@@ -1,5 +1,7 @@
 #include "src/core/ui_manager.h"
 
+#include "src/core/shot_grades.h"
+
 #include "engine/core/engine.h"
 #include "engine/core/type_table.h"
 #include "engine/render/camera.h"
@@ -51,6 +53,7 @@ void UIManager::OnFrame() {
 }
 
 void UIManager::SceneLoaded(engine::Scene&) {
+  ShotGrades::i().Clear();
   for (auto& screen : baseCanvasManagers) {
     if (screen)
       screen->OnSceneLoaded();

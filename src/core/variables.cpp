@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
+#include "src/core/shot_grades.h"
 #include "src/core/stage_trans_manager.h"
 
 namespace {
@@ -26,6 +27,8 @@ void TraceStageResult(engine::Engine& engine, ScreenState now) {
 
 template <>
 void TracedState<ScreenState>::Changed(ScreenState) {
+  // The stage's grader grades the shot that ended it before the end is told.
+  ShotGrades::i().StageEnding(value);
   if (engine::Engine* engine = engine::Engine::Current()) {
     engine->GetTrace().Write(traceEvent, {{"value", engine::NameOf(value)}});
     TraceStageResult(*engine, value);

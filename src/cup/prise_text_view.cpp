@@ -2,7 +2,6 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_table.h"
-#include "engine/tween/tweens.h"
 #include "src/cup/distance_evaluater_0.h"
 #include "src/cup/shot_effect_maker_0.h"
 
@@ -14,14 +13,27 @@ void PriseTextView::OnCreated() {
   }
   if (ShotEffectMaker_0* maker = shotEffectMaker.Get())
     maker->_onShot.Add(engine::Callback<bool, float>::Of(this, &PriseTextView::TapEffect));
+  ShotGrades::i().onStageEnding.Add(engine::Callback<bool>::Of(this, &PriseTextView::StageEnding));
 }
 
 void PriseTextView::OnDestroyed() {
   if (i == this)
     i = nullptr;
+  ShotGrades::i().onStageEnding.Remove(
+      engine::Callback<bool>::Of(this, &PriseTextView::StageEnding));
+}
+
+ShotGrade PriseTextView::GradeOfLevel(int index) const {
+  const int best = static_cast<int>(priseLabels.size()) - 1;
+  if (index <= 0)
+    return ShotGrade::MISS;
+  if (index >= best)
+    return ShotGrade::PERFECT;
+  return index == best - 1 ? ShotGrade::GREAT : ShotGrade::GOOD;
 }
 
 void PriseTextView::ShowPrise(float level) {
+  lastDistance = level;
   const DistanceEvaluater_0* evaluater = distanceEvaluater.Get();
   if (level < 0 || !evaluater)
     return;
@@ -31,25 +43,27 @@ void PriseTextView::ShowPrise(float level) {
                    std::to_string(index));
     return;
   }
-  engine::Label* label = priseLabels[static_cast<size_t>(index)].Get();
-  label->Object().SetActive(true);
-  label->SetScale({0, 0, 0});
-  label->color = {1, 1, 1, 1};
-  engine::Engine& e = GetEngine();
-  engine::MakeSequence(e)
-      .Append(engine::TweenTo<engine::Vector3>(
-                  e, *label, [label] { return label->Scale(); },
-                  [label](engine::Vector3 s) { label->SetScale(s); }, engine::Vector3(1), 0.5f)
-                  .SetEase(engine::Ease::OutBounce))
-      .Append(engine::TweenTo<engine::Color>(
-          e, *label, [label] { return label->color; },
-          [label](engine::Color c) { label->color = c; }, engine::Color{0, 0, 0, 0}, 0.2f))
-      .OnComplete([label] { label->Object().SetActive(false); })
-      .SetLink(*label);
+  // The label is shown whole, or until the next throw's replaces it: an earlier pop of the same
+  // label cannot hide it part way.
+  pop.Show(GetEngine(), *priseLabels[static_cast<size_t>(index)]);
+  ShotGrades::i().Report(GradeOfLevel(index));
 }
 
 void PriseTextView::TapEffect(bool /*isFail*/, float distance) {
   ShowPrise(distance);
+}
+
+void PriseTextView::StageEnding(bool cleared) {
+  ShotGrades& grades = ShotGrades::i();
+  const auto last = grades.Last();
+  if (cleared || !last || !IsPassing(*last))
+    return;
+  // The throw graded at its tap then missed the next cup, or the next cup was never tapped and
+  // dropped the ball: the stage does not end on a good grade.
+  grades.Report(lastDistance < 0 ? ShotGrade::LATE : ShotGrade::MISS);
+  if (!priseLabels.empty() && priseLabels.front())
+    pop.Show(GetEngine(), *priseLabels.front());
+  grades.failText = lastDistance < 0 ? "Too late! Try again." : "Missed the cup! Try again.";
 }
 
 static const engine::TypeRegistration<PriseTextView> priseTextView{

@@ -83,7 +83,7 @@ TEST_F(FileCheck, WhatLoadsButCannotWorkIsAProblem) {
        File("props/Crate.json") + ": an unused template"},
       {"a sound index beyond the sound record",
        [&] { Edit("scenes/03_golf.json", "\"soundIndex\": 3", "\"soundIndex\": 42"); },
-       ": SoundEffect.soundIndex: 42 is no sound: ScriptableObjects/SoundResourceSO has 9"},
+       ": SoundEffect.soundIndex: 42 is no sound: ScriptableObjects/SoundResourceSO has 13"},
       {"a stage that cannot end",
        [&] {
          WriteFile(assets / "scenes" / "99_empty.json",

@@ -213,7 +213,7 @@ TEST_F(PowerStages, ARightJumpRunsJumpsRunsAndClears) {
 TEST_F(PowerStages, TheRunnerSoundsItsTakeOffThenItsLandingOrItsCrash) {
   const Power powers[] = {Power::STRONG, Power::LITTLESTRONG, Power::NORMAL, Power::LITTLEWEEK,
                           Power::WEEK};
-  const int kTakeOff = 4, kLanding = 3, kCrash = 5;
+  const int kTakeOff = 4, kLanding = 3, kCrash = 11;  // the thud of the runner against an obstacle
   for (const char* stage : {"12_hurdle.json", "13_crates.json"}) {
     std::set<std::string> results;
     for (Power power : powers) {
