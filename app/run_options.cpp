@@ -1,5 +1,6 @@
 #include "app/run_options.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -39,13 +40,17 @@ bool ParseWhole(std::string_view text, T& value) {
   return problem == std::errc() && stop == end;
 }
 
-// A number of seconds, 0 or more, in decimal (a fraction and an exponent allowed).
-bool ParseSeconds(std::string_view text, double& value) {
-  const char* end = text.data() + text.size();
-  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.'))
+// A number of seconds, 0 or more, in decimal (a fraction and an exponent allowed). Read with
+// strtod, as the browser build's library has no from_chars for doubles; its hexadecimal and
+// its "inf" and "nan" are kept out by the characters allowed.
+bool ParseSeconds(const std::string& text, double& value) {
+  if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.') ||
+      text.find_first_not_of("0123456789.eE+-") != std::string::npos)
     return false;
-  const auto [stop, problem] = std::from_chars(text.data(), end, value);
-  return problem == std::errc() && stop == end && std::isfinite(value);
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(value);
 }
 
 bool ParseWindowSize(std::string_view text, int& width, int& height) {

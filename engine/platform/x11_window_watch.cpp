@@ -100,11 +100,6 @@ bool X11WindowWatch::WindowGone() const {
 #else
 
 void X11WindowWatch::Start(SDL_Window*) {}
-void X11WindowWatch::Settle() {
-  if (started && State().gone)
-    State().sync(State().display, False);
-}
-
 void X11WindowWatch::Settle() {}
 void X11WindowWatch::Stop() {}
 void X11WindowWatch::Handle(const SDL_Event&) {}

@@ -25,7 +25,7 @@ class X11WindowWatch {
   bool WindowGone() const;
 
  private:
-  bool started = false;
+  [[maybe_unused]] bool started = false;  // (not where there is no X11)
 };
 
 }  // namespace engine
