@@ -1,5 +1,6 @@
 // What the game costs in a window against the least a window presenting frames costs: the CPU
-// time (all threads) of `stadium --stage 5` over a stretch of its run, against tools/bare_window
+// time (all threads) of the free kick (`stadium --stage N`, N the build list's place of
+// 01_soccer.json) over a stretch of its run, against tools/bare_window
 // clearing and presenting the same number of frames a second for as long, at the game's window
 // (414 x 736) and at the design screen's size (1242 x 2208). Runs alternate between the two
 // programs, so a machine busy for a while slows both. Needs a display; without one it runs itself
@@ -132,6 +133,25 @@ double BareFramesPerSecond(const fs::path& errors) {
   return 0;
 }
 
+// The stage number of a scene file in the build list, from `stadium --list-stages`; 0 when it is
+// not there.
+int StageOf(const fs::path& stadium, const std::string& scene) {
+  const std::string command = "'" + stadium.string() + "' --list-stages 2>/dev/null";
+  FILE* list = popen(command.c_str(), "r");
+  if (!list)
+    return 0;
+  int found = 0;
+  char line[512];
+  while (std::fgets(line, sizeof line, list)) {
+    int number = 0;
+    char file[256] = {};
+    if (std::sscanf(line, "%d %255s", &number, file) == 2 && scene == file)
+      found = number;
+  }
+  pclose(list);
+  return found;
+}
+
 struct Size {
   int width, height;
 };
@@ -151,6 +171,12 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  const int stage = StageOf(stadium, "01_soccer.json");
+  if (stage < 1) {
+    std::fprintf(stderr, "window_cost: the free kick (01_soccer.json) is not in the build list\n");
+    return 2;
+  }
+  std::printf("the free kick is stage %d\n", stage);
   const fs::path work =
       fs::temp_directory_path() / ("stadium_window_cost_" + std::to_string(getpid()));
   fs::create_directories(work);
@@ -165,10 +191,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
       fs::remove_all(work / "data");
       const fs::path trace = work / "trace.jsonl";
-      const Cost game =
-          Measure({stadium.string(), "--stage", "5", "--window", window, "--seconds", runSeconds,
-                   "--trace", trace.string(), "--data-dir", (work / "data").string()},
-                  work / "stadium.err", seconds);
+      const Cost game = Measure(
+          {stadium.string(), "--stage", std::to_string(stage), "--window", window, "--seconds",
+           runSeconds, "--trace", trace.string(), "--data-dir", (work / "data").string()},
+          work / "stadium.err", seconds);
       const double gameRate = GameFramesPerSecond(trace);
       // The bare window presents as many frames a second as the game managed.
       const std::string rate = std::to_string(gameRate > 1 ? gameRate : 60.0);

@@ -170,7 +170,10 @@ class CameraPass {
       if (color.a < 0.999f) {
         seeThrough.push_back({std::move(mesh), mirrored, distance, instance});
       } else {
-        batches.Add(std::move(mesh), mirrored, distance, instance);
+        // Opaque ones go by their farthest reach: the ground and the stands, large and behind
+        // everything, come after what stands on them and is left unshaded under it.
+        const float reach = distance + ReachOf(*mesh, model);
+        batches.Add(std::move(mesh), mirrored, reach, instance);
       }
     }
     if ((batches.Empty() && seeThrough.empty()) || !Use(context.mesh, meshProgram)) {
@@ -270,6 +273,13 @@ class CameraPass {
   }
 
  private:
+  // How far a mesh placed by `model` reaches from its origin at most, world units.
+  static float ReachOf(const Mesh& mesh, const Matrix4& model) {
+    const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
+                                  glm::length(Vector3(model[2]))});
+    return scale * glm::length(glm::max(glm::abs(mesh.boundsMin), glm::abs(mesh.boundsMax)));
+  }
+
   static MeshInstance InstanceOf(const Matrix4& model, const Color& color,
                                  const Material* material) {
     MeshInstance instance;
