@@ -3,6 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 WEB_BUILD ?= build-web
 # The web build's libraries and the browser test's driver, built once and kept outside the tree.
 WEB_CACHE ?= $(HOME)/.cache/stadium-web
@@ -20,7 +21,7 @@ WINDOW_TESTS = ^(WindowRun|InterfaceCover|SpritePicture|MeshPicture)\.
 PREFIX ?= /usr/local
 
 .PHONY: run test build setup setup-web web web-test bench-web demo bench clean fuzz fuzz-build \
-  install package
+  install package lint tsan-test
 
 setup:
 	@bash scripts/setup.sh
@@ -59,14 +60,29 @@ run: build
 demo: build
 	./$(BUILD)/app/stadium --autoplay $(ARGS)
 
-test: build
+# Every C++ file as clang-format writes it, and clang-tidy's checks (.clang-tidy) clean.
+lint: setup
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	bash scripts/lint.sh $(BUILD) $(JOBS)
+
+# The engine's tests under ThreadSanitizer: the speakers and the pictures have threads of their
+# own. Only the engine tests: the game's code runs on the main thread alone.
+tsan-test: setup
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTADIUM_TSAN=ON -DSTADIUM_WERROR=ON \
+	  -DSTADIUM_BENCH=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target engine_tests
+	TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/tests/engine_tests --gtest_brief=1
+
+test: build lint
 	./$(BUILD)/app/stadium --check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -E '$(WINDOW_TESTS)'
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j 1 -R '$(WINDOW_TESTS)'
 	python3 tests/screens/screens_test.py $(BUILD)/app/stadium
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTADIUM_SANITIZE=ON -DSTADIUM_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DSTADIUM_SANITIZE=ON -DSTADIUM_WERROR=ON \
+	  -DSTADIUM_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	$(MAKE) tsan-test
 	$(MAKE) web-test
 	$(MAKE) fuzz-build
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_TEST_SECONDS) $(FUZZ_TARGETS)
@@ -86,4 +102,4 @@ bench: build
 	python3 bench/hidden_window.py $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -180,6 +180,8 @@ class PowerStage : public AutoplayStage {
     const float height = hull->height;
     float x = WorldBox(*jumps.front()->Object().GetComponent<engine::BoxCollider>()).min.x - r;
     float y = runner.GetTransform().Position().y, vy = 0;
+    // Both are positive, so adding a half rounds to the nearest step.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings)
     const int waitSteps = static_cast<int>(runner.waitTime / step + 0.5f) + 1;
     const int flightSteps = static_cast<int>(1.2f / step);
     for (int i = 0; i < waitSteps + flightSteps; ++i) {

@@ -9,7 +9,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libcli11-dev libtweeny-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 strace
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-tidy clang-format
 )
 # `setup.sh web`: also what the browser build and its test need (the compiler, and a browser to
 # run the page in; node and npm come with the machine).

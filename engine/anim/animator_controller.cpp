@@ -75,7 +75,7 @@ struct Reader {
     state.name = s["name"].get<std::string>();
     state.id = NameHash(state.name);
     for (auto it = s.begin(); it != s.end(); ++it) {
-      const std::string key = it.key();
+      const std::string& key = it.key();
       const Json& value = *it;
       if (key == "name" || key == "comment") {
         continue;
@@ -193,7 +193,7 @@ struct Reader {
     if ((out.to = layer.FindState(t["to"].get<std::string>())) < 0)
       return Fail(where + ".to", "no state named " + t["to"].get<std::string>());
     for (auto it = t.begin(); it != t.end(); ++it) {
-      const std::string key = it.key();
+      const std::string& key = it.key();
       const Json& value = *it;
       if (key == "from" || key == "to" || key == "comment") {
         continue;

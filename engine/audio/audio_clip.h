@@ -10,9 +10,9 @@ namespace engine {
 
 class AudioClip : public Asset {
  public:
-  std::string file;                 // the file it came from
-  std::vector<unsigned char> bytes; // the whole WAV file
-  float length = 0;                 // seconds, from the WAV header
+  std::string file;                  // the file it came from
+  std::vector<unsigned char> bytes;  // the whole WAV file
+  float length = 0;                  // seconds, from the WAV header
 };
 
 }  // namespace engine

@@ -10,16 +10,16 @@ namespace engine {
 
 void AudioSystem::Play(const AudioClip& clip, float volume) {
   history.push_back({clip.ResourcePath(), volume, engine.GetClock().PreciseTime()});
-  if (device) device(clip, volume);
+  if (device)
+    device(clip, volume);
 }
 
 void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
   GetEngine().GetSystem<AudioSystem>().Play(clip, volume * volumeScale);
 }
 
-static const TypeRegistration<AudioSource> audioSource{"AudioSource", [](auto& t) {
-  t.Field("volume", &AudioSource::volume);
-}};
+static const TypeRegistration<AudioSource> audioSource{
+    "AudioSource", [](auto& t) { t.Field("volume", &AudioSource::volume); }};
 
 namespace {
 
@@ -29,7 +29,8 @@ std::uint32_t ReadLe32(const unsigned char* p) {
 
 // The length of a PCM WAV in seconds, or a negative value when the file is not one.
 float WavLength(const std::vector<unsigned char>& b) {
-  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
+  if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 ||
+      std::memcmp(b.data() + 8, "WAVE", 4) != 0) {
     return -1;
   }
   std::uint32_t byteRate = 0;

@@ -20,7 +20,7 @@ class AudioSystem : public EngineSystem {
   struct Played {
     std::string clip;  // resource path
     float volume;
-    double time;       // game seconds
+    double time;  // game seconds
   };
   void Play(const AudioClip& clip, float volume);
   const std::vector<Played>& History() const { return history; }

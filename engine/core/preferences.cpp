@@ -39,7 +39,7 @@ std::string FreeAsideName(const std::string& path) {
 
 Preferences::Preferences(Log& log, std::string folderPath)
     : log(log),
-      folder(folderPath),
+      folder(std::move(folderPath)),
       lock((fs::path(folder) / kLockFileName).string(),
            (fs::path(folder) / kOwnerFileName).string()),
       values(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
@@ -111,6 +111,7 @@ void Preferences::Load() {
   }
   nlohmann::json parsed;
   std::vector<std::string> repeated;
+  // NOLINTNEXTLINE(bugprone-branch-clone): the empty branches say why there is nothing to add.
   if (!problem.empty()) {
     // Said above.
   } else if (!readable) {

@@ -194,7 +194,7 @@ nlohmann::ordered_json WriteRecordFields(const ComponentType& type, const void* 
       continue;
     Json value;
     last->write(self, value);
-    out[field.name] = std::move(value);
+    out[field.name] = value;  // into the ordered form: a conversion, not a move
   }
   return out;
 }

@@ -232,6 +232,7 @@ void PhysicsWorld::Impl::Rebuild() {
     }
     Entry& e = *it->second;
     std::vector<ShapeKey> keys;
+    keys.reserve(cols.size());
     for (Collider* c : cols)
       keys.push_back(KeyOf(*c));
     if (cols != e.colliders || keys != e.keys) {

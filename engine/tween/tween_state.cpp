@@ -166,6 +166,7 @@ void TweenState::RunCallback(const Callback& callback) {
   if (!callback || !*callback)
     return;
   // Held here so that the callback may replace or drop its own closure while it runs.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
   const Callback keep = callback;
   try {
     (*keep)();

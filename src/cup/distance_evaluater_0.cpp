@@ -12,7 +12,7 @@ int DistanceEvaluater_0::GetPriseLevel(float level) const {
   const std::vector<float>& t = priseLevelThresholds;
   const int n = static_cast<int>(t.size());
   for (int i = 0; i + 1 < n; ++i) {
-    if (t[static_cast<size_t>(i)] > level && level >= t[static_cast<size_t>(i + 1)])
+    if (t[static_cast<size_t>(i)] > level && level >= t[static_cast<size_t>(i) + 1])
       return i;
   }
   if (n > 0 && level < t.back())

@@ -10,9 +10,11 @@
 static const engine::TypeRegistration<FlyCamera> flyCameraType{"FlyCamera", [](auto&) {}};
 
 void FlyCamera::OnCreated() {
-  // The first turn is measured from the middle of the screen.
+  // The first turn is measured from the middle of the screen, in whole pixels as the mouse is.
+  // NOLINTBEGIN(bugprone-integer-division)
   lastMouse = {static_cast<float>(GetEngine().ScreenWidth() / 2),
                static_cast<float>(GetEngine().ScreenHeight() / 2), 0};
+  // NOLINTEND(bugprone-integer-division)
 }
 
 void FlyCamera::resetRotation(const engine::Vector3& lookAt) {

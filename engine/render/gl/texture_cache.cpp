@@ -87,7 +87,7 @@ SpriteCache::Sprite* SpriteCache::Find(const std::string& path, int width, int h
   return &sprite;
 }
 
-void SpriteCache::Make(const std::string& path, Sprite& sprite, PictureLevels picture) {
+void SpriteCache::Make(const std::string& path, Sprite& sprite, const PictureLevels& picture) {
   if (!picture.error.empty()) {
     log.Error(assetsDir + "/" + path + ": not a picture that can be read (" + picture.error +
               "); the image is drawn without it");

@@ -52,7 +52,7 @@ class SpriteCache {
   // The entry for a path, its reading started when it is new; null for a path outside the
   // assets (logged).
   Sprite* Find(const std::string& path, int width, int height);
-  void Make(const std::string& path, Sprite& sprite, PictureLevels picture);
+  void Make(const std::string& path, Sprite& sprite, const PictureLevels& picture);
 
   const Gl& gl;
   Log& log;

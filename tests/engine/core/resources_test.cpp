@@ -61,10 +61,10 @@ TEST_F(ResourceLoading, MissingOrFaultyRecordGivesNullAndSaysWhy) {
     const char* path;
     const char* message;
   };
-  for (const Case c :
-       {Case{"ScriptableObjects/Nothing", "not found"},
-        Case{"Bad/Type", "TuningRecord.gravity: expected a number"},
-        Case{"Bad/Field", "wind: no such field"}, Case{"Bad/Json", "Json.json:1:12: syntax error"}}) {
+  for (const Case c : {Case{"ScriptableObjects/Nothing", "not found"},
+                       Case{"Bad/Type", "TuningRecord.gravity: expected a number"},
+                       Case{"Bad/Field", "wind: no such field"},
+                       Case{"Bad/Json", "Json.json:1:12: syntax error"}}) {
     SCOPED_TRACE(c.path);
     std::string error;
     EXPECT_EQ(resources.Load(typeid(TuningRecord), c.path, error), nullptr);
