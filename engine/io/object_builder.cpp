@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_table.h"
+#include "engine/io/object_keys.h"
 #include "engine/io/object_template.h"
 #include "engine/io/template_instances.h"
 
@@ -15,10 +16,6 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-const std::set<std::string> kObjectKeys = {"name",     "tag",        "layer",  "active",
-                                           "position", "rotation",   "scale",  "components",
-                                           "children", "persistent", "comment"};
 
 class Builder : public ReferenceResolver {
  public:

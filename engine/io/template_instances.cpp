@@ -7,6 +7,7 @@
 
 #include "engine/core/resources.h"
 #include "engine/core/type_table.h"
+#include "engine/io/object_keys.h"
 #include "engine/io/object_template.h"
 
 namespace engine {
@@ -15,9 +16,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-const std::set<std::string> kInstanceKeys = {
-    "name",  "template",  "position",   "rotation", "scale",      "active", "tag",
-    "layer", "overrides", "components", "children", "persistent", "comment"};
 // Keys of an instance or an override entry that replace the same key of the object.
 const char* const kReplacedKeys[] = {"position", "rotation", "scale",     "active",
                                      "tag",      "layer",    "persistent"};

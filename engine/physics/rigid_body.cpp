@@ -8,11 +8,6 @@
 
 namespace engine {
 
-namespace {
-// The smallest mass a dynamic body may have, in kilograms; keeps impulses finite.
-constexpr float kMinMass = 1e-7f;
-}  // namespace
-
 static const TypeRegistration<RigidBody> rigidBodyType{
     "RigidBody", [](auto& t) {
       t.Field("mass", &RigidBody::mass);

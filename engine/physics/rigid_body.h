@@ -13,6 +13,9 @@ namespace engine {
 
 class PhysicsWorld;
 
+// The smallest mass a dynamic body may have, in kilograms; keeps impulses finite.
+inline constexpr float kMinMass = 1e-7f;
+
 enum class ForceMode {
   Force,           // newtons, over the next step
   Acceleration,    // world units/s², over the next step, whatever the mass

@@ -23,8 +23,6 @@ class Transform;
 // Shared by the physics world's sources only.
 namespace physics_detail {
 
-constexpr float kMinMass = 1e-7f;
-
 // Collision groups. Static colliders and kinematic bodies need no pairs among themselves, and
 // triggers only watch what moves.
 constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
