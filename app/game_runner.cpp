@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/autoplay.h"
+#include "app/stage_watch.h"
 #include "engine/core/engine.h"
 #include "engine/core/picture_fit.h"
 #include "engine/input/input.h"
@@ -279,6 +280,8 @@ int RunGame(const RunOptions& givenOptions) {
     engine.AddSystem(std::move(recorder));
   }
 
+  if (options.watch)
+    engine.AddSystem(std::make_unique<StageWatch>(engine, engine::FileWatch::Method::Best));
   if (const auto mode = Autoplay::ModeFromName(options.autoplay))
     engine.AddSystem(std::make_unique<Autoplay>(engine, *mode));
 

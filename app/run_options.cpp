@@ -139,6 +139,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   app.add_flag("--check", o.check,
                "Check every scene, template and settings record of the assets, print every "
                "problem found, and exit (status 1 when there is one)");
+  app.add_flag("--watch", o.watch,
+               "With --development: when a file of the running stage changes (its scene, a "
+               "template, a settings record), load the stage again where it is; a refused edit "
+               "keeps the stage and shows the error");
   app.add_flag("--describe-components", o.describeComponents,
                "Print the reference of every component and settings record a scene file may name "
                "(Markdown, as docs/components.md) and exit");
@@ -189,6 +193,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
   if (*stageOption && !(ParseWhole(stage, o.stage) && o.stage >= 1))
     return refuse("--stage: must be 1 or more (a whole number, in decimal digits)");
   o.stageGiven = stageOption->count() > 0;
+  if (o.watch && !o.development)
+    return refuse("--watch: only with --development (a player's run never reloads its stage)");
   int stageCount = 0;
   if (*stagesOption && !(ParseWhole(stages, stageCount) && stageCount >= 1))
     return refuse("--stages: must be 1 or more (a whole number, in decimal digits)");

@@ -22,6 +22,7 @@ struct RunOptions {
   bool listStages = false;
   bool check = false;               // check every file of the assets and exit
   bool describeComponents = false;  // print the component reference and exit
+  bool watch = false;               // reload the stage when one of its files changes
   std::string autoplay;             // "", "clear" or "fail"
   std::string screenshotPath;
   double screenshotAt = 0;

@@ -122,6 +122,8 @@ class Engine {
   float TimeSinceSceneLoad() const;
   // Whether the current frame began with a scene load.
   bool SceneLoadedThisFrame() const { return sceneLoadFrame == clock.FrameCount(); }
+  // Why the last requested load was refused; empty after one that was carried out.
+  const std::string& LastLoadError() const { return lastLoadError; }
   // Notified after each load, once the new scene's components exist and before their first
   // frame. The listener ends with its owner.
   void AddSceneLoadedListener(Component& owner, std::function<void(Scene&)> listener);
@@ -273,6 +275,7 @@ class Engine {
   int pendingLoad = -1;
   double sceneLoadTime = 0;
   long long sceneLoadFrame = -1;
+  std::string lastLoadError;
   bool startupHooksRun = false;
   struct SceneLoadedListener {
     Ref<Component> owner;

@@ -41,8 +41,9 @@ void Engine::DoPendingLoad() {
   const int index = pendingLoad;
   pendingLoad = -1;
   if (!sceneSource || index < 0 || index >= sceneSource->Count()) {
-    log.Error("Cannot load scene " + std::to_string(index) + ": the build list has " +
-              std::to_string(SceneCount()) + " scenes");
+    lastLoadError = "Cannot load scene " + std::to_string(index) + ": the build list has " +
+                    std::to_string(SceneCount()) + " scenes";
+    log.Error(lastLoadError);
     return;
   }
   // Build into a scene of its own first; a refused scene leaves the current one as it was.
@@ -52,9 +53,11 @@ void Engine::DoPendingLoad() {
   BeginCreationBatch();
   if (!sceneSource->Build(index, *this, *fresh, error)) {
     EndCreationBatch();
+    lastLoadError = error;
     log.Error(error);
     return;
   }
+  lastLoadError.clear();
   // The old scene goes before the new one's components are created.
   std::unique_ptr<Scene> old = std::move(activeScene);
   activeScene = std::move(fresh);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,6 +38,33 @@ void Resources::Clear() {
   for (auto& [key, asset] : cache)
     asset->EndLife();
   cache.clear();
+}
+
+std::vector<Resources::Detached> Resources::Detach(const std::vector<std::string>& paths) {
+  std::vector<Detached> out;
+  for (auto it = cache.begin(); it != cache.end();) {
+    if (std::find(paths.begin(), paths.end(), it->first.second) != paths.end()) {
+      out.push_back({it->first.first, it->first.second, std::move(it->second)});
+      it = cache.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return out;
+}
+
+void Resources::Reattach(std::vector<Detached> detached) {
+  for (Detached& d : detached) {
+    const auto key = std::make_pair(d.type, d.path);
+    if (auto it = cache.find(key); it != cache.end())
+      it->second->EndLife();
+    cache[key] = std::move(d.asset);
+  }
+}
+
+void Resources::Release(std::vector<Detached> detached) {
+  for (Detached& d : detached)
+    d.asset->EndLife();
 }
 
 std::vector<std::string> Resources::LoadedPaths(std::type_index type) const {

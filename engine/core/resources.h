@@ -61,6 +61,19 @@ class Resources {
 
   // Drops every cached asset (their Refs empty).
   void Clear();
+  // Cached assets taken out of the cache, still alive: the next load of their paths reads the
+  // files again, and what refers to them keeps them until they are released.
+  struct Detached {
+    std::type_index type;
+    std::string path;
+    std::unique_ptr<Asset> asset;
+  };
+  // Takes out every cached asset, of any type, at one of `paths`.
+  std::vector<Detached> Detach(const std::vector<std::string>& paths);
+  // Puts them back, ending what was loaded at their paths since.
+  void Reattach(std::vector<Detached> detached);
+  // Ends them (their Refs empty).
+  static void Release(std::vector<Detached> detached);
   // The resource paths of the cached assets of one type, sorted.
   std::vector<std::string> LoadedPaths(std::type_index type) const;
   size_t LoadedCount() const { return cache.size(); }
