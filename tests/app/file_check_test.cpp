@@ -50,15 +50,14 @@ TEST_F(FileCheck, TheShippedAssetsHaveNoProblem) {
 }
 
 TEST_F(FileCheck, ThreeFaultsInThreeFilesAreNamedInOneRun) {
-  Edit("scenes/03_golf.json", "\"template\": \"figures/StandingSpectator\"",
-       "\"template\": \"figures/StandingFan\"");
+  Edit("scenes/03_golf.json", "\"template\": \"figures/Figure\"",
+       "\"template\": \"figures/Golfer\"");
   Edit("cup/Cup.json", "\"tweenDuration\": 0.07", "\"tweenDuration\": \"short\"");
   Edit("scenes/04_pingpong.json", "\"ball\": \"/Ball\"", "\"ball\": \"/Bal\"");
   const ProgramRun run = Check();
   EXPECT_EQ(run.status, 1);
   for (const std::string& expected : {
-           File("scenes/03_golf.json") + ": /Audience/Gallery0: template: figures/StandingFan "
-                                         "not found",
+           File("scenes/03_golf.json") + ": /Golfer: template: figures/Golfer not found",
            File("cup/Cup.json") + ": /Cup: CollidableCup_0.tweenDuration: expected a number",
            File("scenes/04_pingpong.json") + ": /Opponent/Paddle: Batting.ball: no object at /Bal",
        }) {
