@@ -20,8 +20,11 @@ WINDOW_TESTS = ^(WindowRun|InterfaceCover|SpritePicture|MeshPicture)\.
 # Where `make install` puts the game (DESTDIR=DIR installs under DIR as a packager does).
 PREFIX ?= /usr/local
 
-.PHONY: run test build setup setup-web web web-test bench-web demo bench clean fuzz fuzz-build \
-  install package lint tsan-test
+# Debian's own Python, which has Debian's matplotlib (another python3 may come first on the PATH).
+DEBIAN_PYTHON ?= /usr/bin/python3
+
+.PHONY: stages-report run test build setup setup-web web web-test bench-web demo bench clean fuzz \
+  fuzz-build install package lint tsan-test
 
 setup:
 	@bash scripts/setup.sh
@@ -53,6 +56,13 @@ install: build
 # A Debian package of the same, in $(BUILD)/package/.
 package: build
 	cd $(BUILD) && cpack --config CPackConfig.cmake -B package
+
+# The difficulty curve: every stage scanned with single taps, its windows written into the
+# README's stage table and drawn in docs/stages.png.
+stages-report: build
+	@bash scripts/setup.sh stages
+	$(DEBIAN_PYTHON) tools/stages_report.py $(BUILD)/app/stadium --jobs $(JOBS) \
+	  --out docs/stages.png --readme README.md
 
 run: build
 	./$(BUILD)/app/stadium $(ARGS)

@@ -16,6 +16,10 @@ packages=(
 if [ "${1:-}" = "web" ]; then
   packages+=(emscripten chromium)
 fi
+# `setup.sh stages`: also what draws the difficulty curve (`make stages-report`).
+if [ "${1:-}" = "stages" ]; then
+  packages+=(python3-matplotlib)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
