@@ -51,6 +51,7 @@ void ClearCanvasManager::OnOpen() {
   }
   if (subtitle)
     subtitle->text = grades.clearText.empty() ? defaultSubtitle : grades.clearText;
+  onCleared.Call();
   pendingShow.Kill();
   pendingShow = engine::MakeSequence(GetEngine())
                     .AppendInterval(0)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/reactive/callback_list.h"
 #include "engine/tween/sequence.h"
 #include "src/core/base_canvas_manager.h"
 
@@ -31,6 +32,9 @@ class ClearCanvasManager : public BaseCanvasManager {
   void OnDestroyed() override;
 
   void OnClickNextButton();
+
+  // Told at the moment the screen state turns Clear (the stage's coins are saved then).
+  engine::CallbackList<> onCleared;
 
  private:
   // The show still waiting for its delay; closing the screen drops it, so a screen state that

@@ -23,7 +23,18 @@ void CoinCountView::CountUpAnim() {
   // A count-up already running goes on; the one started last ends last, on the newest total.
   engine::TweenTo<int>(
       GetEngine(), *this, [this] { return coinCount; }, [this](int v) { coinCount = v; },
-      SaveData::i().coinCount, 0.5f);
+      SaveData::i().coinCount - held, 0.5f);
+}
+
+void CoinCountView::Hold(int coins) {
+  held += coins;
+}
+
+void CoinCountView::Release() {
+  if (held == 0)
+    return;
+  held = 0;
+  CountUpAnim();
 }
 
 static const engine::TypeRegistration<CoinCountView> coinCountView{

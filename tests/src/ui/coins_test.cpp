@@ -4,6 +4,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "src/core/clear_canvas_manager.h"
+#include "src/core/shot_grades.h"
 #include "src/ui/clear_coin_reward.h"
 #include "src/ui/coin_count_view.h"
 #include "src/ui/coin_get_anim.h"
@@ -87,24 +88,46 @@ TEST_F(Coins, TheCoinGrowsAtItsRestingPlaceThenFliesOntoTheTargetAndReportsOnce)
   }
 }
 
-TEST_F(Coins, AClearAwardsTheSettingsAmountOnlyOnceTheCoinHasArrived) {
+// The coins are saved at the moment of the clear, so a run that ends at once keeps them; the
+// counter holds them back until the flying coin lands, then counts up.
+TEST_F(Coins, AClearSavesItsCoinsAtOnceAndTheCounterCountsThemAsTheCoinLands) {
   WriteFile(assets / "ScriptableObjects" / "CoinSettingSO.json", R"({"clearRewardCoins": 7})");
   Run();
+  const size_t saves = Events("save").size();
   Variables::gameState = GameState::Clear;
+  Frames(2);
+  EXPECT_EQ(SaveData::i().coinCount, 7);
+  EXPECT_EQ(StoredCoins(), 7);
+  EXPECT_EQ(Events("save").size(), saves + 1);
   Seconds(1.25);  // the clear screen shows after 1.2 s
   ASSERT_TRUE(ClearCanvasManager::i->Object().ActiveSelf());
   auto* reward = engine->FindComponents<ClearCoinReward>().front();
   EXPECT_EQ(reward->rewardText->text, "+7");
-  const size_t saves = Events("save").size();
-  Seconds(0.9);
-  EXPECT_EQ(SaveData::i().coinCount, 0);
-  EXPECT_EQ(StoredCoins(), 0);
-  Seconds(0.2);
-  EXPECT_EQ(SaveData::i().coinCount, 7);
-  EXPECT_EQ(StoredCoins(), 7);
-  EXPECT_EQ(Events("save").size(), saves + 1);
-  Seconds(0.6);
+  Seconds(0.9);  // the coin is still on its way
+  EXPECT_EQ(GameCounter()->coinCountText->text, "0");
+  Seconds(0.8);
   EXPECT_EQ(GameCounter()->coinCountText->text, "7");
+  EXPECT_EQ(Events("save").size(), saves + 1);
+}
+
+// The reward grows with the stars: the settings' amounts for one, two and three.
+TEST_F(Coins, TheRewardGrowsWithTheStars) {
+  const std::pair<ShotGrade, int> cases[] = {
+      {ShotGrade::GOOD, 10}, {ShotGrade::GREAT, 15}, {ShotGrade::PERFECT, 20}};
+  for (const auto& [grade, coins] : cases) {
+    WriteFile(assets / "ScriptableObjects" / "CoinSettingSO.json",
+              R"({"clearRewardCoins": 7, "rewardCoinsByStars": [10, 15, 20]})");
+    UseStages(1);  // a plain stage, with no grader of its own to grade the clear
+    Run();
+    while (Events("scene_loaded").size() < 2)  // a stage's load starts its grades afresh
+      Frames(1);
+    ShotGrades::i().Report(grade);
+    Variables::gameState = GameState::Clear;
+    Frames(2);
+    EXPECT_EQ(StoredCoins(), coins) << engine::NameOf(grade);
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(Coins, ThreeClearsInOneRunLeaveThirtyForTheNextRun) {
