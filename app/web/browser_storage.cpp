@@ -2,14 +2,12 @@
 
 #include <emscripten.h>
 
+#include "engine/core/engine_events.h"
+
 void KeepDataInBrowserStorage(engine::Engine& engine) {
-  engine.Events().Listen<engine::SaveCompletedEvent>([](const engine::SaveCompletedEvent&) {
+  engine.Events().Listen<engine::SaveCompletedEvent>([](const engine::SaveCompletedEvent& saved) {
     // clang-format off
-    EM_ASM({
-      FS.syncfs(false, function(err) {
-        if (err) console.warn("stadium: the record could not be kept in the browser: " + err);
-      });
-    });
+    EM_ASM({ Module["stadiumKeepRecord"](UTF8ToString($0)); }, saved.dataDir.c_str());
     // clang-format on
   });
 }
