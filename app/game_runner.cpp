@@ -18,6 +18,7 @@
 #include "engine/platform/window_run.h"
 #include "src/core/stage_trans_manager.h"
 #ifdef __EMSCRIPTEN__
+#include "app/web/browser_page.h"
 #include "app/web/browser_storage.h"
 #endif
 
@@ -320,7 +321,11 @@ int RunGame(const RunOptions& givenOptions) {
   window.replay = !options.inputPath.empty();
   window.frameTimes = std::move(script.frameTimes);
   window.owner = session;
+#ifdef __EMSCRIPTEN__
+  window.finished = [&session = *session](int) { TellPageEnded(session.WriteExit()); };
+#else
   window.finished = [&session = *session](int) { session.WriteExit(); };
+#endif
   const int status = engine::RunWindowed(engine, window);
   if (status == 0 && !engine::kWindowRunReturnsAtEnd)
     return 0;  // the page's loop runs the game on, and `finished` writes its end

@@ -5,6 +5,23 @@
 #include "app/file_check_run.h"
 #include "app/game_runner.h"
 #include "app/run_options.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/browser_page.h"
+#endif
+
+namespace {
+
+// In the browser nobody reads the exit status, so the page is told of a failure. (There main's 0
+// only means the page's loop runs the game on; the run's own end is told when it comes.)
+int Ended(int status) {
+#ifdef __EMSCRIPTEN__
+  return status != 0 ? TellPageEnded(status) : 0;
+#else
+  return status;
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #ifdef SIGXFSZ
@@ -14,10 +31,10 @@ int main(int argc, char** argv) {
 #endif
   RunOptions options;
   if (auto status = ParseCommandLine(argc, argv, options))
-    return *status;
+    return Ended(*status);
   if (options.describeComponents)
     return std::fputs(DescribeComponents().c_str(), stdout) < 0 ? 1 : 0;
   if (options.check)
     return RunFileCheck(options);
-  return RunGame(options);
+  return Ended(RunGame(options));
 }

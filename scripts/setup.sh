@@ -11,10 +11,10 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 strace
   clang libclang-rt-dev clang-tidy clang-format
 )
-# `setup.sh web`: also what the browser build and its test need (the compiler, and a browser to
-# run the page in; node and npm come with the machine).
+# `setup.sh web`: also what the browser build and its test need (the compiler, the font cutter for
+# the page's fonts, and a browser to run the page in; node and npm come with the machine).
 if [ "${1:-}" = "web" ]; then
-  packages+=(emscripten chromium)
+  packages+=(emscripten chromium python3-fonttools)
 fi
 # `setup.sh stages`: also what draws the difficulty curve (`make stages-report`).
 if [ "${1:-}" = "stages" ]; then

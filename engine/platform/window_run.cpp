@@ -13,6 +13,7 @@
 #include "engine/audio/sdl_mixer_device.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/device_vibrator.h"
 #include "engine/platform/vibration.h"
 #include "engine/platform/x11_window_watch.h"
 #include "engine/render/screenshot.h"
@@ -62,6 +63,7 @@ class Controllers {
       controller = nullptr;
     }
   }
+  bool Connected() const { return controller != nullptr; }
   void Rumble(int milliseconds) {
     if (controller) {
       SDL_GameControllerRumble(controller, 0xC000, 0xFFFF, static_cast<Uint32>(milliseconds));
@@ -128,6 +130,7 @@ class WindowedRun {
   Uint64 frequency = SDL_GetPerformanceFrequency();
   Uint64 last = 0;
   bool first = true;
+  bool devicesOpen = false;
   bool away = false;           // the window was minimised or hidden
   bool liveInputSaid = false;  // a replay told that it ignores the window's pointer and keys
   bool closed = false;
@@ -223,8 +226,18 @@ void WindowedRun::UpdateSizes() {
 // the speakers on a thread of their own, as the frames go on. A sound played before they are open
 // waits for them.
 void WindowedRun::OpenDevices() {
+  devicesOpen = true;
   controllers.Open();
-  vibration.device = [this](int ms) { controllers.Rumble(ms); };
+  // A connected controller rumbles; otherwise the device itself vibrates where it can (a phone's
+  // browser).
+  vibration.device = [this](int ms) {
+    if (controllers.Connected()) {
+      controllers.Rumble(ms);
+    } else {
+      const int pattern[] = {ms};
+      VibrateDevice(pattern);
+    }
+  };
   if (!def.audio)
     return;
   mixer.StartOpening();
@@ -310,6 +323,11 @@ void WindowedRun::Handle(const SDL_Event& e) {
 
 bool WindowedRun::Frame() {
   const Uint64 frameStart = SDL_GetPerformanceCounter();
+  // The devices open once the first picture is up: at the start of the second frame, as the
+  // browser shows a frame's picture only when its call returns (and making its audio context
+  // takes a tenth of a second).
+  if (!first && !devicesOpen && !engine.QuitRequested())
+    OpenDevices();
   if (audioOpening && mixer.OpeningEnded())
     SettleAudio();
   SDL_Event e;
@@ -368,12 +386,20 @@ bool WindowedRun::Frame() {
   }
   if (def.secondsLimit > 0 && time >= def.secondsLimit)
     engine.RequestQuit("seconds");
-  if (first && !engine.QuitRequested())
-    OpenDevices();
 #ifdef __EMSCRIPTEN__
-  // For the page's start-up benchmark: the browser shows this picture as this call returns.
-  if (first)
-    EM_ASM({ console.log("first frame " + performance.now()); });
+  // The page sees the game's clock (its tests time their touches by it), and is told of the
+  // first picture, which the browser shows as this call returns (the start-up benchmark times
+  // the page to it).
+  // clang-format off
+  EM_ASM({
+    Module["gameTime"] = $0;
+    Module["gameFrame"] = $1;
+    if ($2) {
+      console.log("first frame " + performance.now());
+      if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+    }
+  }, engine.GetClock().PreciseTime(), static_cast<double>(engine.GetClock().FrameCount()), first ? 1 : 0);
+  // clang-format on
 #endif
   first = false;
   return !engine.QuitRequested();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # `make web`: the game for a browser. Builds the libraries once into CACHE_DIR (kept between
-# runs), then the game into BUILD_DIR/site: index.html (also stadium.html), stadium.js,
-# stadium.wasm and stadium.data (the assets and fonts).
+# runs), then the game into BUILD_DIR/site: the page index.html, the program's script, wasm and
+# data (the assets and the fonts cut to what the game draws) compressed under versioned names,
+# the manifest, the service worker and the icons (scripts/web/package_site.py says it all). The
+# web start-up benchmark's bare page goes to BUILD_DIR/bench, apart from the site.
 #
 #   scripts/web/build.sh CACHE_DIR BUILD_DIR
 set -euo pipefail
@@ -19,6 +21,3 @@ mkdir -p "$build"
 emcmake cmake -S "$source_dir" -B "$build" -DSTADIUM_WEB=ON -DSTADIUM_WEB_PREFIX="$prefix" \
   -DCMAKE_BUILD_TYPE=Release >"$build/configure.log" 2>&1 || { tail -n 30 "$build/configure.log" >&2; exit 1; }
 cmake --build "$build" -j "${JOBS:-$(nproc)}"
-site=$(cd "$build/site" && pwd)
-size=$(($(stat -c %s "$site/stadium.wasm") + $(stat -c %s "$site/stadium.data")))
-echo "web: $site (wasm and data: $((size / 1024)) KiB)"
