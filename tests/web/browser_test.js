@@ -175,10 +175,14 @@ async function playTouches(run, events, loadedAt) {
     else await ts.touchEnd();
   }
 }
+// A file's stage is its scene's place in the build list.
 function touches(kind, mode) {
   const lines = fs.readFileSync(path.join(here, "touches", `${kind}-${mode}.jsonl`), "utf8")
     .split("\n").filter((l) => l.trim()).map((l) => JSON.parse(l));
-  return { head: lines[0], events: lines.slice(1) };
+  const list = JSON.parse(fs.readFileSync(path.join(here, "..", "..", "assets", "scenes", "list.json"), "utf8"));
+  const stage = list.scenes.indexOf(lines[0].scene + ".json");
+  if (stage < 1) throw new Error(`${lines[0].scene} is not a stage of the build list`);
+  return { head: { ...lines[0], stage }, events: lines.slice(1) };
 }
 
 const sceneLoads = (run, index) => run.trace.filter((l) => l.ev === "scene_loaded" && l.index === index);

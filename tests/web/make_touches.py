@@ -8,7 +8,8 @@ what the built-in player's finger did (`--autoplay` and `--autoplay=fail`, recor
 The runs see the screen the browser test's phone gives the game (390 x 844 points at three
 pixels a point, drawn at most at the design size: 1020 x 2208 pixels), as the interface's
 buttons sit elsewhere on a screen of another shape. A file's first line says its stage, seed,
-screen and result, `{"stage": 4, "seed": 1, "screen": [1020, 2208], "result": "Clear"}`; each
+screen and result, `{"scene": "07_catch_drop", "seed": 1, "screen": [1020, 2208], "result":
+"Clear"}` (the stage is the scene's place in assets/scenes/list.json); each
 line after is an input script's pointer event, `{"t": 0.017, "ev": "down", "x": 0.5, "y": 0.5}`,
 t in game seconds after the stage's scene has loaded, x and y fractions of the screen from its
 bottom left. `--check` (a test, `WebTouches.GiveTheirResults`) replays each file
@@ -20,11 +21,18 @@ import subprocess
 import sys
 import tempfile
 
-# A stage of each kind of touch: a tap on time, a drag, a stop on the gauge, a cup's tap.
-STAGES = {"tap": 1, "drag": 4, "gauge": 10, "cup": 16}
+# A stage of each kind of touch, by its scene: a tap on time, a drag, a stop on the gauge, a cup's
+# tap. Their numbers are their places in the build list, which changes as stages are added.
+STAGES = {"tap": "03_golf", "drag": "07_catch_drop", "gauge": "10_bounce_shot", "cup": "16_cups"}
 SEED = 1
 SCREEN = (1020, 2208)
 HERE = os.path.dirname(os.path.abspath(__file__))
+LIST = os.path.join(HERE, "..", "..", "assets", "scenes", "list.json")
+
+
+def stage_of(scene):
+    with open(LIST) as f:
+        return json.load(f)["scenes"].index(scene + ".json")
 
 
 def run(stadium, stage, extra, work, events=()):
@@ -52,14 +60,15 @@ def run(stadium, stage, extra, work, events=()):
 def make(stadium, out):
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="stadium-touches-") as work:
-        for kind, stage in STAGES.items():
+        for kind, scene in STAGES.items():
+            stage = stage_of(scene)
             for mode, flag, wanted in (("clear", "--autoplay", "Clear"),
                                        ("fail", "--autoplay=fail", "Failed")):
                 record = os.path.join(work, "record.jsonl")
                 loaded, results = run(stadium, stage, [flag, "--record", record], work)
                 if results != [wanted]:
                     raise SystemExit(f"stage {stage} {flag}: {results}")
-                lines = [json.dumps({"stage": stage, "seed": SEED, "screen": list(SCREEN),
+                lines = [json.dumps({"scene": scene, "seed": SEED, "screen": list(SCREEN),
                                      "result": wanted})]
                 with open(record) as f:
                     for l in f:
@@ -79,8 +88,9 @@ def check(stadium, folder):
         for name in sorted(os.listdir(folder)):
             with open(os.path.join(folder, name)) as f:
                 head, *events = [json.loads(l) for l in f if l.strip()]
-            loaded, _ = run(stadium, head["stage"], ["--seconds", "4"], work)
-            _, results = run(stadium, head["stage"], [], work,
+            stage = stage_of(head["scene"])
+            loaded, _ = run(stadium, stage, ["--seconds", "4"], work)
+            _, results = run(stadium, stage, [], work,
                              [dict(e, t=e["t"] + loaded) for e in events])
             if results != [head["result"]]:
                 problems.append(f"{name}: {results}, not {head['result']}")
