@@ -18,7 +18,7 @@
 namespace engine {
 
 class Asset;
-class ComponentType;
+struct ComponentType;
 class Engine;
 
 // A scene of the build list, built whole without a fault, for the game's rules to look at. Its
