@@ -217,7 +217,7 @@ struct Session {
 
 }  // namespace
 
-int RunGame(const RunOptions& givenOptions) {
+int RunGame(const RunOptions& givenOptions, WindowRunner runWindow) {
   const auto session = std::make_shared<Session>(givenOptions);
   const RunOptions& options = session->options;
   engine::Engine& engine = session->engine;
@@ -326,7 +326,7 @@ int RunGame(const RunOptions& givenOptions) {
 #else
   window.finished = [&session = *session](int) { session.WriteExit(); };
 #endif
-  const int status = engine::RunWindowed(engine, window);
+  const int status = runWindow(engine, window);
   if (status == 0 && !engine::kWindowRunReturnsAtEnd)
     return 0;  // the page's loop runs the game on, and `finished` writes its end
   // A run that failed in the window (its screenshot not saved) still ends its trace and record.

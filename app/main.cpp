@@ -5,8 +5,12 @@
 #include "app/file_check_run.h"
 #include "app/game_runner.h"
 #include "app/run_options.h"
+#include "engine/platform/window_run.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web/browser_page.h"
+#endif
+#ifdef STADIUM_WINDOW_MODULE
+#include "engine/platform/window_module.h"
 #endif
 
 namespace {
@@ -18,6 +22,14 @@ int Ended(int status) {
   return status != 0 ? TellPageEnded(status) : 0;
 #else
   return status;
+#endif
+}
+
+int RunWindow(engine::Engine& engine, const engine::WindowRunDef& def) {
+#ifdef STADIUM_WINDOW_MODULE
+  return engine::RunWindowedFromModule(engine, def);
+#else
+  return engine::RunWindowed(engine, def);
 #endif
 }
 
@@ -36,5 +48,5 @@ int main(int argc, char** argv) {
     return std::fputs(DescribeComponents().c_str(), stdout) < 0 ? 1 : 0;
   if (options.check)
     return RunFileCheck(options);
-  return Ended(RunGame(options));
+  return Ended(RunGame(options, RunWindow));
 }

@@ -7,9 +7,15 @@ include(GNUInstallDirs)
 set(STADIUM_INSTALL_ASSETS_DIR ${CMAKE_INSTALL_DATADIR}/stadium/assets)
 file(RELATIVE_PATH STADIUM_INSTALLED_ASSETS ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${STADIUM_INSTALL_ASSETS_DIR})
+# The window's module is the program's own, not a library for others: a folder of its own under
+# the library folder, found from the program's place as the assets are.
+set(STADIUM_INSTALL_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/stadium)
+file(RELATIVE_PATH STADIUM_INSTALLED_MODULE_DIR ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
+     ${CMAKE_INSTALL_PREFIX}/${STADIUM_INSTALL_MODULE_DIR})
 
 function(stadium_install_rules)
   install(TARGETS stadium RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS stadium_window LIBRARY DESTINATION ${STADIUM_INSTALL_MODULE_DIR})
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${STADIUM_INSTALL_ASSETS_DIR})
   install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/stadium.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -214,6 +214,27 @@ TEST_F(CommandLine, ListStagesPrintsTheBuildList) {
   EXPECT_NE(run.out.find("1  03_golf.json"), std::string::npos) << run.out;
 }
 
+TEST_F(CommandLine, OnlyAWindowLoadsTheWindowsAndTheSpeakersLibraries) {
+  // The dynamic loader names every library it opens.
+  const struct {
+    std::string arguments;
+    std::string prefix;
+    bool window;
+  } runs[] = {
+      {"--list-stages", "", false},
+      {"--headless --seconds 1", "", false},
+      {"", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ", true},
+  };
+  for (const auto& r : runs) {
+    const ProgramRun run = Stadium(r.arguments + " --data-dir " + (dir / "d").string(), true,
+                                   "env " + r.prefix + "LD_DEBUG=files ");
+    const bool module = run.out.find("libstadium_window.so") != std::string::npos;
+    const bool sdl = run.out.find("libSDL2") != std::string::npos;
+    EXPECT_EQ(module, r.window) << r.arguments;
+    EXPECT_EQ(sdl, r.window) << r.arguments;
+  }
+}
+
 TEST_F(CommandLine, AStartStageGoesThroughTheClamp) {
   // A start stage past the end of the build list clamps to its last stage; stop on time, since
   // only the start stage matters here.

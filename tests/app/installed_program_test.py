@@ -1,7 +1,8 @@
 """The game as a player installs it: `cmake --install` into a temporary root, and the Debian
 package `make package` builds, unpacked with dpkg-deb into another. Each tree must hold the
-program, its assets, the menu entry, the icons and the description, and the program run from `/`
-(so nothing is found through the working folder or the source tree) must clear two stages.
+program, its window's module, its assets, the menu entry, the icons and the description; the
+program run from `/` (so nothing is found through the working folder or the source tree) must
+clear two stages, and without a display open its window's module and say there is no display.
 
   installed_program_test.py BUILD_DIR {install|package}
 """
@@ -51,9 +52,22 @@ def package(build, root):
 def check_tree(root):
     problems = [f"{f} is not in the installed tree" for f in EXPECTED
                 if not os.path.isfile(os.path.join(root, f))]
+    if not glob.glob(os.path.join(root, "usr/lib*/**/stadium/libstadium_window.so"),
+                     recursive=True):
+        problems.append("the window's module is not in the installed tree")
     if problems:
         return problems
     data = tempfile.mkdtemp(prefix="stadium-installed-data-")
+    # Without a display the window's module is opened and finds none (rather than going missing).
+    try:
+        windowless = subprocess.run(
+            ["env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+             os.path.join(root, "usr/bin/stadium"), "--data-dir", data],
+            cwd="/", capture_output=True, text=True, timeout=60)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+    if windowless.returncode != 1 or "--headless" not in windowless.stderr:
+        problems.append(f"the installed program without a display: {windowless.stderr[-2000:]}")
     try:
         result = subprocess.run(
             [os.path.join(root, "usr/bin/stadium"), "--headless", "--autoplay", "--stages", "2",
