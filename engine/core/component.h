@@ -3,6 +3,7 @@
 // moments of the frame (see engine_frame.cpp for the order); each has an empty default, so a
 // component overrides only what it needs.
 #include <string>
+#include <type_traits>
 
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
@@ -13,6 +14,15 @@ class Collider;
 struct Contact;
 struct ComponentType;
 class Log;
+
+// The per-frame hooks a component type overrides, as a mask of FrameHook bits. The engine visits
+// a component of a registered type only for these; one of an unregistered type for all three.
+enum FrameHook : unsigned {
+  kFirstFrameHook = 1,
+  kFrameHook = 2,
+  kPhysicsStepHook = 4,
+  kAllFrameHooks = 7,
+};
 
 class Component : public Destroyable {
  public:
@@ -40,7 +50,9 @@ class Component : public Destroyable {
   void Invoke(const std::string& operation, float seconds);
   void CancelInvoke();
 
-  // Hooks. A created component gets OnCreated once, when its object is first active.
+  // Hooks. A created component gets OnCreated once, when its object is first active. The three
+  // per-frame ones (first frame, frame, physics step) are called only on components whose
+  // registered type overrides them (FrameHooksOf below); the others whenever they happen.
   virtual void OnCreated() {}
   virtual void OnActivated() {}
   virtual void OnDeactivated() {}
@@ -69,6 +81,23 @@ class Component : public Destroyable {
   bool started = false;
   bool pendingDestroy = false;
   bool wasActive = false;  // last activation state reported through OnActivated/OnDeactivated
+  unsigned frameHooks =
+      kAllFrameHooks;  // the per-frame hooks its type overrides (FrameHooksOf), when known
 };
+
+// The FrameHook bits of the hooks T overrides.
+template <class T>
+constexpr unsigned FrameHooksOf() {
+  using Base = void (Component::*)();
+  // A hook that cannot be named from here (an override that is not public) counts as overridden.
+  unsigned hooks = 0;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnFirstFrame), Base>; })
+    hooks |= kFirstFrameHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnFrame), Base>; })
+    hooks |= kFrameHook;
+  if constexpr (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), Base>; })
+    hooks |= kPhysicsStepHook;
+  return hooks;
+}
 
 }  // namespace engine

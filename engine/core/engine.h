@@ -263,6 +263,11 @@ class Engine {
 
   std::vector<std::unique_ptr<SceneObject>> objects;
   std::vector<Component*> live;  // creation order
+  // Of those, in the same order: the ones not yet started, and the ones whose type has a frame or
+  // a physics-step hook, so that each hook phase walks only who has something to do in it.
+  std::vector<Component*> unstarted;
+  std::vector<Component*> frameHooked;
+  std::vector<Component*> physicsHooked;
   ComponentIndex componentIndex{*this};
   std::vector<Component*> awaitingCreated;
   int creationBatchDepth = 0;

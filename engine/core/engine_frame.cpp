@@ -1,4 +1,6 @@
 // The frame loop: one frame's phases, in their order.
+#include <algorithm>
+
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -32,24 +34,30 @@ void Engine::ReadInput() {
 }
 
 // 3. Index loops in the hook phases: hooks may create components, which join at the end of the
-// list and get their turn in this same pass or the next frame.
+// lists and get their turn in this same pass or the next frame. A component starts here whether or
+// not its type has a first-frame hook: the frame and physics-step hooks wait for its start.
 void Engine::RunFirstFrameHooks() {
-  for (size_t i = 0; i < live.size(); ++i) {
-    Component& c = *live[i];
+  bool anyStarted = false;
+  for (size_t i = 0; i < unstarted.size(); ++i) {
+    Component& c = *unstarted[i];
     if (c.started || !c.created || c.pendingDestroy || !c.IsActiveAndEnabled())
       continue;
     c.started = true;
-    CallHook(c, [&] { c.OnFirstFrame(); });
+    anyStarted = true;
+    if (c.frameHooks & kFirstFrameHook)
+      CallHook(c, [&] { c.OnFirstFrame(); });
   }
+  if (anyStarted)
+    std::erase_if(unstarted, [](Component* c) { return c->started; });
 }
 
 // 4. Components first (they set forces), then the stream of physics steps, then the simulation
 // and its reports.
 void Engine::RunPhysicsStep() {
   clock.BeginPhysicsStep();
-  const size_t count = live.size();
+  const size_t count = physicsHooked.size();
   for (size_t i = 0; i < count; ++i) {
-    Component& c = *live[i];
+    Component& c = *physicsHooked[i];
     if (!c.started || c.pendingDestroy || !c.IsActiveAndEnabled())
       continue;
     CallHook(c, [&] { c.OnPhysicsStep(); });
@@ -62,9 +70,9 @@ void Engine::RunPhysicsStep() {
 
 // 5. Frame hooks, then what reacts to them.
 void Engine::RunFrameHooks() {
-  const size_t count = live.size();
+  const size_t count = frameHooked.size();
   for (size_t i = 0; i < count; ++i) {
-    Component& c = *live[i];
+    Component& c = *frameHooked[i];
     if (!c.started || c.pendingDestroy || !c.IsActiveAndEnabled())
       continue;
     CallHook(c, [&] { c.OnFrame(); });

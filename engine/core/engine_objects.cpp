@@ -24,6 +24,11 @@ SceneObject& Engine::CreateObject(const std::string& name, Transform* parent, Sc
 
 void Engine::Register(Component& component) {
   live.push_back(&component);
+  unstarted.push_back(&component);
+  if (component.frameHooks & kFrameHook)
+    frameHooked.push_back(&component);
+  if (component.frameHooks & kPhysicsStepHook)
+    physicsHooked.push_back(&component);
   componentIndex.Added(component);
   if (creationBatchDepth > 0) {
     awaitingCreated.push_back(&component);
@@ -57,7 +62,8 @@ void Engine::Discard(const std::vector<SceneObject*>& made) {
       c->EndLife();
     }
   }
-  std::erase_if(live, [&](Component* c) { return gone.count(c) > 0; });
+  for (auto* list : {&live, &unstarted, &frameHooked, &physicsHooked})
+    std::erase_if(*list, [&](Component* c) { return gone.count(c) > 0; });
   componentIndex.Purge();
   std::erase_if(awaitingCreated, [&](Component* c) { return gone.count(c) > 0; });
   // Unlink from the bottom up, then drop.
@@ -194,7 +200,8 @@ void Engine::FlushDestroyed() {
     }
   }
   EndRootRemoval();
-  std::erase_if(live, [](Component* c) { return c->IsDestroyed(); });
+  for (auto* list : {&live, &unstarted, &frameHooked, &physicsHooked})
+    std::erase_if(*list, [](Component* c) { return c->IsDestroyed(); });
   componentIndex.Purge();
   for (auto& o : objects) {
     if (!o->IsDestroyed()) {

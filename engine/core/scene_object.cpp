@@ -61,6 +61,9 @@ void SceneObject::Attach(std::unique_ptr<Component> component, const std::type_i
   c.object = this;
   if (!c.type)
     c.type = TypeTable::Instance().Find(std::type_index(type));
+  // The registration of the component's own class tells which per-frame hooks it has.
+  if (c.type && c.type->cppType == std::type_index(type))
+    c.frameHooks = c.type->frameHooks;
   components.push_back(std::move(component));
   engine.Register(c);
 }

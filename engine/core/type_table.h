@@ -65,7 +65,8 @@ struct ComponentType {
   std::string name;
   std::type_index cppType{typeid(void)};
   std::function<std::unique_ptr<Component>()> createComponent;  // components only
-  std::function<std::unique_ptr<Asset>()> createAsset;          // settings records
+  unsigned frameHooks = kAllFrameHooks;  // the per-frame hooks a component type overrides
+  std::function<std::unique_ptr<Asset>()> createAsset;  // settings records
   // The registered type inside a component or asset of it, for the field and operation calls.
   std::function<void*(Destroyable&)> self;
   std::vector<FieldInfo> fields;                    // taken fields where they were asked for
@@ -232,6 +233,8 @@ void RegisterType(const std::string& name, const std::function<void(TypeBuilder<
   if constexpr (std::is_base_of_v<Destroyable, T>) {
     type->self = [](Destroyable& d) -> void* { return dynamic_cast<T*>(&d); };
   }
+  if constexpr (std::is_base_of_v<Component, T>)
+    type->frameHooks = FrameHooksOf<T>();
   if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) {
     if (placeable)
       type->createComponent = [] { return std::make_unique<T>(); };

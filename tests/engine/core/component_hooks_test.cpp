@@ -1,9 +1,28 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/type_table.h"
 #include "project_fixture.h"
 
 namespace engine::test_support {
 namespace {
+
+// Components that each have only some of the per-frame hooks, one of them through a base.
+struct FrameOnly : Component {
+  std::string label;
+  void OnFrame() override { Probe::Journal().push_back(label + ":frame"); }
+};
+struct Stepper : Component {
+  std::string label;
+  void OnPhysicsStep() override { Probe::Journal().push_back(label + ":physicsStep"); }
+};
+struct StepperKind : Stepper {};
+struct Quiet : Component {};
+
+const TypeRegistration<FrameOnly> frameOnlyType{
+    "HookTestFrameOnly", [](auto& t) { t.Field("label", &FrameOnly::label); }};
+const TypeRegistration<StepperKind> stepperType{
+    "HookTestStepper", [](auto& t) { t.Field("label", &StepperKind::label); }};
+const TypeRegistration<Quiet> quietType{"HookTestQuiet", [](auto&) {}};
 
 using Strings = std::vector<std::string>;
 using nlohmann::json;
@@ -168,6 +187,42 @@ TEST_F(ComponentHooks, ExceptionWhileCreatedStillLeavesTheComponentRunning) {
   Start();
   EXPECT_TRUE(LogHas(LogLevel::Error, "Probe on /Root: probe failed in created"));
   EXPECT_EQ(Probe::EntriesOf("bad"), (Strings{"created", "activated", "firstFrame", "frame"}));
+}
+
+}  // namespace
+}  // namespace engine::test_support
+
+namespace engine::test_support {
+namespace {
+
+TEST_F(ComponentHooks, OnlyTheHooksATypeOverridesAreCalledAndEveryComponentStarts) {
+  EXPECT_EQ(FrameHooksOf<Quiet>(), 0u);
+  EXPECT_EQ(FrameHooksOf<FrameOnly>(), unsigned(kFrameHook));
+  EXPECT_EQ(FrameHooksOf<StepperKind>(), unsigned(kPhysicsStepHook));
+  EXPECT_EQ(FrameHooksOf<Probe>(), unsigned(kAllFrameHooks));
+
+  // In creation order with a probe between them, and one of them shown only later: each starts
+  // without a first-frame hook of its own and gets its hooks in the usual order.
+  AddScene("00_one.json",
+           json::array({{{"name", "A"},
+                         {"components",
+                          {{{"type", "HookTestFrameOnly"}, {"label", "frameOnly"}},
+                           ProbeJson("p", {{"recordSteps", true}}),
+                           {{"type", "HookTestStepper"}, {"label", "stepper"}},
+                           {{"type", "HookTestQuiet"}}}}},
+                        {{"name", "Later"},
+                         {"active", false},
+                         {"components", {{{"type", "HookTestFrameOnly"}, {"label", "later"}}}}}}));
+  Install();
+  engine->LoadScene(0);
+  engine->Frame(0.02f);
+  EXPECT_EQ(Probe::Journal(), (Strings{"p:created", "p:activated", "p:firstFrame", "p:physicsStep",
+                                       "stepper:physicsStep", "frameOnly:frame", "p:frame"}));
+  Probe::Journal().clear();
+  Find("/Later")->SetActive(true);
+  engine->Frame(0.02f);
+  EXPECT_EQ(Probe::Journal(), (Strings{"p:physicsStep", "stepper:physicsStep", "frameOnly:frame",
+                                       "p:frame", "later:frame"}));
 }
 
 }  // namespace
