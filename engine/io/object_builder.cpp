@@ -58,7 +58,11 @@ class Builder : public ReferenceResolver {
 
   // ReferenceResolver
   void Defer(const std::string& path, std::function<std::string(SceneObject&)> assign) override {
-    deferred.push_back({path, currentObject, currentWhere, templateNote, std::move(assign)});
+    // Composed only here: most fields hold no reference, and every object has many fields.
+    std::string where;
+    if (fieldPath)
+      where = *fieldPath + ": " + *fieldType + "." + *fieldKey;
+    deferred.push_back({path, currentObject, std::move(where), templateNote, std::move(assign)});
   }
   Asset* LoadAsset(const std::type_index& type, const std::string& path,
                    std::string& assetError) override {
@@ -148,15 +152,16 @@ class Builder : public ReferenceResolver {
   // Null when the object is refused (a load stops there) or, in a check, cannot be made at all.
   SceneObject* BuildObject(const Json& d, Transform* parent, const std::string& parentPath,
                            int index) {
-    const std::string fallbackPath = parentPath + "/[" + std::to_string(index) + "]";
+    // Only a fault names an object by its place.
+    auto fallbackPath = [&] { return parentPath + "/[" + std::to_string(index) + "]"; };
     if (!d.is_object()) {
-      Fault(fallbackPath, "expected an object description");
+      Fault(fallbackPath(), "expected an object description");
       return nullptr;
     }
     if (IsInstance(d))
       return BuildInstance(d, parent, parentPath, index);
     if (!d.contains("name") || !d["name"].is_string() || d["name"].get<std::string>().empty()) {
-      Fault(fallbackPath, "name: expected a non-empty string");
+      Fault(fallbackPath(), "name: expected a non-empty string");
       return nullptr;
     }
     const std::string name = d["name"].get<std::string>();
@@ -301,8 +306,11 @@ class Builder : public ReferenceResolver {
         continue;
       }
       const FieldInfo* field = type->FindField(it.key());
-      currentWhere = path + ": " + typeName + "." + it.key();
+      fieldPath = &path;
+      fieldType = &typeName;
+      fieldKey = &it.key();
       const std::string problem = field ? field->read(self, it.value(), *this) : "no such field";
+      fieldPath = nullptr;
       if (!problem.empty()) {
         fits = false;
         if (Fault(path, typeName + "." + it.key() + ": " + problem))
@@ -375,7 +383,10 @@ class Builder : public ReferenceResolver {
   std::vector<SceneObject*> broken;  // stand-ins for objects a check could not make
   std::vector<Deferred> deferred;
   SceneObject* currentObject = nullptr;
-  std::string currentWhere;
+  // The field being read, while it is read: where a reference it holds is reported.
+  const std::string* fieldPath = nullptr;
+  const std::string* fieldType = nullptr;
+  const std::string* fieldKey = nullptr;
   std::string templateNote;
   std::vector<std::unique_ptr<ObjectTemplate>> templates;
 };
