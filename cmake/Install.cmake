@@ -37,9 +37,10 @@ function(stadium_install_rules)
   set(CPACK_STRIP_FILES ON)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
-  # The shared libraries' packages come from the program itself (dpkg-shlibdeps); the fonts are
-  # read at run time and OpenGL is opened by SDL at run time, so they are named.
+  # The shared libraries' packages come from the program and its window's module
+  # (dpkg-shlibdeps); the fonts are read at run time, and OpenGL (by SDL) and SDL_mixer (when
+  # the speakers open) are opened at run time, so they are named.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libsdl2-mixer-2.0-0")
   include(CPack)
 endfunction()

@@ -4,9 +4,8 @@
 #include <cmath>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/mixer_library.h"
 
 namespace engine {
 
@@ -14,27 +13,30 @@ MixerDevice::~MixerDevice() {
   Join();
   if (!open)
     return;
-  Mix_HaltChannel(-1);
+  mix->haltChannel(-1);
   for (auto& [clip, decoded] : chunks)
-    Mix_FreeChunk(decoded.chunk);
-  Mix_CloseAudio();
+    mix->freeChunk(decoded.chunk);
+  mix->closeAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool MixerDevice::Open(std::string& error) {
   if (open)
     return true;
+  mix = OpenMixerLibrary(error);
+  if (!mix)
+    return false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("audio: ") + SDL_GetError();
     return false;
   }
   // A short buffer keeps a tap's sound close to the tap.
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = std::string("audio: ") + Mix_GetError();
+  if (mix->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = std::string("audio: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(16);
+  mix->allocateChannels(16);
   open = true;
   return true;
 }
@@ -74,26 +76,26 @@ bool MixerDevice::Play(const AudioClip& clip, float volume, std::string& error) 
   Decoded& decoded = chunks[&clip];
   // Another clip may since have been loaded at a freed clip's address.
   if (decoded.chunk && decoded.clip.expired()) {
-    Mix_FreeChunk(decoded.chunk);
+    mix->freeChunk(decoded.chunk);
     decoded.chunk = nullptr;
   }
   if (!decoded.chunk) {
     SDL_RWops* in = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
-    decoded.chunk = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+    decoded.chunk = in ? mix->loadWavRw(in, 1) : nullptr;
     decoded.clip = clip.Token();
     if (!decoded.chunk) {
-      error = clip.file + ": " + Mix_GetError();
+      error = clip.file + ": " + SDL_GetError();
       chunks.erase(&clip);
       return false;
     }
   }
-  const int channel = Mix_PlayChannel(-1, decoded.chunk, 0);
+  const int channel = mix->playChannelTimed(-1, decoded.chunk, 0, -1);
   if (channel < 0) {
-    error = std::string("audio: ") + Mix_GetError();
+    error = std::string("audio: ") + SDL_GetError();
     return false;
   }
-  Mix_Volume(channel,
-             static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  mix->volume(channel,
+              static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
   return true;
 }
 

@@ -13,6 +13,7 @@ struct Mix_Chunk;
 namespace engine {
 
 class AudioClip;
+struct MixerLibrary;
 
 class MixerDevice {
  public:
@@ -45,6 +46,7 @@ class MixerDevice {
   };
   void Join();
 
+  const MixerLibrary* mix = nullptr;  // set by the first opening
   bool open = false;
   std::string openError;  // why the last opening failed
   std::thread opener;
