@@ -44,16 +44,26 @@ void PoseSampler::Bind(Transform& root, const Rig* rig, const AnimatorController
   if (rig) {
     for (const auto& b : rig->bones)
       add(b.name, &b.restPosition, &b.restRotation);
-    return;
-  }
-  for (const auto& layer : controller.layers) {
-    for (const auto& state : layer.states) {
-      if (state.clip) {
-        for (const auto& track : state.clip->tracks)
-          add(track.bone, nullptr, nullptr);
+  } else {
+    for (const auto& layer : controller.layers) {
+      for (const auto& state : layer.states) {
+        if (state.clip) {
+          for (const auto& track : state.clip->tracks)
+            add(track.bone, nullptr, nullptr);
+        }
       }
     }
   }
+  stateBindings.clear();
+  for (const auto& layer : controller.layers)
+    stateBindings.emplace_back(layer.states.size(), nullptr);
+  restPose.position.clear();
+  restPose.rotation.clear();
+  for (const Bone& bone : bones) {
+    restPose.position.push_back(bone.restPosition);
+    restPose.rotation.push_back(bone.restRotation);
+  }
+  restPose.keyed.assign(bones.size(), 0);
 }
 
 PoseSampler::ClipBinding& PoseSampler::Binding(const AnimationClip& clip) {
@@ -69,22 +79,15 @@ PoseSampler::ClipBinding& PoseSampler::Binding(const AnimationClip& clip) {
   return clipBindings.emplace(&clip, std::move(binding)).first->second;
 }
 
-void PoseSampler::RestPose(Pose& pose) const {
-  pose.position.resize(bones.size());
-  pose.rotation.resize(bones.size());
-  pose.keyed.assign(bones.size(), 0);
-  for (size_t i = 0; i < bones.size(); ++i) {
-    pose.position[i] = bones[i].restPosition;
-    pose.rotation[i] = bones[i].restRotation;
-  }
-}
-
-void PoseSampler::SampleState(const AnimatorStateDef& state, float time, Pose& pose) {
+void PoseSampler::SampleState(const AnimatorStateDef& state, ClipBinding*& cached, float time,
+                              Pose& pose) {
   const AnimationClip* clip = state.clip.Get();
   if (!clip)
     return;
   const float t = clip->LocalTime(time, state.loop);
-  ClipBinding& binding = Binding(*clip);
+  if (!cached)
+    cached = &Binding(*clip);
+  ClipBinding& binding = *cached;
   for (size_t k = 0; k < clip->tracks.size(); ++k) {
     const int b = binding.bones[k];
     if (b < 0)
@@ -139,13 +142,14 @@ void PoseSampler::Blend(Pose& into, const Pose& over, float weight, bool keyedOn
 
 // Samples a layer over `pose`: bones its states do not key keep what `pose` holds, also while a
 // state fades in.
-void PoseSampler::SampleLayer(const AnimatorLayerDef& layer, const LayerRun& run, Pose& pose) {
+void PoseSampler::SampleLayer(int l, const AnimatorLayerDef& layer, const LayerRun& run,
+                              Pose& pose) {
   Pose& next = fadeScratch;
   if (run.next >= 0)
     next = pose;
-  SampleState(layer.states[run.current], run.currentTime, pose);
+  SampleState(layer.states[run.current], stateBindings[l][run.current], run.currentTime, pose);
   if (run.next >= 0) {
-    SampleState(layer.states[run.next], run.nextTime, next);
+    SampleState(layer.states[run.next], stateBindings[l][run.next], run.nextTime, next);
     const float w =
         run.fadeDuration > 0 ? std::clamp(run.fade / run.fadeDuration, 0.0f, 1.0f) : 1.0f;
     Blend(pose, next, w, false);
@@ -154,8 +158,8 @@ void PoseSampler::SampleLayer(const AnimatorLayerDef& layer, const LayerRun& run
 
 void PoseSampler::Write(const AnimatorController& controller, const std::vector<LayerRun>& layers) {
   Pose& pose = framePose;
-  RestPose(pose);
-  SampleLayer(controller.layers[0], layers[0], pose);
+  pose = restPose;  // copies into the buffers kept from the last frame
+  SampleLayer(0, controller.layers[0], layers[0], pose);
   for (size_t l = 1; l < layers.size(); ++l) {
     const float weight = std::clamp(controller.layers[l].weight, 0.0f, 1.0f);
     if (weight <= 0)
@@ -163,7 +167,7 @@ void PoseSampler::Write(const AnimatorController& controller, const std::vector<
     Pose& over = layerScratch;
     over = pose;
     std::fill(over.keyed.begin(), over.keyed.end(), 0);
-    SampleLayer(controller.layers[l], layers[l], over);
+    SampleLayer(static_cast<int>(l), controller.layers[l], layers[l], over);
     Blend(pose, over, weight, true);
   }
   for (size_t i = 0; i < bones.size(); ++i) {

@@ -63,14 +63,16 @@ class PoseSampler {
   };
 
   ClipBinding& Binding(const AnimationClip& clip);
-  void RestPose(Pose& pose) const;
-  void SampleState(const AnimatorStateDef& state, float time, Pose& pose);
+  void SampleState(const AnimatorStateDef& state, ClipBinding*& binding, float time, Pose& pose);
   static void Blend(Pose& into, const Pose& over, float weight, bool keyedOnly);
-  void SampleLayer(const AnimatorLayerDef& layer, const LayerRun& run, Pose& pose);
+  void SampleLayer(int layerIndex, const AnimatorLayerDef& layer, const LayerRun& run, Pose& pose);
 
   std::vector<Bone> bones;
   std::map<std::string, int> boneIndex;
   std::unordered_map<const AnimationClip*, ClipBinding> clipBindings;
+  // [layer][state] -> its clip's binding once sampled (the map's entries never move).
+  std::vector<std::vector<ClipBinding*>> stateBindings;
+  Pose restPose;  // every bone at rest, none keyed: where each frame's pose starts
   // Kept from frame to frame so sampling allocates nothing once the buffers are big enough.
   Pose framePose;
   Pose layerScratch;
