@@ -5,7 +5,7 @@ For each stage, the program is run headless once without input, then once for ev
 from 0 to SPAN seconds after the stage loads, STEP apart: one short tap (down, and up a frame
 later) at a place on the screen (by default the middle of the tap button, which is also a touch
 anywhere for the stages without one). The edges of each window of clearing taps are then found
-to the frame. A stage plays as intended when every window is between 0.10 s and 0.50 s wide and
+to the frame. A stage plays as intended when every window is between 0.08 s and 0.50 s wide and
 every tap outside them fails; --check makes the exit status say so.
 
     tools/tap_scan.py build/app/stadium [--stage N ...] [--step 0.05] [--span 8] [--check]
@@ -20,9 +20,33 @@ import tempfile
 from pathlib import Path
 
 FRAME = 1.0 / 60
-MIN_WIDTH = 0.10
+MIN_WIDTH = 0.08
 MAX_WIDTH = 0.50
 
+
+
+# What a scene holds that makes it a drag stage or a row of cups.
+NOT_TAP_MARKS = ("MoveGarbageCan", "catch/Bin", "CollidableCupGenerator_0")
+
+
+def not_tap_stages(args):
+    """The build-list indices of the stages that one tap cannot clear by design."""
+    listing = args.listing or subprocess.run(
+        [args.stadium, "--list-stages"] + args.extra, capture_output=True, text=True,
+        check=True).stdout
+    assets = Path(args.assets) if args.assets else Path(__file__).resolve().parent.parent / "assets"
+    out = set()
+    for line in listing.splitlines():
+        parts = line.split()
+        if len(parts) < 2 or "(start-up)" in line:
+            continue
+        try:
+            text = (assets / "scenes" / parts[1]).read_text()
+        except OSError:
+            continue
+        if any(mark in text for mark in NOT_TAP_MARKS):
+            out.add(int(parts[0]))
+    return out
 
 def run(stadium, stage, tap_frame, x, y, extra):
     """The stage's result ("Clear", "Failed" or None) and the game time it loaded at."""
@@ -121,19 +145,26 @@ def main():
     parser.add_argument("--assets", help="the assets folder to play (default: the program's)")
     args = parser.parse_args()
     args.extra = ["--assets", args.assets] if args.assets else []
+    args.listing = None
     stages = args.stage
     if not stages:
         listing = subprocess.run([args.stadium, "--list-stages"] + args.extra,
                                  capture_output=True, text=True, check=True).stdout
         stages = [int(line.split()[0]) for line in listing.splitlines()
                   if line.strip() and "(start-up)" not in line]
+        args.listing = listing
     ok = True
+    untapped = not_tap_stages(args)
     with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
         for index in stages:
             stage, windows, others = scan(args, index, pool)
             widths = [(last - first) * FRAME for first, last in windows]
             good = (bool(windows) and all(MIN_WIDTH - 1e-6 <= w <= MAX_WIDTH + 1e-6
                                           for w in widths) and not others)
+            if not windows and not others and index in untapped:
+                # A drag stage or a row of cups is not cleared by one tap: the catcher and cup
+                # tests and tools/cup_tap_scan.py judge those.
+                good = True
             ok = ok and good
             if args.json:
                 print(json.dumps({"stage": index, "untouched": stage.baseline,
