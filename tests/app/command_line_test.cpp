@@ -109,7 +109,12 @@ TEST_F(CommandLine, AnotherSeedGivesAnotherTraceAndResultsCarryADigest) {
     if (line["ev"] == "stage_result") {
       ++results;
       ASSERT_TRUE(line.contains("digest"));
-      EXPECT_EQ(line["digest"].get<std::string>().size(), 16u);
+      // The stage's bodies, not a world already emptied (an empty world's digest is the
+      // hash's starting value).
+      const std::string digest = line["digest"];
+      EXPECT_EQ(digest.size(), 16u);
+      EXPECT_EQ(digest.find_first_not_of("0123456789abcdef"), std::string::npos) << digest;
+      EXPECT_NE(digest, "cbf29ce484222325");
     }
     variants += line["ev"] == "animation_variant";
   }

@@ -232,14 +232,23 @@ TEST_F(RecordFaults, ADataFolderThatCannotBeMadeIsReportedLeftAsItIsAndEndsTheRu
       << run.out;
 }
 
-// Runs `script` (sh, kept in `file`) in a mount namespace of its own, so what it mounts goes
-// with it. False when this machine or user cannot make one.
-bool RunInOwnMounts(const fs::path& file, const std::string& script) {
-  if (std::system("unshare -m true >/dev/null 2>&1") != 0)
-    return false;
+// How this machine and user make a mount namespace of their own: root directly, another user
+// inside a user namespace of its own where those are allowed; empty when neither can.
+std::string OwnMountsCommand() {
+  for (const char* command : {"unshare -m", "unshare -rm"}) {
+    if (std::system((std::string(command) + " true >/dev/null 2>&1").c_str()) == 0)
+      return command;
+  }
+  return "";
+}
+
+// Runs `script` (sh, kept in `file`) with `unshare` (OwnMountsCommand), so what it mounts goes
+// with it: its exit status, or -1 when it could not be run.
+int RunInOwnMounts(const std::string& unshare, const fs::path& file, const std::string& script) {
   WriteFile(file, script);
-  const std::string command = "unshare -m sh -e " + Quoted(file) + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+  const std::string command = unshare + " sh -e " + Quoted(file);
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST_F(RecordFaults, AReadOnlyFolderAndAFullDiskKeepTheOldRecord) {
@@ -261,6 +270,9 @@ TEST_F(RecordFaults, AReadOnlyFolderAndAFullDiskKeepTheOldRecord) {
        "dd if=/dev/zero of=\"$D/filler\" bs=1k 2>/dev/null || true",
        "could not save preferences (No space left on device)"},
   };
+  const std::string unshare = OwnMountsCommand();
+  if (unshare.empty())
+    GTEST_SKIP() << "cannot make a mount namespace here (needs root, or user namespaces)";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path data = dir / ("data-" + std::to_string(&c - cases));
@@ -268,15 +280,19 @@ TEST_F(RecordFaults, AReadOnlyFolderAndAFullDiskKeepTheOldRecord) {
     WriteFile(data / "preferences.json", changed);
     WriteFile(data.string() + ".old", changed);
     fs::create_directories(out);
-    const std::string script = "D=" + Quoted(data) + "; " + c.prepare + "; " + STADIUM_BINARY +
-                               " --headless --seconds 0.5 --trace - --data-dir \"$D\" > " +
-                               Quoted(out / "trace") + "; cp -a \"$D/.\" " + Quoted(out / "data");
-    // The folder as the run left it is copied out before the namespace (and its mounts) goes.
+    // The program's status is kept (a run that could not save its record fails), and the folder
+    // as the run left it is copied out before the namespace (and its mounts) goes.
+    const std::string script =
+        "D=" + Quoted(data) + "; " + c.prepare + "; status=0; " + STADIUM_BINARY +
+        " --headless --seconds 0.5 --trace - --data-dir \"$D\" > " + Quoted(out / "trace") +
+        " 2>/dev/null || status=$?; echo $status > " + Quoted(out / "status") +
+        "; cp -a \"$D/.\" " + Quoted(out / "data");
     fs::create_directories(out / "data");
-    if (!RunInOwnMounts(dir / "script.sh", script))
-      GTEST_SKIP() << "cannot make a mount namespace here (needs root, or user namespaces)";
+    ASSERT_EQ(RunInOwnMounts(unshare, dir / "script.sh", script), 0)
+        << "the script failed: " << script;
     ProgramRun run;
     run.out = ReadFile(out / "trace");
+    EXPECT_EQ(ReadFile(out / "status"), "1\n");
     EXPECT_TRUE(Says(run, c.says)) << run.out;
     EXPECT_EQ(ReadFile(out / "data" / "preferences.json"), changed);
     for (const std::string& name : Names(out / "data"))

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "project_fixture.h"
+#include "support/permissions_enforced.h"
 
 namespace engine::test_support {
 namespace {
@@ -136,16 +137,13 @@ TEST_F(PreferenceStore, ReadOnlyFolderReportsAnErrorAndKeepsTheValues) {
   store.SetInt("stage", 4);
   fs::permissions(dir.Path(), fs::perms(0555));
   {
-    // Privileged users write anyway; then there is nothing to test.
-    std::ofstream probe(dir.Path() / "probe");
-    if (probe) {
-      probe.close();
-      fs::remove(dir.Path() / "probe");
-      fs::permissions(dir.Path(), fs::perms(0755));
-      GTEST_SKIP() << "permissions are not enforced for this user";
-    }
+    const testing_support::PermissionsEnforced enforced;
+    if (!enforced.Reason().empty())
+      GTEST_SKIP() << "root's permission overrides cannot be given up here: " << enforced.Reason();
+    // The folder really is read-only to this thread now, root or not.
+    ASSERT_FALSE(std::ofstream(dir.Path() / "probe"));
+    EXPECT_FALSE(store.Save());
   }
-  EXPECT_FALSE(store.Save());
   const auto errors = capture.Texts(LogLevel::Error);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];

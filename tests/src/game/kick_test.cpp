@@ -39,9 +39,16 @@ TEST(ShootSpeed, FollowsTheProjectileRelation) {
 }
 
 TEST(ShootSpeed, AnAimLineThroughTheTargetGivesNoLaunch) {
-  // 10 × tan 45° is 10: the target sits on the aim line, which no finite speed reaches.
-  const Vector3 v = Utils::GetShootSpeed({0, 0, 0}, {0, 10, 10}, 45, -9.81f);
-  EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+  // 10 × tan θ above a target 10 m away: the target sits on the aim line, which no finite speed
+  // reaches. A target a little below it is reached, fast, along the aim line.
+  for (const float angle : {45.0f, 30.0f, 60.0f}) {
+    SCOPED_TRACE(angle);
+    const float rise = 10 * std::tan(angle * 3.1415927f / 180.0f);
+    EXPECT_EQ(Utils::GetShootSpeed({0, 0, 0}, {0, rise, 10}, angle, -9.81f), Vector3(0, 0, 0));
+    const Vector3 below = Utils::GetShootSpeed({0, 0, 0}, {0, rise - 0.5f, 10}, angle, -9.81f);
+    EXPECT_GT(glm::length(below), 20.0f);
+    EXPECT_NEAR(glm::degrees(std::atan2(below.y, below.z)), angle, 0.01f);
+  }
 }
 
 TEST(KickController, CurveFactorTakesTheLastThresholdReached) {
@@ -73,10 +80,30 @@ TEST(KickControllers, ReadTheKickFieldsUnderTheSameNames) {
     return out;
   };
   EXPECT_EQ(names(open), names(fixed));
-  EXPECT_EQ(names(open).size(), 21u);
   ASSERT_NE(fixed.FindOperation("KickBall"), nullptr);
 
   Engine engine(QuietEngine());
+  // Every plain field given a value of its own reads back the same from both: each name reaches
+  // the same member in the two types (the references have no written form; their names match).
+  auto& openKick = engine.CreateObject("Open").AddComponent<KickController>();
+  engine::Json values = engine::WriteRecordFields(open, open.self(openKick));
+  ASSERT_FALSE(values.empty());
+  double step = 1;
+  for (auto& [name, value] : values.items()) {
+    if (value.is_boolean())
+      value = !value.get<bool>();
+    else if (value.is_number_integer())
+      value = value.get<int>() + static_cast<int>(++step);
+    else if (value.is_number())
+      value = value.get<double>() + (step += 0.25);
+  }
+  auto& fixedKick = engine.CreateObject("Fixed read").AddComponent<KickControllers>();
+  engine::NoReferences noRefs;
+  EXPECT_TRUE(engine::ReadEachField(open, open.self(openKick), values, noRefs).empty());
+  EXPECT_TRUE(engine::ReadEachField(fixed, fixed.self(fixedKick), values, noRefs).empty());
+  EXPECT_EQ(engine::Json(engine::WriteRecordFields(open, open.self(openKick))), values);
+  EXPECT_EQ(engine::Json(engine::WriteRecordFields(fixed, fixed.self(fixedKick))), values);
+
   auto& kick = engine.CreateObject("Fixed").AddComponent<KickControllers>();
   engine::NoReferences none;
   const auto problems = engine::ReadEachField(fixed, fixed.self(kick),
