@@ -31,22 +31,18 @@ bool WriteAll(int fd, const std::string& text) {
 }
 
 // The file a write to `path` is to replace: `path` itself, or the end of the chain of links it
-// starts (which need not exist yet). False with `error` set for a loop of links.
-bool FinalTarget(const fs::path& path, fs::path& target, std::string& error) {
-  target = path;
+// starts (which need not exist yet); a loop of links is refused.
+Result<fs::path> FinalTarget(const fs::path& path) {
+  fs::path target = path;
   for (int hops = 0;; ++hops) {
     std::error_code ec;
     if (!fs::is_symlink(fs::symlink_status(target, ec)))
-      return true;
-    if (hops == kMostLinks) {
-      error = std::strerror(ELOOP);
-      return false;
-    }
+      return target;
+    if (hops == kMostLinks)
+      return Error{.file = path.string(), .what = std::strerror(ELOOP)};
     const fs::path next = fs::read_symlink(target, ec);
-    if (ec) {
-      error = ec.message();
-      return false;
-    }
+    if (ec)
+      return Error{.file = path.string(), .what = ec.message()};
     target = next.is_absolute() ? next : target.parent_path() / next;
   }
 }
@@ -62,12 +58,10 @@ bool SyncFolder(const fs::path& folder) {
   return synced;
 }
 
-bool WriteNewFile(const std::string& path, const std::string& text, std::string& error) {
+Status WriteNewFile(const std::string& path, const std::string& text) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
+  if (fd < 0)
+    return Error{.file = path, .what = std::strerror(errno)};
   int problem = 0;
   errno = 0;
   if (!WriteAll(fd, text))
@@ -77,41 +71,38 @@ bool WriteNewFile(const std::string& path, const std::string& text, std::string&
   if (::close(fd) != 0 && problem == 0)
     problem = errno;
   if (problem != 0) {
-    error = std::strerror(problem);
     // The name was made by this call (O_EXCL), so it is ours to remove.
     ::unlink(path.c_str());
-    return false;
+    return Error{.file = path, .what = std::strerror(problem)};
   }
-  return true;
+  return {};
 }
 
-bool WriteFileAtomically(const std::string& path, const std::string& text, std::string& error) {
+Status WriteFileAtomically(const std::string& path, const std::string& text) {
   // Renaming over a link would put a plain file in its place and leave its target as it was.
-  fs::path target;
-  if (!FinalTarget(path, target, error))
-    return false;
+  const Result<fs::path> followed = FinalTarget(path);
+  if (!followed)
+    return followed.GetError();
+  const fs::path& target = *followed;
   std::error_code ec;
   const fs::file_status status = fs::status(target, ec);
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    error = "not a regular file (a folder, a device or a pipe)";
-    return false;
-  }
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    return Error{.file = path, .what = "not a regular file (a folder, a device or a pipe)"};
   // Unique per process and per call, so writers never share (or remove) each other's files.
   static std::atomic<unsigned> counter{0};
   const std::string temporary = target.string() + kTemporaryFileMark + "-" +
                                 std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  if (!WriteNewFile(temporary, text, error))
-    return false;
+  if (Status written = WriteNewFile(temporary, text); !written)
+    return Error{.file = path, .what = written.GetError().what};
   if (::rename(temporary.c_str(), target.c_str()) != 0) {
-    error = std::strerror(errno);
+    const Error error{.file = path, .what = std::strerror(errno)};
     ::unlink(temporary.c_str());
-    return false;
+    return error;
   }
-  if (!SyncFolder(target.parent_path())) {
-    error = std::string("the folder could not be synced: ") + std::strerror(errno);
-    return false;
-  }
-  return true;
+  if (!SyncFolder(target.parent_path()))
+    return Error{.file = path,
+                 .what = std::string("the folder could not be synced: ") + std::strerror(errno)};
+  return {};
 }
 
 }  // namespace engine

@@ -137,8 +137,8 @@ std::string PlainMessage(const std::string& what) {
 
 }  // namespace
 
-bool ParseJson(std::string_view text, const JsonSource& source, Json& out, std::string& error,
-               int maxDepth, std::vector<std::string>* duplicateKeys) {
+Status ParseJson(std::string_view text, const JsonSource& source, Json& out, int maxDepth,
+                 std::vector<std::string>* duplicateKeys) {
   out = Json();
   DocumentBuilder builder(out, maxDepth);
   builder.duplicates = duplicateKeys;
@@ -150,9 +150,10 @@ bool ParseJson(std::string_view text, const JsonSource& source, Json& out, std::
     builder.errorText = e.what();
   }
   if (ok)
-    return true;
+    return {};
+  Error error{.file = source.name};
   if (!builder.depthError.empty()) {
-    error = source.name + ": " + builder.depthError;
+    error.what = builder.depthError;
   } else {
     // Lines and columns counted in bytes, 1-based, as editors show them.
     // The parser's position is the count of bytes read: the last one read is at fault.
@@ -166,40 +167,37 @@ bool ParseJson(std::string_view text, const JsonSource& source, Json& out, std::
         lineStart = i + 1;
       }
     }
-    const size_t column = at - lineStart + 1;
-    error = source.name + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
-            PlainMessage(builder.errorText);
+    error.line = line;
+    error.column = static_cast<int>(at - lineStart + 1);
+    error.what = PlainMessage(builder.errorText);
   }
   out = Json();
-  return false;
+  return error;
 }
 
-bool ReadTextFile(const std::string& file, std::string& text, std::string& error) {
+Result<std::string> ReadTextFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::stringstream contents;
   if (in)
     contents << in.rdbuf();
-  if (!in || in.bad()) {
-    error = file + ": cannot be read";
-    return false;
-  }
-  text = contents.str();
-  return true;
+  if (!in || in.bad())
+    return Error{.file = file, .what = "cannot be read"};
+  return std::move(contents).str();
 }
 
-bool ReadRegularFile(const std::string& file, std::string& text, std::string& error) {
+Result<std::string> ReadRegularFile(const std::string& file) {
   // A pipe would hold the reader for ever, and a device fill its memory.
   std::error_code kind;
-  if (std::filesystem::exists(file, kind) && !std::filesystem::is_regular_file(file, kind)) {
-    error = file + ": not a regular file";
-    return false;
-  }
-  return ReadTextFile(file, text, error);
+  if (std::filesystem::exists(file, kind) && !std::filesystem::is_regular_file(file, kind))
+    return Error{.file = file, .what = "not a regular file"};
+  return ReadTextFile(file);
 }
 
-bool ReadJsonFile(const std::string& file, Json& out, std::string& error) {
-  std::string text;
-  return ReadRegularFile(file, text, error) && ParseJson(text, {file}, out, error);
+Status ReadJsonFile(const std::string& file, Json& out) {
+  Result<std::string> text = ReadRegularFile(file);
+  if (!text)
+    return text.GetError();
+  return ParseJson(*text, {file}, out);
 }
 
 }  // namespace engine

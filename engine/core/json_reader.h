@@ -9,6 +9,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 // Deeper documents are refused: everything that walks a document afterwards (the scene
@@ -20,23 +22,23 @@ struct JsonSource {
   int firstLine = 1;  // the line of the text's first character within that file
 };
 
-// Parses `text`; on a refusal returns false with `error` as "name:line:column: what" (or
-// "name: what" for nesting, with the JSON pointer of the value that is too deep).
+// Parses `text` into `out`; a refusal names the source, the line and the column
+// ("name:line:column: what"), or for nesting the JSON pointer of the value that is too deep
+// ("name: nested deeper than ..."), and leaves `out` null.
 // A key met twice in one object keeps its last value, as everywhere; with `duplicateKeys` given,
 // the JSON pointer of each repeat is added to it.
-bool ParseJson(std::string_view text, const JsonSource& source, nlohmann::json& out,
-               std::string& error, int maxDepth = kMaxJsonDepth,
-               std::vector<std::string>* duplicateKeys = nullptr);
+Status ParseJson(std::string_view text, const JsonSource& source, nlohmann::json& out,
+                 int maxDepth = kMaxJsonDepth, std::vector<std::string>* duplicateKeys = nullptr);
 
 // Reads a whole file; one that cannot be read is refused as "file: cannot be read". A pipe is
 // read to its end (an input script may come through one).
-bool ReadTextFile(const std::string& file, std::string& text, std::string& error);
+Result<std::string> ReadTextFile(const std::string& file);
 
 // ReadTextFile for the game's own files, which are regular files: a pipe or a device in the place
 // of one is refused as "file: not a regular file".
-bool ReadRegularFile(const std::string& file, std::string& text, std::string& error);
+Result<std::string> ReadRegularFile(const std::string& file);
 
-// Reads (as ReadRegularFile does) and parses a whole file.
-bool ReadJsonFile(const std::string& file, nlohmann::json& out, std::string& error);
+// Reads (as ReadRegularFile does) and parses a whole file into `out`.
+Status ReadJsonFile(const std::string& file, nlohmann::json& out);
 
 }  // namespace engine

@@ -116,8 +116,10 @@ void Preferences::Load() {
     // Said above.
   } else if (!readable) {
     problem = filePath + ": cannot be read";
-  } else if (!ParseJson(text.str(), {filePath}, parsed, problem, kMaxJsonDepth, &repeated)) {
-    // The reader's message names the file and the place.
+  } else if (const Status read =
+                 ParseJson(text.str(), {filePath}, parsed, kMaxJsonDepth, &repeated);
+             !read) {
+    problem = read.GetError().Text();  // names the file and the place
   } else if (!parsed.is_object()) {
     problem = filePath + ": does not hold a JSON object";
   }
@@ -163,13 +165,14 @@ bool Preferences::KeepFileAside(const std::string& why) {
     return true;
   }
   const std::string aside = FreeAsideName(filePath);
-  std::string error;
-  if (WriteNewFile(aside, fileText, error) && SyncFolder(fs::path(aside).parent_path())) {
+  const Status kept = WriteNewFile(aside, fileText);
+  if (kept && SyncFolder(fs::path(aside).parent_path())) {
     log.Warning(filePath + ": " + why + "; kept a copy of the file as " + aside);
     return true;
   }
   keepOffFile = true;
-  log.Error(filePath + ": " + why + "; no copy could be kept (" + error +
+  log.Error(filePath + ": " + why + "; no copy could be kept (" +
+            (kept ? "" : kept.GetError().what) +
             "), so nothing will be saved over the file in this run");
   return false;
 }
@@ -271,9 +274,8 @@ bool Preferences::SaveNow() {
   fs::create_directories(folder, ec);
   if (ec)
     return fail(ec.message());
-  std::string error;
-  if (!WriteFileAtomically(filePath, text, error))
-    return fail(error);
+  if (const Status written = WriteFileAtomically(filePath, text); !written)
+    return fail(written.GetError().what);
   fileText = text;
   fileRead = true;
   unsaved.clear();

@@ -26,8 +26,11 @@ const AssetLoader* AssetLoaders::Find(std::type_index type) const {
 }
 
 bool ReadFileText(const std::string& file, std::string& text) {
-  std::string error;
-  return ReadRegularFile(file, text, error);
+  Result<std::string> read = ReadRegularFile(file);
+  if (!read)
+    return false;
+  text = std::move(*read);
+  return true;
 }
 
 Resources::~Resources() {
@@ -110,7 +113,11 @@ bool Resources::ReadJson(const std::string& path, nlohmann::json& out, std::stri
     error = path + " not found";
     return false;
   }
-  return ReadJsonFile(file, out, error);
+  if (const Status read = ReadJsonFile(file, out); !read) {
+    error = read.GetError().Text();
+    return false;
+  }
+  return true;
 }
 
 namespace {

@@ -125,8 +125,10 @@ bool ScriptParser::Line(std::string_view line, int number, std::string& error) {
     return false;
   }
   nlohmann::json json;
-  if (!ParseJson(line, {file, number}, json, error))
+  if (const Status parsed = ParseJson(line, {file, number}, json); !parsed) {
+    error = parsed.GetError().Text();
     return false;
+  }
   if (!json.is_object()) {
     error = where + "not a JSON object";
     return false;

@@ -93,9 +93,8 @@ void CheckScene(FileCheck& check, const SceneFiles& files, int index) {
   Engine& engine = check.GetEngine();
   const std::string path = files.FilePath(index);
   Json json;
-  std::string error;
-  if (!ReadJsonFile(path, json, error)) {
-    check.Problem(error);
+  if (const Status read = ReadJsonFile(path, json); !read) {
+    check.Problem(read.GetError().Text());
     return;
   }
   Scene scene(files.Name(index), index, files.FileName(index));
@@ -154,9 +153,8 @@ std::vector<std::string> TemplateFiles(const std::string& assetsDir) {
     if (ec || *relative.begin() == "scenes")
       continue;
     Json json;
-    std::string error;
-    if (!ReadJsonFile(it->path().string(), json, error) || !json.is_object() ||
-        !json.contains("name") || !json["name"].is_string() ||
+    if (!ReadJsonFile(it->path().string(), json) || !json.is_object() || !json.contains("name") ||
+        !json["name"].is_string() ||
         !(json.contains("components") || json.contains("children") || json.contains("template")))
       continue;
     out.push_back(fs::path(relative).replace_extension().generic_string());

@@ -20,8 +20,10 @@ bool SceneFiles::Open(const std::string& scenesDir, const std::string& listFile,
   files.clear();
   const std::string path = (fs::path(scenesDir) / listFile).string();
   Json json;
-  if (!ReadJsonFile(path, json, error))
+  if (const Status read = ReadJsonFile(path, json); !read) {
+    error = read.GetError().Text();
     return false;
+  }
   if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array() ||
       json["scenes"].empty()) {
     error = path + ": scenes: expected a non-empty array of scene file names";
@@ -60,8 +62,10 @@ std::string SceneFiles::Name(int index) const {
 bool SceneFiles::Build(int index, Engine& engine, Scene& scene, std::string& error) {
   const std::string path = FilePath(index);
   Json json;
-  if (!ReadJsonFile(path, json, error))
+  if (const Status read = ReadJsonFile(path, json); !read) {
+    error = read.GetError().Text();
     return false;
+  }
   return BuildScene(json, path, engine, scene, error);
 }
 
@@ -121,8 +125,10 @@ void DiscardScene(Engine& engine, Scene& scene) {
 bool LoadProjectSettings(Engine& engine, std::string& error) {
   const std::string path = (fs::path(engine.GetResources().AssetsDir()) / "project.json").string();
   Json json;
-  if (!ReadJsonFile(path, json, error))
+  if (const Status read = ReadJsonFile(path, json); !read) {
+    error = read.GetError().Text();
     return false;
+  }
   if (!json.is_object()) {
     error = path + ": not a JSON object";
     return false;

@@ -60,9 +60,8 @@ bool SavePng(const std::string& file, const std::vector<std::uint8_t>& rgb, int 
     error = file + ": the picture could not be encoded (" + IMG_GetError() + ")";
     return false;
   }
-  std::string writeError;
-  if (!WriteFileAtomically(file, png, writeError)) {
-    error = file + ": could not be written (" + writeError + ")";
+  if (const Status written = WriteFileAtomically(file, png); !written) {
+    error = file + ": could not be written (" + written.GetError().what + ")";
     return false;
   }
   return true;

@@ -21,9 +21,8 @@ std::string SaveData::ToJson() const {
 std::vector<std::string> SaveData::OverwriteFromJson(const std::string& text,
                                                      const std::string& source) {
   nlohmann::json record;
-  std::string error;
-  if (!engine::ParseJson(text, {source}, record, error))
-    return {error};
+  if (const engine::Status parsed = engine::ParseJson(text, {source}, record); !parsed)
+    return {parsed.GetError().Text()};
   if (!record.is_object())
     return {source + ": a JSON " + record.type_name() + ", not an object of the record's members"};
   const SaveData before = *this;

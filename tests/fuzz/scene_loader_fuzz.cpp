@@ -39,9 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Engine& engine = TheEngine();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   nlohmann::json json;
-  std::string error;
-  if (!engine::ParseJson(text, {"fuzz.json"}, json, error))
+  if (!engine::ParseJson(text, {"fuzz.json"}, json))
     return 0;
+  std::string error;
   engine::Scene scene("fuzz", 1, "fuzz.json");
   engine.BeginCreationBatch();
   if (engine::BuildScene(json, "fuzz.json", engine, scene, error)) {

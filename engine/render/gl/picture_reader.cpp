@@ -13,9 +13,12 @@ PictureLevels ReadPicture(const std::string& file, int width, int height) {
   PictureLevels out;
   // Read through the regular-file check first: a pipe in a picture's place would hold the reader,
   // and with it the frame that waits for the picture, for ever.
-  std::string bytes;
-  if (!ReadRegularFile(file, bytes, out.error))
+  const Result<std::string> read = ReadRegularFile(file);
+  if (!read) {
+    out.error = read.GetError().Text();
     return out;
+  }
+  const std::string& bytes = *read;
   SDL_Surface* surface =
       IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   if (!surface) {

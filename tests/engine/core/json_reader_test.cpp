@@ -38,9 +38,11 @@ TEST(JsonReader, RefusalsNameTheSourceTheLineAndTheColumn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     json out = 5;
-    std::string error;
-    EXPECT_FALSE(ParseJson(c.text, {"f.json", c.firstLine}, out, error));
+    const Status parsed = ParseJson(c.text, {"f.json", c.firstLine}, out);
+    ASSERT_FALSE(parsed);
+    const std::string error = parsed.GetError().Text();
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    EXPECT_EQ(parsed.GetError().file, "f.json");
     EXPECT_TRUE(out.is_null());
   }
 }
@@ -56,13 +58,16 @@ TEST(JsonReader, NestingPastTheLimitIsRefusedWithThePathWhereItGoesTooDeep) {
     return text;
   };
   json out;
-  std::string error;
-  EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth, "[", "]"), {"f"}, out, error)) << error;
+  EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth, "[", "]"), {"f"}, out));
 
-  EXPECT_FALSE(ParseJson(nested(kMaxJsonDepth + 1, "[", "]"), {"f"}, out, error));
+  const Status deeper = ParseJson(nested(kMaxJsonDepth + 1, "[", "]"), {"f"}, out);
+  ASSERT_FALSE(deeper);
+  std::string error = deeper.GetError().Text();
   EXPECT_EQ(error.rfind("f: nested deeper than 256 levels at /0/0/0/", 0), 0u) << error;
   // Far deeper than any stack could walk.
-  EXPECT_FALSE(ParseJson(nested(200000, "{\"children\": [", "]}"), {"f"}, out, error));
+  const Status farDeeper = ParseJson(nested(200000, "{\"children\": [", "]}"), {"f"}, out);
+  ASSERT_FALSE(farDeeper);
+  error = farDeeper.GetError().Text();
   EXPECT_EQ(error.rfind("f: nested deeper than 256 levels at /children/0/children/0/", 0), 0u)
       << error;
   EXPECT_NE(error.find("(256 levels)"), std::string::npos) << error;
@@ -74,8 +79,8 @@ TEST(JsonReader, ReadsWhatTheLibraryReads) {
       R"({"s": "caf\u00e9 \ud83d\ude00", "n": [0, -1, 18446744073709551615, 1.5e300, -0.0],)"
       R"( "o": {"a": null, "b": [true, false, {}, []]}, "dup": 1, "dup": 2})";
   json out;
-  std::string error;
-  ASSERT_TRUE(ParseJson(text, {"f"}, out, error)) << error;
+  const Status parsed = ParseJson(text, {"f"}, out);
+  ASSERT_TRUE(parsed) << parsed.GetError().Text();
   EXPECT_EQ(out, json::parse(text));
   EXPECT_TRUE(out["n"][2].is_number_unsigned());
 }
@@ -96,15 +101,15 @@ TEST(JsonReader, OnlyARegularFileIsRead) {
   for (const std::string& path : {pipe, device, std::string(folder)}) {
     SCOPED_TRACE(path);
     json out;
-    std::string error;
-    EXPECT_FALSE(ReadJsonFile(path, out, error));
-    EXPECT_EQ(error, path + ": not a regular file");
+    const Status read = ReadJsonFile(path, out);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.GetError().Text(), path + ": not a regular file");
     std::string text;
     EXPECT_FALSE(ReadFileText(path, text));
   }
   json out;
-  std::string error;
-  EXPECT_TRUE(ReadJsonFile(file, out, error)) << error;
+  const Status read = ReadJsonFile(file, out);
+  ASSERT_TRUE(read) << read.GetError().Text();
   EXPECT_EQ(out["a"], 1);
   std::filesystem::remove_all(folder);
 }
