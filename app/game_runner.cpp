@@ -255,11 +255,12 @@ int RunGame(const RunOptions& givenOptions, WindowRunner runWindow) {
   // Read once the data folder is held: a script may be a pipe that takes its time.
   engine::InputScript script;
   if (!options.inputPath.empty()) {
-    std::string error;
-    if (!engine::ReadInputScript(options.inputPath, script, error)) {
-      std::cerr << "stadium: " << error << "\n";
+    engine::Result<engine::InputScript> read = engine::ReadInputScript(options.inputPath);
+    if (!read) {
+      std::cerr << "stadium: " << read.GetError().Text() << "\n";
       return 2;
     }
+    script = std::move(*read);
   }
   if ((script.seed || !script.frameTimes.empty()) && !options.autoplay.empty()) {
     std::cerr << "stadium: --autoplay: " << options.inputPath
@@ -272,9 +273,10 @@ int RunGame(const RunOptions& givenOptions, WindowRunner runWindow) {
     input.Push(e);
   if (!options.recordPath.empty()) {
     auto recorder = std::make_unique<engine::InputRecorder>(engine);
-    std::string error;
-    if (!recorder->Open(options.recordPath, options.seed, options.stage, error)) {
-      std::cerr << "stadium: " << error << "\n";
+    if (const engine::Status opened =
+            recorder->Open(options.recordPath, options.seed, options.stage);
+        !opened) {
+      std::cerr << "stadium: " << opened.GetError().Text() << "\n";
       return 2;
     }
     session->recorder = recorder.get();

@@ -46,14 +46,12 @@ InputRecorder::~InputRecorder() {
     std::fclose(out);
 }
 
-bool InputRecorder::Open(const std::string& file, std::uint64_t seed, int stage,
-                         std::string& error) {
+Status InputRecorder::Open(const std::string& file, std::uint64_t seed, int stage) {
   path = file;
   out = std::fopen(file.c_str(), "w");
-  if (!out) {
-    error = "cannot write the record to " + file + " (" + std::strerror(errno) + ")";
-    return false;
-  }
+  if (!out)
+    // The file named in the middle, as the other messages of the run's own files are.
+    return Error{.what = "cannot write the record to " + file + " (" + std::strerror(errno) + ")"};
   engine.GetSystem<InputSystem>().applied = [this](const InputEvent& e) { Event(e); };
   nlohmann::ordered_json line;
   line["t"] = 0;
@@ -61,7 +59,7 @@ bool InputRecorder::Open(const std::string& file, std::uint64_t seed, int stage,
   line["seed"] = seed;
   line["stage"] = stage;
   Write(Text(line));
-  return true;
+  return {};
 }
 
 void InputRecorder::BeginFrame() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -21,8 +22,8 @@ class InputRecorder : public EngineSystem {
   InputRecorder(const InputRecorder&) = delete;
   InputRecorder& operator=(const InputRecorder&) = delete;
 
-  // Before the first frame. False when the file cannot be written, with `error` saying why.
-  bool Open(const std::string& path, std::uint64_t seed, int stage, std::string& error);
+  // Before the first frame; refused when the file cannot be written.
+  Status Open(const std::string& path, std::uint64_t seed, int stage);
   // The end line, then the file is closed; nothing is written after it.
   void End(const std::string& reason);
 

@@ -108,7 +108,7 @@ bool ReadRecordLine(const nlohmann::json& json, const std::string& ev, InputScri
 class ScriptParser {
  public:
   ScriptParser(const std::string& file, InputScript& script) : file(file), script(script) {}
-  bool Line(std::string_view line, int number, std::string& error);
+  Status Line(std::string_view line, int number);
 
  private:
   const std::string& file;
@@ -116,78 +116,59 @@ class ScriptParser {
   double lastTime = 0;  // of the last line without a frame
 };
 
-bool ScriptParser::Line(std::string_view line, int number, std::string& error) {
+Status ScriptParser::Line(std::string_view line, int number) {
   if (line.find_first_not_of(" \t\r") == std::string::npos)
-    return true;
-  const std::string where = file + ":" + std::to_string(number) + ": ";
-  if (line.size() > kLongestScriptLine) {
-    error = where + "a line longer than " + std::to_string(kLongestScriptLine) + " bytes";
-    return false;
-  }
+    return {};
+  const auto refused = [&](std::string what) {
+    return Error{.file = file, .line = number, .what = std::move(what)};
+  };
+  if (line.size() > kLongestScriptLine)
+    return refused("a line longer than " + std::to_string(kLongestScriptLine) + " bytes");
   nlohmann::json json;
-  if (const Status parsed = ParseJson(line, {file, number}, json); !parsed) {
-    error = parsed.GetError().Text();
-    return false;
-  }
-  if (!json.is_object()) {
-    error = where + "not a JSON object";
-    return false;
-  }
-  if (!json.contains("t") || !json["t"].is_number() || json["t"].get<double>() < 0) {
-    error = where + "\"t\" must be a number of seconds, 0 or more";
-    return false;
-  }
+  if (Status parsed = ParseJson(line, {file, number}, json); !parsed)
+    return parsed;
+  if (!json.is_object())
+    return refused("not a JSON object");
+  if (!json.contains("t") || !json["t"].is_number() || json["t"].get<double>() < 0)
+    return refused("\"t\" must be a number of seconds, 0 or more");
   InputEvent e;
   e.time = json["t"].get<double>();
   if (!json.contains("frame")) {
-    if (e.time < lastTime) {
-      error = where + "events must be in time order";
-      return false;
-    }
+    if (e.time < lastTime)
+      return refused("events must be in time order");
     lastTime = e.time;
   }
   const std::string ev =
       json.contains("ev") && json["ev"].is_string() ? json["ev"].get<std::string>() : "";
   if (ev == "record" || ev == "frame" || ev == "screen" || ev == "end") {
     std::string problem;
-    if (!ReadRecordLine(json, ev, script, problem)) {
-      error = where + problem;
-      return false;
-    }
-    return true;
+    if (!ReadRecordLine(json, ev, script, problem))
+      return refused(problem);
+    return {};
   }
   const std::optional<InputEvent::Kind> kind =
       ev == "key" ? InputEvent::Kind::Key : EnumFromName<InputEvent::Kind>(ev);
-  if (!kind) {
-    error = where +
-            "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume (or, in a "
-            "recording, record, frame, screen or end)";
-    return false;
-  }
+  if (!kind)
+    return refused(
+        "\"ev\" must be down, move, up, key, keydown, keyup, pause or resume (or, in a "
+        "recording, record, frame, screen or end)");
   e.kind = *kind;
   if (e.kind == InputEvent::Kind::Key || e.kind == InputEvent::Kind::KeyUp) {
-    if (!json.contains("key") || !json["key"].is_string() ||
-        json["key"].get<std::string>().empty()) {
-      error = where + "a key event needs \"key\"";
-      return false;
-    }
+    if (!json.contains("key") || !json["key"].is_string() || json["key"].get<std::string>().empty())
+      return refused("a key event needs \"key\"");
     e.key = json["key"].get<std::string>();
   }
   if (json.contains("frame")) {
-    if (!IsFrameNumber(json)) {
-      error = where + "\"frame\" must be a frame number, 1 or more";
-      return false;
-    }
+    if (!IsFrameNumber(json))
+      return refused("\"frame\" must be a frame number, 1 or more");
     e.frame = json["frame"].get<long long>();
   }
   const bool pointer = e.kind == InputEvent::Kind::Down || e.kind == InputEvent::Kind::Move ||
                        e.kind == InputEvent::Kind::Up;
   if (pointer) {
     for (const char* axis : {"x", "y"}) {
-      if (!IsFloat(json, axis)) {
-        error = where + "\"" + axis + "\" must be a number (a fraction of the screen)";
-        return false;
-      }
+      if (!IsFloat(json, axis))
+        return refused(std::string("\"") + axis + "\" must be a number (a fraction of the screen)");
     }
     e.fraction = ScreenFraction{json["x"].get<double>(), json["y"].get<double>()};
   }
@@ -196,30 +177,30 @@ bool ScriptParser::Line(std::string_view line, int number, std::string& error) {
     e.kind = InputEvent::Kind::KeyUp;
     script.events.push_back(e);
   }
-  return true;
+  return {};
 }
 
 // The script's file, open for reading: a regular file or a pipe (a device would never end).
-std::FILE* OpenScript(const std::string& file, std::string& error) {
+Result<std::FILE*> OpenScript(const std::string& file) {
   std::error_code ec;
   const auto status = fs::status(file, ec);
-  if (!ec && status.type() != fs::file_type::regular && status.type() != fs::file_type::fifo) {
-    error = file + ": not a regular file or a pipe";
-    return nullptr;
-  }
+  if (!ec && status.type() != fs::file_type::regular && status.type() != fs::file_type::fifo)
+    return Error{.file = file, .what = "not a regular file or a pipe"};
   std::FILE* in = std::fopen(file.c_str(), "rb");
   if (!in)
-    error = file + ": cannot be read (" + std::strerror(errno) + ")";
+    return Error{.file = file,
+                 .what = std::string("cannot be read (") + std::strerror(errno) + ")"};
   return in;
 }
 
 }  // namespace
 
-bool ReadInputScript(const std::string& file, InputScript& script, std::string& error) {
-  std::FILE* in = OpenScript(file, error);
+Result<InputScript> ReadInputScript(const std::string& file) {
+  const Result<std::FILE*> in = OpenScript(file);
   if (!in)
-    return false;
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(in, &std::fclose);
+    return in.GetError();
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closer(*in, &std::fclose);
+  InputScript script;
   ScriptParser parser(file, script);
   // Read in blocks and parsed a line at a time, so neither a runaway line nor a runaway pipe holds
   // more than its limit in memory.
@@ -228,60 +209,42 @@ bool ReadInputScript(const std::string& file, InputScript& script, std::string& 
   std::uintmax_t total = 0;
   char block[1 << 16];
   for (;;) {
-    const size_t n = std::fread(block, 1, sizeof block, in);
+    const size_t n = std::fread(block, 1, sizeof block, *in);
     if (n == 0)
       break;
     total += n;
-    if (total > kLargestScript) {
-      error = file + ": more than " + std::to_string(kLargestScript) + " bytes, longer than a " +
-              "script or a recording is";
-      return false;
-    }
+    if (total > kLargestScript)
+      return Error{.file = file,
+                   .what = "more than " + std::to_string(kLargestScript) +
+                           " bytes, longer than a script or a recording is"};
     for (size_t at = 0; at < n;) {
       const char* newline = static_cast<const char*>(std::memchr(block + at, '\n', n - at));
       const size_t end = newline ? static_cast<size_t>(newline - block) : n;
-      if (line.size() + (end - at) > kLongestScriptLine) {
-        error = file + ":" + std::to_string(number) + ": a line longer than " +
-                std::to_string(kLongestScriptLine) + " bytes";
-        return false;
-      }
+      if (line.size() + (end - at) > kLongestScriptLine)
+        return Error{.file = file,
+                     .line = number,
+                     .what = "a line longer than " + std::to_string(kLongestScriptLine) + " bytes"};
       line.append(block + at, end - at);
       at = end;
       if (newline) {
-        if (!parser.Line(line, number, error))
-          return false;
+        if (Status read = parser.Line(line, number); !read)
+          return read.GetError();
         line.clear();
         ++number;
         ++at;
       }
     }
   }
-  if (std::ferror(in)) {
-    error = file + ": cannot be read (" + std::strerror(errno) + ")";
-    return false;
-  }
-  return parser.Line(line, number, error);
+  if (std::ferror(*in))
+    return Error{.file = file,
+                 .what = std::string("cannot be read (") + std::strerror(errno) + ")"};
+  if (Status read = parser.Line(line, number); !read)
+    return read.GetError();
+  return script;
 }
 
-bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error) {
+Result<InputScript> ParseInputScript(std::string_view text, const std::string& file) {
   InputScript script;
-  if (!ReadInputScript(file, script, error))
-    return false;
-  events = std::move(script.events);
-  return true;
-}
-
-bool ParseInputScript(std::string_view text, const std::string& file,
-                      std::vector<InputEvent>& events, std::string& error) {
-  InputScript script;
-  if (!ParseInputScript(text, file, script, error))
-    return false;
-  events = std::move(script.events);
-  return true;
-}
-
-bool ParseInputScript(std::string_view text, const std::string& file, InputScript& script,
-                      std::string& error) {
   ScriptParser parser(file, script);
   int number = 0;
   size_t start = 0;
@@ -289,11 +252,11 @@ bool ParseInputScript(std::string_view text, const std::string& file, InputScrip
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos)
       end = text.size();
-    if (!parser.Line(text.substr(start, end - start), ++number, error))
-      return false;
+    if (Status read = parser.Line(text.substr(start, end - start), ++number); !read)
+      return read.GetError();
     start = end + 1;
   }
-  return true;
+  return script;
 }
 
 }  // namespace engine

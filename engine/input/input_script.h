@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/enum_names.h"
+#include "engine/core/result.h"
 #include "engine/input/input.h"
 
 namespace engine {
@@ -49,17 +50,11 @@ struct InputScript {
   std::optional<std::string> endReason;  // why the recorded run stopped after its last frame
 };
 
-// Reads a script into events whose positions are screen fractions (see InputEvent); on a bad line
-// returns false with `error` naming the file and the line. The file is a regular file or a pipe
-// (read as it comes); a device or a folder in its place is refused.
-bool ReadInputScript(const std::string& file, InputScript& script, std::string& error);
+// Reads a script into events whose positions are screen fractions (see InputEvent); a bad line
+// is refused with the file and the line. The file is a regular file or a pipe (read as it comes);
+// a device or a folder in its place is refused.
+Result<InputScript> ReadInputScript(const std::string& file);
 // The same for a script's text, named `file` in messages.
-bool ParseInputScript(std::string_view text, const std::string& file, InputScript& script,
-                      std::string& error);
-
-// The events alone, for callers that replay by time only.
-bool ReadInputScript(const std::string& file, std::vector<InputEvent>& events, std::string& error);
-bool ParseInputScript(std::string_view text, const std::string& file,
-                      std::vector<InputEvent>& events, std::string& error);
+Result<InputScript> ParseInputScript(std::string_view text, const std::string& file);
 
 }  // namespace engine

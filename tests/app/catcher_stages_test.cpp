@@ -64,10 +64,10 @@ class CatcherStages : public StageFixture {
       line(from + (to - from) * i / moves, "move", start + travel * (float(i) / moves));
     line(lift, "up", start + travel);
     script.close();
-    std::vector<engine::InputEvent> events;
-    std::string error;
-    ASSERT_TRUE(engine::ReadInputScript((root / "drag.jsonl").string(), events, error)) << error;
-    for (const auto& e : events)
+    const engine::Result<engine::InputScript> read =
+        engine::ReadInputScript((root / "drag.jsonl").string());
+    ASSERT_TRUE(read) << read.GetError().Text();
+    for (const auto& e : read->events)
       engine->GetSystem<engine::InputSystem>().Push(e);
   }
 

@@ -6,9 +6,7 @@
 #include "engine/input/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  engine::InputScript script;
-  std::string error;
-  engine::ParseInputScript(std::string_view(reinterpret_cast<const char*>(data), size),
-                           "fuzz.jsonl", script, error);
+  (void)engine::ParseInputScript(std::string_view(reinterpret_cast<const char*>(data), size),
+                                 "fuzz.jsonl");
   return 0;
 }

@@ -25,8 +25,8 @@ EngineDef Def() {
 InputRecorder& AddRecorder(Engine& engine, const fs::path& file, std::uint64_t seed) {
   auto owned = std::make_unique<InputRecorder>(engine);
   InputRecorder& recorder = *owned;
-  std::string error;
-  EXPECT_TRUE(recorder.Open(file.string(), seed, 3, error)) << error;
+  const Status opened = recorder.Open(file.string(), seed, 3);
+  EXPECT_TRUE(opened) << opened.GetError().Text();
   engine.AddSystem(std::move(owned));
   return recorder;
 }
@@ -90,9 +90,9 @@ TEST(InputRecorder, ARecordingReadsBackExactlyAndReplaysFrameForFrame) {
     EXPECT_FALSE(recorder.Failed()) << recorder.Failure();
   }
 
-  InputScript script;
-  std::string error;
-  ASSERT_TRUE(ReadInputScript(file.string(), script, error)) << error;
+  const Result<InputScript> read = ReadInputScript(file.string());
+  ASSERT_TRUE(read) << read.GetError().Text();
+  const InputScript& script = *read;
   EXPECT_EQ(script.seed, seed);
   EXPECT_EQ(script.stage, 3);
   // Bit for bit; the stall as clamped, the paused frames with none.
@@ -166,10 +166,11 @@ TEST(InputRecorder, AFileThatCannotBeWrittenIsRefusedAndAFailedWriteEndsTheRun) 
   {
     Engine engine(Def());
     InputRecorder recorder(engine);
-    std::string error;
     const fs::path file = dir.Path() / "missing" / "run.jsonl";
-    EXPECT_FALSE(recorder.Open(file.string(), 1, 1, error));
-    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    const Status opened = recorder.Open(file.string(), 1, 1);
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.GetError().Text().find(file.string()), std::string::npos)
+        << opened.GetError().Text();
   }
   if (!fs::exists("/dev/full"))
     GTEST_SKIP() << "no /dev/full to fill";

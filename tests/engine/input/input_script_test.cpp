@@ -32,9 +32,9 @@ TEST_F(InputScript, PositionsAreScreenFractionsFromTheBottomLeft) {
       "{\"t\": 2, \"ev\": \"key\", \"key\": \"R\"}\n"
       "{\"t\": 3, \"ev\": \"keydown\", \"key\": \"Left Shift\"}\n"
       "{\"t\": 4, \"ev\": \"keyup\", \"key\": \"Left Shift\"}\n");
-  std::vector<InputEvent> events;
-  std::string error;
-  ASSERT_TRUE(ReadInputScript(file, events, error)) << error;
+  const Result<engine::InputScript> read = ReadInputScript(file);
+  ASSERT_TRUE(read) << read.GetError().Text();
+  const std::vector<InputEvent>& events = read->events;
   ASSERT_EQ(events.size(), 7u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::Down);
   const auto fraction = [&](size_t i) {
@@ -64,9 +64,9 @@ TEST_F(InputScript, PauseAndResumeNeedNoPosition) {
   const std::string file = Write(
       "{\"t\": 1, \"ev\": \"pause\"}\n"
       "{\"t\": 1, \"ev\": \"resume\"}\n");
-  std::vector<InputEvent> events;
-  std::string error;
-  ASSERT_TRUE(ReadInputScript(file, events, error)) << error;
+  const Result<engine::InputScript> read = ReadInputScript(file);
+  ASSERT_TRUE(read) << read.GetError().Text();
+  const std::vector<InputEvent>& events = read->events;
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::Pause);
   EXPECT_EQ(events[1].kind, InputEvent::Kind::Resume);
@@ -114,9 +114,10 @@ TEST_F(InputScript, BadLineIsRefusedWithFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string file = Write(good + c.line + "\n" + good);
-    std::vector<InputEvent> events;
-    std::string error;
-    EXPECT_FALSE(ReadInputScript(file, events, error));
+    const Result<engine::InputScript> read = ReadInputScript(file);
+    ASSERT_FALSE(read);
+    const std::string error = read.GetError().Text();
+    EXPECT_EQ(read.GetError().line, 2);
     EXPECT_EQ(error.rfind(file + ":2:", 0), 0u) << error;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
@@ -129,11 +130,10 @@ TEST_F(InputScript, AnEventGivenItsFrameIsDueThereWhateverItsTime) {
       "{\"t\": 0.017, \"frame\": 1, \"ev\": \"frame\", \"dt\": 0.0166}\n"
       "{\"t\": 0.033, \"frame\": 2, \"ev\": \"frame\", \"dt\": 0.0166}\n"
       "{\"t\": 0.017, \"frame\": 2, \"ev\": \"down\", \"x\": 0.5, \"y\": 0.5}\n");
-  engine::InputScript script;
-  std::string error;
-  ASSERT_TRUE(ReadInputScript(file, script, error)) << error;
-  ASSERT_EQ(script.events.size(), 1u);
-  EXPECT_EQ(script.events[0].frame, 2);
+  const Result<engine::InputScript> script = ReadInputScript(file);
+  ASSERT_TRUE(script) << script.GetError().Text();
+  ASSERT_EQ(script->events.size(), 1u);
+  EXPECT_EQ(script->events[0].frame, 2);
 }
 
 TEST_F(InputScript, APipeIsReadToItsEndButADeviceAFolderOrARunawayLineIsRefused) {
@@ -145,11 +145,10 @@ TEST_F(InputScript, APipeIsReadToItsEndButADeviceAFolderOrARunawayLineIsRefused)
       std::ofstream out(pipe, std::ios::binary);
       out << text;
     });
-    std::vector<InputEvent> events;
-    std::string error;
-    const bool read = ReadInputScript(pipe.string(), events, error);
+    const Result<engine::InputScript> read = ReadInputScript(pipe.string());
     writer.join();
-    return std::tuple{read, events.size(), error};
+    return read ? std::tuple{true, read->events.size(), std::string()}
+                : std::tuple{false, size_t{0}, read.GetError().Text()};
   };
   const std::string good = "{\"t\": 0.1, \"ev\": \"down\", \"x\": 0.5, \"y\": 0.5}\n";
   EXPECT_EQ(throughPipe(good + good), std::tuple(true, size_t{2}, std::string()));
@@ -159,18 +158,19 @@ TEST_F(InputScript, APipeIsReadToItsEndButADeviceAFolderOrARunawayLineIsRefused)
   EXPECT_EQ(error, pipe.string() + ":2: a line longer than 1048576 bytes");
 
   for (const std::string& device : {std::string("/dev/zero"), dir.Path().string()}) {
-    std::vector<InputEvent> events;
-    std::string message;
-    EXPECT_FALSE(ReadInputScript(device, events, message));
-    EXPECT_EQ(message, device + ": not a regular file or a pipe");
+    const Result<engine::InputScript> read = ReadInputScript(device);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.GetError().Text(), device + ": not a regular file or a pipe");
   }
 }
 
 TEST_F(InputScript, MissingFileIsReported) {
-  std::vector<InputEvent> events;
-  std::string error;
-  EXPECT_FALSE(ReadInputScript((dir.Path() / "none.jsonl").string(), events, error));
-  EXPECT_NE(error.find("none.jsonl"), std::string::npos);
+  const Result<engine::InputScript> read = ReadInputScript((dir.Path() / "none.jsonl").string());
+  ASSERT_FALSE(read);
+  EXPECT_EQ(
+      read.GetError().Text().rfind((dir.Path() / "none.jsonl").string() + ": cannot be read (", 0),
+      0u)
+      << read.GetError().Text();
 }
 
 }  // namespace

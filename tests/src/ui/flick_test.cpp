@@ -188,9 +188,9 @@ TEST(FlickController, SwipeAndFlickFromAnInputScript) {
                              "{\"t\": 0.2, \"ev\": \"move\", \"x\": 0.45, \"y\": 0.53}\n"
                              "{\"t\": 0.3, \"ev\": \"move\", \"x\": 0.4, \"y\": 0.56}\n"
                              "{\"t\": 0.4, \"ev\": \"up\", \"x\": 0.4, \"y\": 0.56}\n");
-  std::vector<InputEvent> events;
-  std::string error;
-  ASSERT_TRUE(engine::ReadInputScript(file.string(), events, error)) << error;
+  const engine::Result<engine::InputScript> read = engine::ReadInputScript(file.string());
+  ASSERT_TRUE(read) << read.GetError().Text();
+  const std::vector<InputEvent>& events = read->events;
   FlickScene s;
   for (const InputEvent& e : events)
     s.input.Push(e);
