@@ -9,10 +9,12 @@ endif()
 set(web_lib "${STADIUM_WEB_PREFIX}/lib")
 set(web_include "${STADIUM_WEB_PREFIX}/include")
 
-# Exceptions are caught (the engine logs what a component throws): JavaScript-based unwinding,
-# the kind this emscripten's prebuilt runtime libraries carry.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# Exceptions are caught (the engine logs what a component throws) with WebAssembly's own
+# exception handling, whose runtime libraries this emscripten ships prebuilt (the "-except"
+# ones). JavaScript-based unwinding sent every call that may throw through a JavaScript
+# trampoline: a slower start (a fifth of the first frame) and a larger wasm.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 add_library(PkgConfig::BULLET INTERFACE IMPORTED)
 set_target_properties(PkgConfig::BULLET PROPERTIES

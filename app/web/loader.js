@@ -136,7 +136,12 @@
     if (Module.stadiumKeepFolder) Module.stadiumKeepFolder();
   });
 
-  if (typeof DecompressionStream != "function" || typeof TransformStream != "function") {
+  // The smallest module with a `try` block: the game's wasm catches its exceptions with
+  // WebAssembly's own, which older browsers cannot compile.
+  var tryBlock = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 4, 1, 96, 0, 0, 3, 2, 1, 0, 10, 7,
+                                 1, 5, 0, 6, 64, 11, 11]);
+  if (typeof DecompressionStream != "function" || typeof TransformStream != "function" ||
+      typeof WebAssembly != "object" || !WebAssembly.validate(tryBlock)) {
     stop("This browser cannot load Stadium",
          "The game needs a newer browser: try an up-to-date Chrome, Firefox, Safari or Edge.");
     return;

@@ -6,7 +6,8 @@
 // size, and the game goes on through a turn to landscape and back. A tap on the sound switch is
 // saved and in the browser's storage; a change 50 ms before a reload is kept; a page put in the
 // background pauses and comes back; a second visit with the network gone starts from the service
-// worker; and a browser without WebGL 2, or a bad address option, gets a message on the page.
+// worker; and a browser without WebGL 2 or WebAssembly's exceptions, or a bad address option,
+// gets a message on the page.
 //
 // Nothing here waits on the clock: every wait is for a trace line, an event of the page
 // (`stadium:stored` and the others, app/web/loader.js) or the game's own clock.
@@ -406,6 +407,17 @@ async function main() {
     const stop = await told(run, "stopped", () => true, 30);
     const shownText = await run.page.$eval("#message", (m) => (m.hidden ? "" : m.innerText));
     if (!/WebGL 2/.test(stop.detail.text) || !/WebGL 2/.test(shownText))
+      throw new Error(`the page says: ${shownText}`);
+    await run.page.close();
+  });
+
+  await check("a browser whose wasm has no exceptions is asked to update", async () => {
+    const run = await open(browser, base, "trace", phone, (page) => page.evaluateOnNewDocument(() => {
+      WebAssembly.validate = () => false;
+    }));
+    const stop = await told(run, "stopped", () => true, 30);
+    const shownText = await run.page.$eval("#message", (m) => (m.hidden ? "" : m.innerText));
+    if (!/newer browser/.test(stop.detail.text) || !/cannot load Stadium/.test(shownText))
       throw new Error(`the page says: ${shownText}`);
     await run.page.close();
   });
