@@ -20,6 +20,12 @@ struct Rgb {
   int r, g, b;
 };
 
+// Each channel within `tolerance` of the wanted one: software GL rounds blends its own way.
+inline bool Near(const Rgb& got, const Rgb& want, int tolerance) {
+  return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+         std::abs(got.b - want.b) <= tolerance;
+}
+
 struct Picture {
   std::vector<std::uint8_t> rgb;
   int width = 0, height = 0;

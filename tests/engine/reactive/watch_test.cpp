@@ -10,7 +10,7 @@
 namespace engine::test_support {
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
+constexpr float kStep = 1.0f / 60;
 
 class Watches : public ::testing::Test {
  protected:
@@ -19,7 +19,7 @@ class Watches : public ::testing::Test {
     def.echoLog = false;
     engine = std::make_unique<Engine>(def);
     owner = &engine->CreateObject("Owner").AddComponent<Probe>("owner");
-    engine->Frame(kFrame);
+    engine->Frame(kStep);
   }
   void TearDown() override {
     engine.reset();
@@ -35,13 +35,13 @@ TEST_F(Watches, FirstValueAtOnceThenOncePerFrameOnChange) {
   Watch<int>(
       *owner, [this] { return value; }, [this](const int& v) { seen.push_back(v); });
   EXPECT_EQ(seen, (std::vector<int>{1}));
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_EQ(seen, (std::vector<int>{1}));  // unchanged: nothing
   value = 2;
   value = 3;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_EQ(seen, (std::vector<int>{1, 3}));  // the frame's last value, once
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_EQ(seen, (std::vector<int>{1, 3}));
 }
 
@@ -50,7 +50,7 @@ TEST_F(Watches, ChangeUndoneBeforeTheWatchPassIsNeverSeen) {
       *owner, [this] { return value; }, [this](const int& v) { seen.push_back(v); });
   value = 5;
   value = 1;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_EQ(seen, (std::vector<int>{1}));
 }
 
@@ -64,7 +64,7 @@ TEST_F(Watches, SeesChangesMadeByFrameHooksInTheSameFrame) {
   Watch<int>(
       *owner, [this] { return value; }, [this](const int& v) { seen.push_back(v); });
   engine->CreateObject("Changer").AddComponent<Changer>().target = &value;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_EQ(seen, (std::vector<int>{1, 11}));
 }
 
@@ -73,12 +73,12 @@ TEST_F(Watches, PairsStartFromTheFirstChange) {
   WatchPairs<int>(
       *owner, [this] { return value; },
       [&](const int& previous, const int& current) { pairs.emplace_back(previous, current); });
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_TRUE(pairs.empty());
   value = 4;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   value = 9;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_EQ(pairs, (std::vector<std::pair<int, int>>{{1, 4}, {4, 9}}));
 }
 
@@ -87,15 +87,15 @@ TEST_F(Watches, KeepRunningWhileTheOwnerIsInactiveAndEndWithIt) {
       *owner, [this] { return value; }, [this](const int& v) { seen.push_back(v); });
   owner->Object().SetActive(false);
   value = 2;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
 
   engine->Destroy(owner->Object());
-  engine->Frame(kFrame);  // gone at the end of this frame
+  engine->Frame(kStep);  // gone at the end of this frame
   value = 3;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   value = 4;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_EQ(seen.back(), 2);
   EXPECT_EQ(seen.size(), 2u);
 }
@@ -107,7 +107,7 @@ TEST_F(Watches, DisposedWatchStops) {
   s.Dispose();
   EXPECT_FALSE(s.IsActive());
   value = 2;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_EQ(seen, (std::vector<int>{1}));
 }
 
@@ -122,7 +122,7 @@ TEST_F(Watches, ExceptionInAReactionIsLoggedAndOtherWatchesRun) {
   Watch<int>(
       *owner, [this] { return value; }, [this](const int& v) { seen.push_back(v); });
   value = 2;
-  engine->Frame(kFrame);
+  engine->Frame(kStep);
   EXPECT_TRUE(log.Contains("bad value"));
   EXPECT_EQ(seen, (std::vector<int>{1, 2}));
 }
@@ -142,7 +142,7 @@ TEST(PhysicsStepStream, CountedStreamStopsAfterThatManySteps) {
     Subscription s = EveryPhysicsStep(
         owner, [&] { ++calls; }, c.count);
     for (int i = 0; i < 20; ++i)
-      engine.Frame(kFrame);
+      engine.Frame(kStep);
     EXPECT_EQ(calls, c.expected);
     EXPECT_EQ(s.IsActive(), c.count < 0 || c.count > 16);
     s.Dispose();
@@ -156,7 +156,7 @@ TEST(PhysicsStepStream, RunsInsideTheStepAfterTheComponentsPhysicsHooks) {
   Engine engine(def);
   Probe& owner = engine.CreateObject("Owner").AddComponent<Probe>("owner");
   owner.recordSteps = true;
-  engine.Frame(kFrame);
+  engine.Frame(kStep);
   Probe::Journal().clear();
   EveryPhysicsStep(owner, [&] {
     Probe::Journal().push_back("stream dt=" + std::to_string(engine.GetClock().DeltaTime()));

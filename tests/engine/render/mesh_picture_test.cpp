@@ -17,13 +17,9 @@ namespace engine {
 namespace {
 
 using testing_support::HasDisplay;
+using testing_support::Near;
 using testing_support::Picture;
 using testing_support::Rgb;
-
-bool Near(const Rgb& got, const Rgb& want) {
-  return std::abs(got.r - want.r) <= 3 && std::abs(got.g - want.g) <= 3 &&
-         std::abs(got.b - want.b) <= 3;
-}
 
 TEST(MeshPicture, SharedMeshesKeepTheirColoursMirroredShowTheirOutsideAndSeeThroughBlends) {
   if (!HasDisplay())
@@ -85,12 +81,12 @@ TEST(MeshPicture, SharedMeshesKeepTheirColoursMirroredShowTheirOutsideAndSeeThro
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Rgb got = at(c.point);
-    EXPECT_TRUE(Near(got, c.colour)) << got.r << "," << got.g << "," << got.b;
+    EXPECT_TRUE(Near(got, c.colour, 3)) << got.r << "," << got.g << "," << got.b;
   }
   // The mirrored box's face to the camera is lit as the plain one's, not as its far side would be.
   const Rgb plain = at({-1, -1, 9.5f}), mirrored = at({1, -1, 9.5f});
   EXPECT_GT(plain.r, 40);
-  EXPECT_TRUE(Near(mirrored, plain)) << mirrored.r << " against " << plain.r;
+  EXPECT_TRUE(Near(mirrored, plain, 3)) << mirrored.r << " against " << plain.r;
 }
 
 }  // namespace

@@ -18,13 +18,9 @@ namespace engine {
 namespace {
 
 using testing_support::HasDisplay;
+using testing_support::Near;
 using testing_support::Picture;
 using testing_support::Rgb;
-
-bool Near(const Rgb& got, const Rgb& want) {
-  return std::abs(got.r - want.r) <= 4 && std::abs(got.g - want.g) <= 4 &&
-         std::abs(got.b - want.b) <= 4;
-}
 
 // A blue sky and one sprite 5 units in front of the camera, 2 units wide and tall.
 Picture Draw(const std::function<void(SpriteRenderer&)>& setUp) {
@@ -93,12 +89,12 @@ TEST(SpritePicture, ASpriteShowsTintedAtItsSizeAndBlendsOverTheSky) {
     ASSERT_EQ(p.width, 414);
     const Rgb middle = p.At(207, 368);
     if (c.middle.r >= 0) {
-      EXPECT_TRUE(Near(middle, c.middle)) << middle.r << "," << middle.g << "," << middle.b;
+      EXPECT_TRUE(Near(middle, c.middle, 4)) << middle.r << "," << middle.g << "," << middle.b;
     } else {
-      EXPECT_FALSE(Near(middle, sky)) << "the picture is drawn";
+      EXPECT_FALSE(Near(middle, sky, 4)) << "the picture is drawn";
     }
-    EXPECT_EQ(!Near(p.At(207 - 414 / 8, 368), sky), c.coversQuarterWidth);
-    EXPECT_TRUE(Near(p.At(5, 5), sky)) << "outside the quad, the sky";
+    EXPECT_EQ(!Near(p.At(207 - 414 / 8, 368), sky, 4), c.coversQuarterWidth);
+    EXPECT_TRUE(Near(p.At(5, 5), sky, 4)) << "outside the quad, the sky";
   }
 }
 

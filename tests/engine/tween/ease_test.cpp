@@ -21,44 +21,44 @@ struct Curve {
 };
 
 template <class C>
-std::function<float(float)> Ref(C curve) {
+std::function<float(float)> Library(C curve) {
   return [curve](float p) { return curve.run(p, 0.0f, 1.0f); };
 }
 
 TEST(Ease, EveryCurveMatchesTheLibraryInsideAndIsExactAtItsEnds) {
   using E = tweeny::easing;
   const Curve curves[] = {
-      {Ease::Linear, Ref(E::linear)},
-      {Ease::InSine, Ref(E::sinusoidalIn)},
-      {Ease::OutSine, Ref(E::sinusoidalOut)},
-      {Ease::InOutSine, Ref(E::sinusoidalInOut)},
-      {Ease::InQuad, Ref(E::quadraticIn)},
-      {Ease::OutQuad, Ref(E::quadraticOut)},
-      {Ease::InOutQuad, Ref(E::quadraticInOut)},
-      {Ease::InCubic, Ref(E::cubicIn)},
-      {Ease::OutCubic, Ref(E::cubicOut)},
-      {Ease::InOutCubic, Ref(E::cubicInOut)},
-      {Ease::InQuart, Ref(E::quarticIn)},
-      {Ease::OutQuart, Ref(E::quarticOut)},
-      {Ease::InOutQuart, Ref(E::quarticInOut)},
-      {Ease::InQuint, Ref(E::quinticIn)},
-      {Ease::OutQuint, Ref(E::quinticOut)},
-      {Ease::InOutQuint, Ref(E::quinticInOut)},
-      {Ease::InExpo, Ref(E::exponentialIn)},
-      {Ease::OutExpo, Ref(E::exponentialOut)},
-      {Ease::InOutExpo, Ref(E::exponentialInOut)},
-      {Ease::InCirc, Ref(E::circularIn)},
-      {Ease::OutCirc, Ref(E::circularOut)},
-      {Ease::InOutCirc, Ref(E::circularInOut)},
-      {Ease::InBack, Ref(E::backIn)},
-      {Ease::OutBack, Ref(E::backOut)},
-      {Ease::InOutBack, Ref(E::backInOut)},
-      {Ease::InElastic, Ref(E::elasticIn)},
-      {Ease::OutElastic, Ref(E::elasticOut)},
-      {Ease::InOutElastic, Ref(E::elasticInOut)},
-      {Ease::InBounce, Ref(E::bounceIn)},
-      {Ease::OutBounce, Ref(E::bounceOut)},
-      {Ease::InOutBounce, Ref(E::bounceInOut)},
+      {Ease::Linear, Library(E::linear)},
+      {Ease::InSine, Library(E::sinusoidalIn)},
+      {Ease::OutSine, Library(E::sinusoidalOut)},
+      {Ease::InOutSine, Library(E::sinusoidalInOut)},
+      {Ease::InQuad, Library(E::quadraticIn)},
+      {Ease::OutQuad, Library(E::quadraticOut)},
+      {Ease::InOutQuad, Library(E::quadraticInOut)},
+      {Ease::InCubic, Library(E::cubicIn)},
+      {Ease::OutCubic, Library(E::cubicOut)},
+      {Ease::InOutCubic, Library(E::cubicInOut)},
+      {Ease::InQuart, Library(E::quarticIn)},
+      {Ease::OutQuart, Library(E::quarticOut)},
+      {Ease::InOutQuart, Library(E::quarticInOut)},
+      {Ease::InQuint, Library(E::quinticIn)},
+      {Ease::OutQuint, Library(E::quinticOut)},
+      {Ease::InOutQuint, Library(E::quinticInOut)},
+      {Ease::InExpo, Library(E::exponentialIn)},
+      {Ease::OutExpo, Library(E::exponentialOut)},
+      {Ease::InOutExpo, Library(E::exponentialInOut)},
+      {Ease::InCirc, Library(E::circularIn)},
+      {Ease::OutCirc, Library(E::circularOut)},
+      {Ease::InOutCirc, Library(E::circularInOut)},
+      {Ease::InBack, Library(E::backIn)},
+      {Ease::OutBack, Library(E::backOut)},
+      {Ease::InOutBack, Library(E::backInOut)},
+      {Ease::InElastic, Library(E::elasticIn)},
+      {Ease::OutElastic, Library(E::elasticOut)},
+      {Ease::InOutElastic, Library(E::elasticInOut)},
+      {Ease::InBounce, Library(E::bounceIn)},
+      {Ease::OutBounce, Library(E::bounceOut)},
+      {Ease::InOutBounce, Library(E::bounceInOut)},
   };
   ASSERT_EQ(std::size(curves), EnumNames(Ease{}).size());
   for (const Curve& c : curves) {
