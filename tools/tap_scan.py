@@ -6,13 +6,17 @@ STEP apart: one short tap (down, and up a frame later) in the play area. The edg
 of clearing taps are then found to the frame. A STEP of at most 0.1 s (six frames) hits every
 window of the 0.08 s a stage may have, so the edges it finds are exact.
 
+Every tap inside a window is then played as well, so that a few failing frames between two
+clearing samples split it.
+
 A cup stage is played as the built-in player plays it, recorded; then for each hop, with the taps
-before it as recorded, its own tap is moved earlier and later, frame by frame (halving the steps),
-until the ball no longer reaches the next cup: the hop's window. The row gives the tightest hop.
+before it as recorded, its own tap is moved earlier and later, frame by frame, until the ball no
+longer reaches the next cup with a grade above MISS: the hop's window. The row gives the tightest
+hop.
 
 A drag stage is played as the built-in player drags the bin, recorded; then the finger's last drag
-is moved left and right, point by point on the 414-point screen (halving the steps), until the
-ball no longer lands in the bin: the drag's tolerance.
+is moved left and right, point by point on the 414-point screen, until the ball no longer lands in
+the bin: the drag's reach.
 
     tools/tap_scan.py build/app/stadium [--stage N ...] [--check] [--readme README.md]
                       [--write-readme README.md] [--json]
@@ -42,6 +46,8 @@ SCREEN_POINTS = 414
 CUP_EARLY, CUP_LATE = 30, 24
 DRAG_REACH = 160
 PASSING = ("PERFECT", "GREAT", "GOOD")
+# A clear narrower than a window this close (seconds) to a window is a lucky one.
+STRAY_GAP = 0.1
 
 TABLE_HEAD = ("| stage | scene | what you do | how lenient: the taps that clear (seconds after the "
               "stage appears) |\n|---|---|---|---|")
@@ -120,7 +126,8 @@ def tap(frame, x=0.5, y=0.15):
 
 
 def edge(clears, inside, outside):
-    """The last offset from `inside` (clears) towards `outside` (does not) that still clears."""
+    """The last offset from `inside` (clears) towards `outside` (does not) that still clears,
+    found by halving: the offsets between are taken to clear up to one edge."""
     while abs(outside - inside) > 1:
         mid = (inside + outside) // 2
         if clears(mid):
@@ -128,6 +135,14 @@ def edge(clears, inside, outside):
         else:
             outside = mid
     return inside
+
+
+def reach(clears, direction, limit):
+    """How far from 0 (which clears) every offset clears, one step at a time, up to `limit`."""
+    at = 0
+    while abs(at) < limit and clears(at + direction):
+        at += direction
+    return at
 
 
 def scan_taps(program, stage, args):
@@ -158,10 +173,33 @@ def scan_taps(program, stage, args):
         clears = lambda f: result(f) == "Clear"  # noqa: E731
         first = edge(clears, samples[i], samples[i - 1]) if i > 0 else samples[i]
         end = edge(clears, samples[j], samples[j + 1]) if j + 1 < len(samples) else samples[j]
-        windows.append((first, end, j + 1 == len(samples)))
+        # Every tap inside is played too: a few failing frames between two clearing samples
+        # split the window.
+        start = first
+        for f in range(first, end + 1):
+            if not clears(f):
+                if f > start:
+                    windows.append((start, f - 1, False))
+                start = f + 1
+        if start <= end:
+            windows.append((start, end, j + 1 == len(samples)))
         i = j + 1
+    # A clear of a frame or two just beside a window (the fruit in off the rim) is luck, not a
+    # window: it is told apart, and the window's edge is where the clears hold.
+    strays = [w for w in windows if is_stray(w, windows)]
+    windows = [w for w in windows if w not in strays]
     others = sorted({r for r in cache.values() if r != "Clear"} - {"Failed"}, key=str)
-    return {"untouched": result_of(base, stage), "windows": windows, "others": others}
+    return {"untouched": result_of(base, stage), "windows": windows, "others": others,
+            "strays": [(a, b) for a, b, _ in strays]}
+
+
+def is_stray(window, windows):
+    a, b, open_end = window
+    if open_end or (b - a) * FRAME >= MIN_WIDTH - 1e-6:
+        return False
+    return any((c - b) * FRAME <= STRAY_GAP + 1e-6 or (a - d) * FRAME <= STRAY_GAP + 1e-6
+               for c, d, _ in windows if (c, d) != (a, b) and (d - c) * FRAME >= MIN_WIDTH - 1e-6
+               and (c > b or d < a))
 
 
 def cup_throws(trace):
@@ -205,7 +243,7 @@ def scan_cups(program, stage):
             throws = cup_throws(run)
             return len(throws) > k + 1 and throws[k] != untapped
 
-        hops.append((edge(made, 0, -CUP_EARLY), edge(made, 0, CUP_LATE)))
+        hops.append((reach(made, -1, CUP_EARLY), reach(made, 1, CUP_LATE)))
     return {"untouched": None, "hops": hops}
 
 
@@ -229,7 +267,7 @@ def scan_drag(program, stage):
         return result_of(program.play(stage, moved), stage) == "Clear"
 
     return {"untouched": None,
-            "reach": (-edge(clears, 0, -DRAG_REACH), edge(clears, 0, DRAG_REACH))}
+            "reach": (-reach(clears, -1, DRAG_REACH), reach(clears, 1, DRAG_REACH))}
 
 
 def scan(program, stage, scene, args):
@@ -347,6 +385,8 @@ def to_json(entry):
     out = dict(entry)
     if "windows" in out:
         out["windows"] = [[round(a * FRAME, 3), round(b * FRAME, 3)] for a, b, _ in out["windows"]]
+    if "strays" in out:
+        out["strays"] = [[round(a * FRAME, 3), round(b * FRAME, 3)] for a, b in out["strays"]]
     if "hops" in out:
         out["hops"] = [[round(a * FRAME, 3), round(b * FRAME, 3)] for a, b in out["hops"]]
     out["widest"] = None if widest(entry) is None else round(widest(entry) * FRAME, 3)
@@ -394,7 +434,9 @@ def main():
         if args.json:
             print(json.dumps(to_json(e)))
         else:
+            strays = ", ".join(f"{a * FRAME:.3f}-{b * FRAME:.3f}" for a, b in e.get("strays", []))
             print(f"stage {e['stage']} ({e['kind']}): {cell(e)}"
+                  + (f"; a lucky clear beside a window at {strays} s" if strays else "")
                   + (f"  <-- not as intended: {fault}" if fault else ""))
     if not args.stage:
         for fault in order_faults(entries):

@@ -32,8 +32,9 @@ class ShotGrades {
  public:
   static ShotGrades& i();
 
-  // Grades a shot: traced, kept as the stage's, and told to the listeners.
-  void Report(ShotGrade grade);
+  // Grades a shot: traced (with the distance from its target it was graded by, where there is
+  // one, for tuning the thresholds), kept as the stage's, and told to the listeners.
+  void Report(ShotGrade grade, std::optional<double> distance = std::nullopt);
   // A new stage: no grade, no texts.
   void Clear();
 

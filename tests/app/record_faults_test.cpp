@@ -365,9 +365,13 @@ TEST_F(RecordFaults, RunsOnAFolderWithoutFlockNeverWriteTogetherAndLoseNoCoins) 
   }
   for (std::thread& t : runs)
     t.join();
-  // Each run clears 3 stages for 10 coins each. A run that found the folder free reads what the
-  // runs before it saved and adds its own; two at once would each save over the other.
+  // Each run clears the same 3 stages for the same coins. A run that found the folder free reads
+  // what the runs before it saved and adds its own; two at once would each save over the other.
   int wrote = 0;
+  int coins = 0;
+  for (const ProgramRun& run : results)
+    coins = std::max(coins, ClearCoins(Lines(run.out)));
+  EXPECT_GE(coins, 30);
   for (const ProgramRun& run : results) {
     ASSERT_EQ(run.status, 0) << run.out;
     const auto lines = Lines(run.out);
@@ -379,7 +383,7 @@ TEST_F(RecordFaults, RunsOnAFolderWithoutFlockNeverWriteTogetherAndLoseNoCoins) 
   EXPECT_GE(wrote, 1);
   const auto stored = StoredRecord(data);
   ASSERT_TRUE(stored);
-  EXPECT_EQ(nlohmann::json::parse(*stored)["coinCount"].get<int>(), 30 * wrote);
+  EXPECT_EQ(nlohmann::json::parse(*stored)["coinCount"].get<int>(), coins * wrote);
   EXPECT_FALSE(fs::exists(data / "preferences.owner"));
 }
 

@@ -58,6 +58,20 @@ TEST_F(ShotGrading, EveryStageEndsOnAGradeThatAgreesWithItsResult) {
   }
 }
 
+// A stage whose tap button nobody pressed fails at its time-out without a grade, and its panel
+// asks for the shot: the time-out locks the button as it ends the stage, which is no shot.
+TEST_F(ShotGrading, AStageLeftAloneFailsWithoutAGrade) {
+  for (const char* file : {"03_golf.json", "01_soccer.json", "10_bounce_shot.json"}) {
+    SCOPED_TRACE(file);
+    StartAtStage(StageNumberOf(file), std::nullopt);
+    ASSERT_EQ(RunToResult(12), "Failed");
+    EXPECT_TRUE(GradesBeforeResult().empty());
+    EXPECT_EQ(ShotGrades::i().failText, "Tap to take your shot!");
+    TearDown();
+    SetUp();
+  }
+}
+
 // Stars: PERFECT three, GREAT two, GOOD one; a stage's worst passing grade counts (a cup
 // stage's worst hop), and a clear no grade was given for still earns one.
 TEST(ShotGradesRecord, StarsComeFromTheWorstPassingGrade) {

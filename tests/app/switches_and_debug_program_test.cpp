@@ -74,21 +74,25 @@ TEST_F(ProgramRuns, SwitchedOffSoundAndVibrationStayOffAfterARestart) {
   ASSERT_EQ(Of(lines, "stage_result").size(), 1u);
   EXPECT_TRUE(Of(lines, "sound", 3.6).empty());  // the clear plays no sound
   EXPECT_TRUE(Of(lines, "vibrate", 3.9).empty());
-  EXPECT_EQ(StoredRecord()["coinCount"], 10);  // the coins of the clear arrived
+  const int coins = ClearCoins(lines);
+  EXPECT_GE(coins, 10);
+  EXPECT_EQ(StoredRecord()["coinCount"], coins);  // the coins of the clear arrived
 
   lines = Run("", "--autoplay --stages 1");
   EXPECT_TRUE(Of(lines, "sound").empty());
   EXPECT_TRUE(Of(lines, "vibrate").empty());
   EXPECT_EQ(Of(lines, "save").front()["text"],
-            R"({"isOffSE":true,"isOffVibration":true,"coinCount":10})");
+            R"({"isOffSE":true,"isOffVibration":true,"coinCount":)" + std::to_string(coins) + "}");
 }
 
-TEST_F(ProgramRuns, ThreeClearsGiveThirtyCoinsForTheNextRun) {
-  Run("", "--autoplay --stages 3");
-  EXPECT_EQ(StoredRecord()["coinCount"], 30);
+TEST_F(ProgramRuns, ThreeClearsGiveTheirCoinsToTheNextRun) {
+  const int coins = ClearCoins(Run("", "--autoplay --stages 3"));
+  EXPECT_GE(coins, 30);
+  EXPECT_EQ(StoredRecord()["coinCount"], coins);
   const auto lines = Run("", "--seconds 1");
-  EXPECT_EQ(Of(lines, "save").front()["text"],
-            R"({"isOffSE":false,"isOffVibration":false,"coinCount":30})");
+  EXPECT_EQ(
+      Of(lines, "save").front()["text"],
+      R"({"isOffSE":false,"isOffVibration":false,"coinCount":)" + std::to_string(coins) + "}");
 }
 
 TEST_F(ProgramRuns, AScriptedPauseAndResumeReportsOneMoreActivation) {

@@ -2,6 +2,7 @@
 // Runs the real `stadium` program the way a person or a script does, and reads its trace.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -51,6 +52,26 @@ inline std::vector<nlohmann::json> Lines(const std::string& text) {
     start = end + 1;
   }
   return out;
+}
+
+// The coins a run's clears earn with the default settings: 10, 15 or 20 by the stars of each
+// cleared stage, which come from its worst passing grade (none given: one star).
+inline int ClearCoins(const std::vector<nlohmann::json>& lines) {
+  int coins = 0;
+  int stars = 0;  // of the stage being played; 0 while no passing grade was given
+  for (const auto& line : lines) {
+    if (line["ev"] == "scene_loaded") {
+      stars = 0;
+    } else if (line["ev"] == "shot_grade") {
+      const std::string grade = line["grade"];
+      const int s = grade == "PERFECT" ? 3 : grade == "GREAT" ? 2 : grade == "GOOD" ? 1 : 0;
+      if (s > 0)
+        stars = stars == 0 ? s : std::min(stars, s);
+    } else if (line["ev"] == "stage_result" && line["result"] == "Clear") {
+      coins += 5 + 5 * std::max(stars, 1);
+    }
+  }
+  return coins;
 }
 
 }  // namespace testing_support

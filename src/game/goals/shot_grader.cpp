@@ -59,6 +59,8 @@ void ShotGrader::OnFrame() {
   const auto* input = GetEngine().FindSystem<engine::InputSystem>();
   if (input && input->PointerDown() && !engine::PressTakenByInterface(GetEngine()))
     touched = true;
+  if (const engine::Selectable* b = button.Get(); b && !b->interactable)
+    pressed = true;
   if (!shot || !target)
     return;
   const float dt = GetEngine().GetClock().DeltaTime();
@@ -94,15 +96,15 @@ void ShotGrader::Measure() {
 }
 
 bool ShotGrader::ShotTaken() const {
-  if (const engine::Selectable* b = button.Get())
-    return !b->interactable;
-  return touched;
+  return button ? pressed : touched;
 }
 
 void ShotGrader::StageEnding(bool cleared) {
   ShotGrades& grades = ShotGrades::i();
-  if (!cleared && !ShotTaken()) {
-    grades.failText = noShotText;
+  // No shot, no grade: a stage ended without one (its time-out, the debug screen's clear).
+  if (!ShotTaken()) {
+    if (!cleared)
+      grades.failText = noShotText;
     return;
   }
   if (!measured) {
@@ -127,5 +129,6 @@ void ShotGrader::StageEnding(bool cleared) {
                       : grade == ShotGrade::LATE ? lateText
                                                  : missText;
   }
-  grades.Report(grade);
+  // The distance, to a tenth of a millimetre, goes into the trace for tuning the thresholds.
+  grades.Report(grade, std::round(double{distance} * 1e4) / 1e4);
 }

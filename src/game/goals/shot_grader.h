@@ -9,9 +9,10 @@
 // When the stage ends it reports the grade: a clear within perfectDistance is PERFECT, within
 // greatDistance GREAT, else GOOD. A failed stage whose shot was taken is EARLY when the target
 // was still coming towards where the shot met it, LATE when it had passed (from the two objects'
-// movement at the moment), MISS when neither moved. A stage whose tap button is still ready, or
-// without a button one never touched (the batter, the bin), took no shot and gets no grade. The
-// result panels' texts are set to match.
+// movement at the moment), MISS when neither moved. A stage whose tap button was never pressed
+// (the stage's own time-out locks it as it ends the stage: that is no shot), or without a button
+// one never touched (the batter, the bin), took no shot and gets no grade. The result panels'
+// texts are set to match.
 #include <string>
 
 #include "engine/core/component.h"
@@ -61,4 +62,5 @@ class ShotGrader : public engine::Component {
   float lastSide = 0;  // which side of the target's plane the shot was on last frame
   bool started = false;
   bool touched = false;  // a press on the play seen (for a stage without a button)
+  bool pressed = false;  // the tap button seen locked in a frame before the stage's end
 };
