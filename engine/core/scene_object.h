@@ -69,7 +69,15 @@ class SceneObject : public Destroyable {
   template <class T>
   std::vector<T*> GetComponentsInChildren() {
     std::vector<T*> out;
-    CollectInChildren<T>(transform, out);
+    CollectInChildren<T>(transform, out, false);
+    return out;
+  }
+  // The same without the objects inactive in the hierarchy, and without walking below them: what
+  // can take part in this frame (an interface's hidden screens are most of its tree).
+  template <class T>
+  std::vector<T*> GetComponentsInActiveChildren() {
+    std::vector<T*> out;
+    CollectInChildren<T>(transform, out, true);
     return out;
   }
   template <class T>
@@ -95,11 +103,16 @@ class SceneObject : public Destroyable {
   static bool IsGone(const Component& c);
   void RefreshActiveInHierarchy();
   template <class T>
-  static void CollectInChildren(Transform& t, std::vector<T*>& out) {
-    for (auto* c : t.Object().GetComponents<T>())
-      out.push_back(c);
+  static void CollectInChildren(Transform& t, std::vector<T*>& out, bool activeOnly) {
+    const SceneObject& object = t.Object();
+    if (activeOnly && !object.activeInHierarchy)
+      return;
+    for (const auto& c : object.components) {
+      if (auto* found = dynamic_cast<T*>(c.get()); found && !IsGone(*c))
+        out.push_back(found);
+    }
     for (Transform* child : t.Children())
-      CollectInChildren<T>(*child, out);
+      CollectInChildren<T>(*child, out, activeOnly);
   }
 
   Engine& engine;

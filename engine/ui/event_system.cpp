@@ -54,7 +54,7 @@ Graphic* EventSystem::Raycast(const Vector2& position) {
         p && p->Object().GetComponentInParent<Canvas>()) {
       continue;
     }
-    for (Graphic* g : canvas->Object().GetComponentsInChildren<Graphic>()) {
+    for (Graphic* g : canvas->Object().GetComponentsInActiveChildren<Graphic>()) {
       if (!g->IsActiveAndEnabled() || !g->raycastTarget)
         continue;
       RectTransform* rect = g->Rect();
