@@ -15,7 +15,8 @@ namespace engine {
 
 class Clock;
 
-// The value of one key of a trace line: a truth value, a number or a text.
+// The value of one key of a trace line: a truth value, a number, a text or a list of whole
+// numbers.
 class TraceValue {
  public:
   TraceValue(bool v) : value(v) {}
@@ -29,8 +30,9 @@ class TraceValue {
   TraceValue(double v) : value(v) {}
   TraceValue(const char* v) : value(std::string(v)) {}
   TraceValue(std::string v) : value(std::move(v)) {}
+  TraceValue(std::vector<int> v) : value(std::move(v)) {}
 
-  std::variant<bool, std::int64_t, std::uint64_t, double, std::string> value;
+  std::variant<bool, std::int64_t, std::uint64_t, double, std::string, std::vector<int>> value;
 };
 
 struct TraceField {

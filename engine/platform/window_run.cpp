@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
@@ -64,15 +65,32 @@ class Controllers {
     }
   }
   bool Connected() const { return controller != nullptr; }
-  void Rumble(int milliseconds) {
-    if (controller) {
-      SDL_GameControllerRumble(controller, 0xC000, 0xFFFF, static_cast<Uint32>(milliseconds));
-    }
+  // A rumble lasts as long as it is asked to: a pattern's pulses are started one by one, as its
+  // time comes (Update, every frame).
+  void Rumble(const std::vector<int>& patternMs) {
+    pattern = patternMs;
+    patternStart = SDL_GetTicks64();
+    rumbling = false;
+    Update();
+  }
+  void Update() {
+    if (!controller || pattern.empty())
+      return;
+    const PatternStep step =
+        PatternStepAt(pattern, static_cast<int>(SDL_GetTicks64() - patternStart));
+    if (step.on && !rumbling)
+      SDL_GameControllerRumble(controller, 0xC000, 0xFFFF, static_cast<Uint32>(step.remainingMs));
+    rumbling = step.on;
+    if (step.remainingMs == 0)
+      pattern.clear();
   }
 
  private:
   bool started = false;
   SDL_GameController* controller = nullptr;
+  std::vector<int> pattern;  // milliseconds on and off in turn
+  Uint64 patternStart = 0;   // SDL ticks
+  bool rumbling = false;     // a pulse of the pattern is under way
 };
 
 void NoDisplay(const std::string& why) {
@@ -230,13 +248,11 @@ void WindowedRun::OpenDevices() {
   controllers.Open();
   // A connected controller rumbles; otherwise the device itself vibrates where it can (a phone's
   // browser).
-  vibration.device = [this](int ms) {
-    if (controllers.Connected()) {
-      controllers.Rumble(ms);
-    } else {
-      const int pattern[] = {ms};
-      VibrateDevice(pattern);
-    }
+  vibration.device = [this](const std::vector<int>& patternMs) {
+    if (controllers.Connected())
+      controllers.Rumble(patternMs);
+    else
+      VibrateDevice(patternMs);
   };
   if (!def.audio)
     return;
@@ -333,6 +349,7 @@ bool WindowedRun::Frame() {
   SDL_Event e;
   while (SDL_PollEvent(&e))
     Handle(e);
+  controllers.Update();
   if (w.watch.WindowGone())
     engine.RequestQuit("window closed");
   if (engine.QuitRequested())

@@ -51,6 +51,7 @@ static const engine::TypeRegistration<SystemSound> systemSound{
     "SystemSound", [](auto& t) {
       t.Field("systemSoundID", &SystemSound::systemSoundID);
       t.Field("name", &SystemSound::name);
+      t.Field("pattern", &SystemSound::pattern);
     }};
 static const engine::TypeRegistration<VibrateSettingSO> vibrateSetting{
     "VibrateSettingSO", [](auto& t) { t.Field("systemSounds", &VibrateSettingSO::systemSounds); }};

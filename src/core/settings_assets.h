@@ -39,6 +39,9 @@ struct SystemSound {
   static constexpr bool isFieldRecord = true;
   int systemSoundID = 0;
   std::string name;
+  // Milliseconds of vibration and of stillness in turn, starting with vibration; empty gives the
+  // one 45 ms pulse.
+  std::vector<int> pattern;
 };
 
 class VibrateSettingSO : public SingletonSettingsAsset<VibrateSettingSO> {

@@ -14,14 +14,21 @@ void VibrateManager::Play(int index) {
     return;
   if (isLimitVibration && !limitTimer.IsActive())
     isLimitVibration = false;
-  if (isLimitVibration)
+  if (isLimitVibration && index == limitIndex)
     return;
   engine::Engine* engine = engine::Engine::Current();
   if (!engine)
     return;
   isLimitVibration = true;
+  limitIndex = index;
+  limitTimer.Kill();
   // The engine has no time scale and a paused engine takes no input, so game time serves as the
   // real time the window is measured in.
   limitTimer = engine::DelayedCall(*engine, limitSec, [] { isLimitVibration = false; });
-  engine->GetSystem<engine::VibrationSystem>().Pulse(static_cast<int>(soundsSec * 1000));
+  const std::vector<int>& pattern = settings->systemSounds[static_cast<size_t>(index)].pattern;
+  engine::VibrationSystem& vibration = engine->GetSystem<engine::VibrationSystem>();
+  if (pattern.empty())
+    vibration.Pulse(static_cast<int>(soundsSec * 1000));
+  else
+    vibration.Play(pattern);
 }

@@ -262,7 +262,8 @@ async function main() {
     checkPicture("clear", file);
     const pulses = run.trace.filter((l) => l.ev === "vibrate");
     const calls = await run.page.evaluate(() => window.vibrations);
-    if (!pulses.length || calls.length !== pulses.length || calls.some((c, i) => c[0] !== pulses[i].ms))
+    const same = (a, b) => a.length === b.length && a.every((v, k) => v === b[k]);
+    if (!pulses.length || calls.length !== pulses.length || calls.some((c, i) => !same(c, pulses[i].pattern)))
       throw new Error(`navigator.vibrate: ${JSON.stringify(calls)} for ${pulses.length} pulses traced`);
     const saves = run.trace.filter((l) => l.ev === "save");
     if (saves.length) lastSaved = saves[saves.length - 1].text;

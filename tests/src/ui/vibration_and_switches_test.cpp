@@ -4,6 +4,7 @@
 #include "engine/platform/vibration.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "src/core/settings_assets.h"
 #include "src/feedback/sound_manager.h"
 #include "src/feedback/vibrate_manager.h"
 #include "src/ui/switch_button_controllers.h"
@@ -25,8 +26,10 @@ class VibrationAndSwitches : public PlayerFixture {
   }
 };
 
-TEST_F(VibrationAndSwitches, PulsesRequestedEvery10msGiveOne45msPulsePerWindow) {
+TEST_F(VibrationAndSwitches, PulsesRequestedEvery10msGiveOnePulsePerWindow) {
   Run();
+  // The single 45 ms pulse: an entry without a pattern of its own.
+  VibrateSettingSO::Instance()->systemSounds[0].pattern.clear();
   const double start = engine->GetClock().PreciseTime();
   for (int i = 0; i < 50; ++i) {  // half a second
     VibrateManager::Play(0);
@@ -62,13 +65,52 @@ TEST_F(VibrationAndSwitches, NoPulseWhenSwitchedOffOrWithoutASystemSoundAndTheWi
   EXPECT_EQ(vibration.PulseCount(), 1);
 }
 
-TEST_F(VibrationAndSwitches, APulseReachesTheDeviceWhenOneCanVibrate) {
+TEST_F(VibrationAndSwitches, EachEventsPatternReachesTheTraceAndTheDevice) {
   Run();
-  std::vector<int> rumbles;
-  engine->GetSystem<engine::VibrationSystem>().device = [&](int ms) { rumbles.push_back(ms); };
-  Seconds(0.2);  // any window of an earlier pulse has closed
+  std::vector<std::vector<int>> felt;
+  engine->GetSystem<engine::VibrationSystem>().device = [&](const std::vector<int>& pattern) {
+    felt.push_back(pattern);
+  };
+  // The shipped table: a tap, a hit, a miss and a clear each feel different.
+  const std::vector<std::vector<int>> patterns = {{18}, {45}, {70, 60, 70}, {35, 45, 35, 45, 140}};
+  for (int index = 0; index < 4; ++index) {
+    Seconds(0.2);  // any window of an earlier pulse has closed
+    VibrateManager::Play(index);
+  }
+  EXPECT_EQ(felt, patterns);
+  const auto traced = Events("vibrate");
+  ASSERT_EQ(traced.size(), patterns.size());
+  for (size_t k = 0; k < traced.size(); ++k) {
+    EXPECT_EQ(traced[k]["pattern"].get<std::vector<int>>(), patterns[k]);
+    EXPECT_EQ(traced[k]["ms"], patterns[k].front());  // what a reader of single pulses finds
+  }
+}
+
+TEST_F(VibrationAndSwitches, AnEntryWithoutAPatternGivesTheOnePulse) {
+  Run();
+  VibrateSettingSO::Instance()->systemSounds[1].pattern.clear();
+  Seconds(0.2);
   VibrateManager::Play(1);
-  EXPECT_EQ(rumbles, std::vector<int>{45});
+  const auto traced = Events("vibrate");
+  ASSERT_EQ(traced.size(), 1u);
+  EXPECT_EQ(traced[0]["pattern"].get<std::vector<int>>(), std::vector<int>{45});
+}
+
+// The window damps a burst of one event; another event within it is felt at once, so the clear
+// that follows the goal's pop in the same frame is not lost.
+TEST_F(VibrationAndSwitches, ARepeatWithinTheWindowIsDroppedAnotherEventReplacesThePattern) {
+  Run();
+  Seconds(0.2);
+  VibrateManager::Play(1);
+  VibrateManager::Play(1);
+  VibrateManager::Play(3);
+  VibrateManager::Play(3);
+  Frames(1);
+  VibrateManager::Play(3);
+  const auto traced = Events("vibrate");
+  ASSERT_EQ(traced.size(), 2u);
+  EXPECT_EQ(traced[0]["ms"], 45);
+  EXPECT_EQ(traced[1]["pattern"].size(), 5u);
 }
 
 TEST_F(VibrationAndSwitches, ATapFlipsTheFlagSavesAtOnceAndThePictureFollowsTheNextFrame) {
