@@ -42,7 +42,8 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual int Order() const { return 0; }
-  virtual void BeginFrame() {}                        // 2: input for the frame
+  virtual void BeginFrame() {}     // 2: input for the frame
+  virtual void DispatchInput() {}  // 2: after every BeginFrame: the pointer's events handed out
   virtual void RunPhysicsStepStream(float /*dt*/) {}  // 4: after the components' step hooks
   virtual void RunSimulation(float /*dt*/) {}         // 4: after the step stream
   virtual void RunWatches() {}                        // 5: after the components' frame hooks
@@ -235,6 +236,7 @@ class Engine {
   // The phases of a frame, in their order.
   void LoadRequestedScene();
   void ReadInput();
+  void DispatchInput();
   void RunFirstFrameHooks();
   void RunPhysicsStep();
   void RunFrameHooks();

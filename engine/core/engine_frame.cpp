@@ -9,6 +9,7 @@ void Engine::Frame(float elapsedSeconds) {
   const FrameSteps steps = clock.Advance(paused ? 0.0f : elapsedSeconds);
   LoadRequestedScene();
   ReadInput();
+  DispatchInput();
   RunFirstFrameHooks();
   for (int step = 0; step < steps.physicsSteps; ++step)
     RunPhysicsStep();
@@ -31,6 +32,14 @@ void Engine::LoadRequestedScene() {
 // 2. So every later phase sees this frame's pointer.
 void Engine::ReadInput() {
   ForEachSystem([](EngineSystem& s) { s.BeginFrame(); });
+}
+
+// 2, continued. The pointer's events reach the interface's handlers (presses, clicks, drags) once
+// every input system has applied its events and before any component's hook of the frame, so a
+// handler's effect is seen by this frame's first-frame, physics-step and frame hooks alike,
+// whatever order the components were made in.
+void Engine::DispatchInput() {
+  ForEachSystem([](EngineSystem& s) { s.DispatchInput(); });
 }
 
 // 3. Index loops in the hook phases: hooks may create components, which join at the end of the

@@ -38,7 +38,32 @@ Component* FindHandler(SceneObject* object) {
   return nullptr;
 }
 
+// The input phase's part of the interface: the frame's pointer events to the first active event
+// system, in the order they happened.
+class PointerDispatch : public EngineSystem {
+ public:
+  explicit PointerDispatch(Engine& engine) : engine(engine) {}
+  void DispatchInput() override {
+    auto* input = engine.FindSystem<InputSystem>();
+    if (!input || input->FrameEvents().empty())
+      return;
+    for (EventSystem* events : engine.FindComponents<EventSystem>()) {
+      if (events->IsActiveAndEnabled()) {
+        events->Dispatch(input->FrameEvents());
+        return;
+      }
+    }
+  }
+
+ private:
+  Engine& engine;
+};
+
 }  // namespace
+
+void EventSystem::OnCreated() {
+  GetEngine().GetSystem<PointerDispatch>();
+}
 
 Graphic* EventSystem::Raycast(const Vector2& position) {
   std::vector<Canvas*> canvases = GetEngine().FindComponents<Canvas>();
@@ -85,19 +110,8 @@ bool PressTakenByInterface(Engine& engine) {
   return false;
 }
 
-void EventSystem::OnFrame() {
-  // Only the first active event system serves the pointer.
-  for (EventSystem* other : GetEngine().FindComponents<EventSystem>()) {
-    if (other->IsActiveAndEnabled()) {
-      if (other != this)
-        return;
-      break;
-    }
-  }
-  auto* input = GetEngine().FindSystem<InputSystem>();
-  if (!input)
-    return;
-  for (const InputEvent& e : input->FrameEvents()) {
+void EventSystem::Dispatch(const std::vector<InputEvent>& events) {
+  for (const InputEvent& e : events) {
     data.delta = e.position - data.position;
     data.position = e.position;
     switch (e.kind) {

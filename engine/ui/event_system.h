@@ -1,7 +1,11 @@
 #pragma once
 // The input event system: each frame it turns the pointer's events into presses, releases,
-// clicks and drags on the top-most interface element under the pointer. Only one active event
-// system acts; further ones stay idle.
+// clicks and drags on the top-most interface element under the pointer. The engine hands it the
+// frame's events in the input phase, right after they are read and before any component's hook of
+// the frame (Engine::DispatchInput). Only the first active event system acts; further ones stay
+// idle.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/ui/pointer_events.h"
@@ -10,10 +14,15 @@ namespace engine {
 
 class Graphic;
 class Engine;
+struct InputEvent;
 
 class EventSystem : public Component {
  public:
-  void OnFrame() override;
+  // Makes sure the engine has the phase that dispatches to the event systems.
+  void OnCreated() override;
+
+  // Calls the handlers of `events` (the frame's pointer events, in order).
+  void Dispatch(const std::vector<InputEvent>& events);
 
   // The top-most graphic that takes the pointer at `position`, or null.
   Graphic* Raycast(const Vector2& position);

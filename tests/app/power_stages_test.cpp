@@ -76,7 +76,7 @@ TEST_F(PowerStages, ATapInTheWindowClearsAndAMistimedOneFails) {
       {"10_bounce_shot.json", 0.47, "Clear"}, {"10_bounce_shot.json", 1.0, "Failed"},
       {"11_bounce_chip.json", 0.49, "Clear"}, {"11_bounce_chip.json", 0.65, "Failed"},
       {"12_hurdle.json", 1.67, "Clear"},      {"12_hurdle.json", 0.25, "Failed"},
-      {"13_crates.json", 2.0, "Clear"},       {"13_crates.json", 1.2, "Failed"}};
+      {"13_crates.json", 2.07, "Clear"},      {"13_crates.json", 1.2, "Failed"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.stage) + " at " + std::to_string(c.at));
     StartAtStage(StageNumberOf(c.stage), std::nullopt);

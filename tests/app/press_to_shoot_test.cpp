@@ -44,7 +44,7 @@ const TapStage kTapStages[] = {
     {"06_watch_pingpong.json", 0.42}, {"02_baseball.json", 2.94},
     {"10_bounce_shot.json", 0.47},    {"12_hurdle.json", 0.47},
     {"14_free_kick_fast.json", 0.76}, {"15_baseball_fast.json", 2.65},
-    {"13_crates.json", 0.40},         {"11_bounce_chip.json", 0.49},
+    {"13_crates.json", 0.47},         {"11_bounce_chip.json", 0.49},
 };
 
 // The shot goes with the finger: a press at a clearing moment clears however long it is held,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/type_table.h"
 #include "engine/input/input.h"
 #include "engine/ui/pointer_events.h"
@@ -163,6 +165,27 @@ TEST_F(PointerEvents, OnlyOneActiveEventSystemActs) {
   Probe::Journal().clear();
   Click(kCentre);
   EXPECT_EQ(Ticks(), (Strings{"button:Tick"}));
+}
+
+// The handlers run in the input phase, before any component's hook of the frame: the click below
+// comes ahead of the frame and physics-step hooks of objects made before the event system.
+TEST_F(PointerEvents, AClickComesBeforeEveryHookOfItsFrameWhateverTheOrderObjectsWereMade) {
+  AddScene("00_ui.json",
+           json::array({{{"name", "Before"},
+                         {"components", {ProbeJson("before", {{"recordSteps", true}})}}},
+                        CanvasJson("Canvas", {ButtonJson("button", kSmall)}),
+                        EventSystemJson()}));
+  Start();
+  Input().Push({InputEvent::Kind::Down, 0, kCentre, ""});
+  Frames(1);
+  Probe::Journal().clear();
+  Input().Push({InputEvent::Kind::Up, 0, kCentre, ""});
+  Frames(2);  // one of them has a physics step
+  const Strings& journal = Probe::Journal();
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.front(), "button:Tick");
+  EXPECT_EQ(std::count(journal.begin(), journal.end(), "button:Tick"), 1);
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "before:physicsStep"), journal.end());
 }
 
 class Dragging : public PointerEvents {
