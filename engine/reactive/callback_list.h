@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <vector>
+
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -15,15 +18,21 @@ class Callback {
  public:
   Callback() = default;
 
-  // A member operation of an object; equal to any other Callback of the same object and
-  // operation.
+  // A member operation of an engine object (a component, a scene object, an asset); equal to any
+  // other Callback of the same object and operation. The object is held as a Ref: once it is
+  // destroyed, calling the callback does nothing, so a list never calls into freed memory.
   template <class T>
   static Callback Of(T* object, void (T::*operation)(Args...)) {
+    static_assert(std::is_base_of_v<Destroyable, T>,
+                  "a member callback's owner is an engine object; Make takes any other");
     Callback c;
     c.object = object;
     static_assert(sizeof(operation) <= sizeof(c.operationKey));
     std::memcpy(c.operationKey, &operation, sizeof(operation));
-    c.call = [object, operation](Args... args) { (object->*operation)(args...); };
+    c.call = [owner = Ref<T>(object), operation](Args... args) {
+      if (T* o = owner.Get())
+        (o->*operation)(args...);
+    };
     return c;
   }
   // A free-standing function, equal only to callbacks made with the same object and key.

@@ -36,11 +36,6 @@ const engine::Color kStarDim{0.1f, 0.12f, 0.2f, 0.35f};
 
 }  // namespace
 
-void ClearCanvasManager::OnDestroyed() {
-  if (i == this)
-    i = nullptr;
-}
-
 void ClearCanvasManager::OnOpen() {
   const float delay = ScreenDelay();
   const ShotGrades& grades = ShotGrades::i();
@@ -88,11 +83,6 @@ void FailedCanvasManager::OnStart() {
   ShowScreen(false);
   if (subtitle)
     defaultSubtitle = subtitle->text;
-}
-
-void FailedCanvasManager::OnDestroyed() {
-  if (i == this)
-    i = nullptr;
 }
 
 void FailedCanvasManager::OnOpen() {

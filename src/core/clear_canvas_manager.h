@@ -17,7 +17,7 @@ class Text;
 
 class ClearCanvasManager : public BaseCanvasManager {
  public:
-  static inline ClearCanvasManager* i = nullptr;
+  static inline engine::Ref<ClearCanvasManager> i;  // the last one made; empty once it is gone
 
   engine::Ref<engine::Button> nextButton;
   engine::Ref<engine::Image> dummyRectangleImage;
@@ -29,7 +29,6 @@ class ClearCanvasManager : public BaseCanvasManager {
   void OnOpen() override;
   void OnClose() override;
   void OnSceneLoaded() override {}
-  void OnDestroyed() override;
 
   void OnClickNextButton();
 
@@ -47,7 +46,7 @@ class ClearCanvasManager : public BaseCanvasManager {
 // went wrong; a stage that took its shot sounds the miss.
 class FailedCanvasManager : public BaseCanvasManager {
  public:
-  static inline FailedCanvasManager* i = nullptr;
+  static inline engine::Ref<FailedCanvasManager> i;  // the last one made; empty once it is gone
 
   engine::Ref<engine::Button> restartButton;
   engine::Ref<engine::Text> subtitle;  // what went wrong ("Too late! Try again.")
@@ -57,7 +56,6 @@ class FailedCanvasManager : public BaseCanvasManager {
   void OnOpen() override;
   void OnClose() override;
   void OnSceneLoaded() override {}
-  void OnDestroyed() override;
 
   void OnClickRestartButton();
 

@@ -29,11 +29,6 @@ void GameCanvasManager::OnStart() {
     retryButton->onClick.AddListener([this] { OnClickRetryButton(); });
 }
 
-void GameCanvasManager::OnDestroyed() {
-  if (i == this)
-    i = nullptr;
-}
-
 void GameCanvasManager::ShowStageNumText(int stageNum) {
   if (!stageNumText)
     return;

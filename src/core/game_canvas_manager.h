@@ -10,7 +10,7 @@ class Button;
 
 class GameCanvasManager : public BaseCanvasManager {
  public:
-  static inline GameCanvasManager* i = nullptr;
+  static inline engine::Ref<GameCanvasManager> i;  // the last one made; empty once it is gone
 
   engine::Ref<engine::Text> stageNumText;
   engine::Ref<engine::Button> retryButton;
@@ -20,7 +20,6 @@ class GameCanvasManager : public BaseCanvasManager {
   void OnOpen() override {}
   void OnClose() override {}
   void OnSceneLoaded() override;
-  void OnDestroyed() override;
 
   void ShowStageNumText(int stageNum);
   void OnClickRetryButton();

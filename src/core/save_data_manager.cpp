@@ -12,11 +12,6 @@ void SaveDataManager::OnCreated() {
   i = this;
 }
 
-void SaveDataManager::OnDestroyed() {
-  if (i == this)
-    i = nullptr;
-}
-
 std::string SaveDataManager::GetDefaultJsonStr() {
   SaveData& data = SaveData::i();
   for (const std::string& problem :

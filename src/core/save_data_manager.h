@@ -9,12 +9,11 @@
 
 class SaveDataManager : public engine::Component {
  public:
-  static inline SaveDataManager* i = nullptr;
+  static inline engine::Ref<SaveDataManager> i;  // the last one made; empty once it is gone
 
   engine::Ref<engine::TextAsset> defaultSaveDataJson;
 
   void OnCreated() override;
-  void OnDestroyed() override;
 
   void LoadSaveData();
   void Save();

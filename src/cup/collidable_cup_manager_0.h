@@ -56,5 +56,5 @@ class CollidableCupManager_0 : public CollidableObjectManagerBase {
   int count = 0;
   float deltaDistance = 0;
   engine::Vector3 positionBuf{0, 0, 0};
-  engine::Transform* ballTransform = nullptr;
+  engine::Ref<engine::Transform> ballTransform;
 };

@@ -17,8 +17,6 @@ void PriseTextView::OnCreated() {
 }
 
 void PriseTextView::OnDestroyed() {
-  if (i == this)
-    i = nullptr;
   ShotGrades::i().onStageEnding.Remove(
       engine::Callback<bool>::Of(this, &PriseTextView::StageEnding));
 }

@@ -15,7 +15,7 @@ class DistanceEvaluater_0;
 
 class PriseTextView : public engine::Component {
  public:
-  static inline PriseTextView* i = nullptr;  // the most recently created one
+  static inline engine::Ref<PriseTextView> i;  // the last one made; empty once it is gone
 
   engine::Ref<ShotEffectMaker_0> shotEffectMaker;
   std::vector<engine::Ref<engine::Label>> priseLabels;  // one per grade, the worst first

@@ -32,6 +32,6 @@ class ShotEffectMaker_0 : public engine::Component {
   int MaxCount() const { return maxCount; }
 
  private:
-  engine::Transform* ballTransform = nullptr;
+  engine::Ref<engine::Transform> ballTransform;
   int maxCount = 0;
 };

@@ -23,11 +23,6 @@ void SoundManager::Init(engine::Engine& engine) {
   engine.GetLog().Info("Created SoundManager");
 }
 
-void SoundManager::OnDestroyed() {
-  if (i == this)
-    i = nullptr;
-}
-
 void SoundManager::PlayOneShot(int resourceIndex) {
   if (SaveData::i().isOffSE)
     return;

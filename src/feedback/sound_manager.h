@@ -12,7 +12,7 @@ class Engine;
 
 class SoundManager : public engine::Component {
  public:
-  static inline SoundManager* i = nullptr;
+  static inline engine::Ref<SoundManager> i;  // the last one made; empty once it is gone
 
   engine::Ref<engine::AudioSource> audioSource;
 
@@ -20,5 +20,4 @@ class SoundManager : public engine::Component {
   void PlayOneShot(int resourceIndex);
 
   void OnCreated() override { i = this; }
-  void OnDestroyed() override;
 };

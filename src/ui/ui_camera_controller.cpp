@@ -30,11 +30,6 @@ void UICameraController::OnFirstFrame() {
     PutOnLayer(*confettiR, layer);
 }
 
-void UICameraController::OnDestroyed() {
-  if (i == this)
-    i = nullptr;
-}
-
 void UICameraController::ShowConfetti(bool show) {
   const DebugSettingSO* debug = DebugSettingSO::Instance();
   const bool visible = show && !(debug && debug->hideConfetti);

@@ -11,7 +11,7 @@ class ParticleSystem;
 
 class UICameraController : public engine::Component {
  public:
-  static inline UICameraController* i = nullptr;
+  static inline engine::Ref<UICameraController> i;  // the last one made; empty once it is gone
 
   engine::Ref<engine::ParticleSystem> confettiL;
   engine::Ref<engine::ParticleSystem> confettiR;
@@ -19,7 +19,6 @@ class UICameraController : public engine::Component {
 
   void OnCreated() override { i = this; }
   void OnFirstFrame() override;
-  void OnDestroyed() override;
 
   void ShowConfetti(bool show);
   void PlayConfetti();

@@ -8,11 +8,14 @@
 namespace engine {
 namespace {
 
-struct Listener {
+struct Listener : Destroyable {
+  Listener(std::string name, std::vector<std::string>* calls)
+      : name(std::move(name)), calls(calls) {}
   std::string name;
   std::vector<std::string>* calls;
   void Hit(int v) { calls->push_back(name + ".Hit" + std::to_string(v)); }
   void Other(int v) { calls->push_back(name + ".Other" + std::to_string(v)); }
+  void End() { EndLife(); }
 };
 
 class Callbacks : public ::testing::Test {
@@ -72,6 +75,20 @@ TEST_F(Callbacks, EqualityIsByObjectAndOperationNotByCopy) {
   list.Remove(Callback<int>::Of(&a, &Listener::Hit));
   list.Call(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"b.Hit2"}));
+}
+
+// As a component destroyed without taking its callbacks back (a hook that threw before its
+// Remove): the list still holds it, and a call must not reach it.
+TEST_F(Callbacks, ACallbackWhoseOwnerWasDestroyedIsNotCalled) {
+  list.Add(aHit);
+  list.Add(bHit);
+  list.Add(aOther);
+  a.End();
+  list.Call(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b.Hit1"}));
+  // It can still be taken back by its parts.
+  list.Remove(Callback<int>::Of(&a, &Listener::Hit));
+  EXPECT_EQ(list.Count(), 2);
 }
 
 TEST_F(Callbacks, CallbackThatRemovesItselfDuringCallDoesNotBreakTheCall) {

@@ -9,8 +9,10 @@
 #include "engine/ui/selectable.h"
 #include "src/core/clear_canvas_manager.h"
 #include "src/core/game_canvas_manager.h"
+#include "src/core/save_data_manager.h"
 #include "src/core/settings_assets.h"
 #include "src/core/ui_manager.h"
+#include "src/feedback/sound_manager.h"
 #include "src/ui/ui_camera_controller.h"
 #include "support/game_fixture.h"
 #include "support/wav_fixture.h"
@@ -135,9 +137,9 @@ TEST_F(GameFlow, ClearedStagePlaysConfettiAndSoundAtOnceAndShowsTheScreenAfterTh
     EXPECT_NEAR(LastTime("sound"), opened, 1e-3);
     const float delay = delayed ? 4.2f : 1.2f;
     Until(opened + delay - 0.05);
-    EXPECT_FALSE(Visible(ClearCanvasManager::i));
+    EXPECT_FALSE(Visible(ClearCanvasManager::i.Get()));
     Until(opened + delay + 0.02);
-    EXPECT_TRUE(Visible(ClearCanvasManager::i));
+    EXPECT_TRUE(Visible(ClearCanvasManager::i.Get()));
     const auto results = Events("stage_result");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["result"], "Clear");
@@ -155,9 +157,9 @@ TEST_F(GameFlow, FailedStageShowsTheFailedScreenAfterTheDelayWithoutSoundOrConfe
   EXPECT_EQ(Variables::screenState.Get(), ScreenState::Failed);
   const double opened = engine->GetClock().PreciseTime();
   Until(opened + 1.15);
-  EXPECT_FALSE(Visible(FailedCanvasManager::i));
+  EXPECT_FALSE(Visible(FailedCanvasManager::i.Get()));
   Until(opened + 1.22);
-  EXPECT_TRUE(Visible(FailedCanvasManager::i));
+  EXPECT_TRUE(Visible(FailedCanvasManager::i.Get()));
   EXPECT_TRUE(Events("sound").empty());
   EXPECT_TRUE(Events("confetti").empty());
 }
@@ -200,8 +202,8 @@ TEST_F(GameFlow, AScreenClosedBeforeItsDelayNeverShows) {
     EXPECT_EQ(droppedShows, 0);
     EXPECT_EQ(shownShows, 1);
     const bool clearShown = c.then == GameState::Clear;
-    EXPECT_EQ(Visible(ClearCanvasManager::i), clearShown);
-    EXPECT_EQ(Visible(FailedCanvasManager::i), !clearShown);
+    EXPECT_EQ(Visible(ClearCanvasManager::i.Get()), clearShown);
+    EXPECT_EQ(Visible(FailedCanvasManager::i.Get()), !clearShown);
   }
 }
 
@@ -236,9 +238,9 @@ TEST_F(GameFlow, ReloadingAClearedStageStartsWithItsDefaultGameState) {
 
 TEST_F(GameFlow, ButtonsActOnlyOnTheirOwnScreen) {
   StartAtStageOne();
-  auto* game = GameCanvasManager::i;
-  auto* clear = ClearCanvasManager::i;
-  auto* failed = FailedCanvasManager::i;
+  auto* game = GameCanvasManager::i.Get();
+  auto* clear = ClearCanvasManager::i.Get();
+  auto* failed = FailedCanvasManager::i.Get();
   struct Case {
     ScreenState state;
     engine::Button* button;
@@ -269,7 +271,7 @@ TEST_F(GameFlow, ATapOnTheNextButtonLoadsTheNextStage) {
   StartAtStageOne();
   Variables::gameState = GameState::Clear;
   Seconds(1.5);
-  ASSERT_TRUE(Visible(ClearCanvasManager::i));
+  ASSERT_TRUE(Visible(ClearCanvasManager::i.Get()));
   auto* rect = ClearCanvasManager::i->nextButton->Object().GetComponent<engine::RectTransform>();
   const engine::Vector2 at = rect->Rect().Center();
   auto& input = engine->GetSystem<engine::InputSystem>();
@@ -279,7 +281,7 @@ TEST_F(GameFlow, ATapOnTheNextButtonLoadsTheNextStage) {
   Frames(2);
   EXPECT_EQ(engine->ActiveScene().BuildIndex(), 2);
   EXPECT_EQ(StageTransManager::i().currentStageNum, 2);
-  EXPECT_FALSE(Visible(ClearCanvasManager::i));
+  EXPECT_FALSE(Visible(ClearCanvasManager::i.Get()));
   EXPECT_EQ(Events("confetti").back()["action"], "hide");
 }
 
@@ -325,11 +327,11 @@ TEST_F(GameFlow, StageNumberTextFollowsTheStageTheFrameAfterItChanges) {
 
 TEST_F(GameFlow, HideGameCanvasHidesTheGameScreenAfterEverySceneLoad) {
   StartAtStageOne();
-  EXPECT_TRUE(Visible(GameCanvasManager::i));
+  EXPECT_TRUE(Visible(GameCanvasManager::i.Get()));
   DebugSettingSO::Instance()->hideGameCanvas = true;
   StageTransManager::i().ReLoadStage();
   Frames(1);
-  EXPECT_FALSE(Visible(GameCanvasManager::i));
+  EXPECT_FALSE(Visible(GameCanvasManager::i.Get()));
 }
 
 TEST_F(GameFlow, StagesAdvanceClampAndTheLastRepeats) {
@@ -387,6 +389,25 @@ TEST_F(GameFlow, ClearCanvasPlaceholderShowsOnlyInDevelopmentBuilds) {
     Frames(2);
     EXPECT_EQ(ClearCanvasManager::i->dummyRectangleImage->Object().ActiveSelf(), development);
   }
+}
+
+// The managers' instances are handles: each reads as empty once its object is gone, whether it
+// was destroyed alone or went with the engine, so a later run never reaches a freed one.
+TEST_F(GameFlow, EveryManagersInstanceIsEmptyOnceItsObjectIsGone) {
+  StartAtStageOne();
+  const auto instances = [] {
+    return std::vector<const engine::Component*>{
+        ClearCanvasManager::i.Get(), FailedCanvasManager::i.Get(), GameCanvasManager::i.Get(),
+        SaveDataManager::i.Get(),    SoundManager::i.Get(),        UICameraController::i.Get()};
+  };
+  for (const engine::Component* c : instances())
+    EXPECT_NE(c, nullptr);
+  engine->Destroy(UICameraController::i->Object());
+  Frames(1);
+  EXPECT_FALSE(UICameraController::i.Get());
+  engine.reset();
+  for (const engine::Component* c : instances())
+    EXPECT_EQ(c, nullptr);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class SoundAndCamera : public GameFixture {
 TEST_F(SoundAndCamera, SoundsPlayByIndexUnlessSwitchedOffOrAbsent) {
   Start();
   Frames(2);
-  ASSERT_NE(SoundManager::i, nullptr);
+  ASSERT_NE(SoundManager::i.Get(), nullptr);
   struct Case {
     int index;
     bool off;
@@ -60,7 +60,7 @@ TEST_F(SoundAndCamera, ABrokenOrMissingSoundSilencesOnlyItselfAndIsReportedWithI
             R"({"audioClip": "sounds/gone"}, {"audioClip": "sounds/c"}]})");
   Start();
   Frames(2);
-  ASSERT_NE(SoundManager::i, nullptr);
+  ASSERT_NE(SoundManager::i.Get(), nullptr);
   for (int index = 0; index < 4; ++index) {
     const size_t before = Played();
     SoundManager::i->PlayOneShot(index);
@@ -94,7 +94,7 @@ TEST_F(SoundAndCamera, ABrokenSoundRecordOrTemplateIsReportedWithItsFileAndReaso
     WriteFile(c.file, c.text);
     Start();
     Frames(2);
-    if (SoundManager::i)
+    if (SoundManager::i.Get())
       SoundManager::i->PlayOneShot(0);
     const auto errors = LogTexts("error");
     ASSERT_FALSE(errors.empty());
@@ -152,13 +152,13 @@ TEST_F(SoundAndCamera, AContactSoundsByHowHardTheBallStrikesNotByHowFastItMoves)
 TEST_F(SoundAndCamera, TwoQuickSoundsBothPlayAndTheManagerOutlivesSceneLoads) {
   Start();
   Frames(2);
-  SoundManager* manager = SoundManager::i;
+  SoundManager* manager = SoundManager::i.Get();
   manager->PlayOneShot(0);
   manager->PlayOneShot(2);
   EXPECT_EQ(Played(), 2u);
   engine->LoadScene(1);
   Frames(1);
-  EXPECT_EQ(SoundManager::i, manager);
+  EXPECT_EQ(SoundManager::i.Get(), manager);
   SoundManager::i->PlayOneShot(0);
   EXPECT_EQ(Played(), 3u);
   const auto infos = LogTexts("info");
@@ -168,7 +168,7 @@ TEST_F(SoundAndCamera, TwoQuickSoundsBothPlayAndTheManagerOutlivesSceneLoads) {
 TEST_F(SoundAndCamera, ConfettiHonoursTheHideSwitchAndOnlyTheEmittersAndChildrenChangeLayer) {
   Start();
   Frames(2);
-  UICameraController* ui = UICameraController::i;
+  UICameraController* ui = UICameraController::i.Get();
   engine::ParticleSystem* left = ui->confettiL.Get();
   const int confetti = engine->LayerFromName("Confetti");
   // A grandchild keeps its own layer; the emitter and its children are on "Confetti".
