@@ -166,8 +166,8 @@ class ShootingStage : public AutoplayStage {
     if (!start || !kickTarget)
       return false;
     from = start->GetTransform().Position();
-    velocity =
-        Utils::GetShootSpeed(from, kickTarget->GetTransform().Position(), kick->kickingAngle);
+    velocity = Utils::GetShootSpeed(kick->GetEngine(), from, kickTarget->GetTransform().Position(),
+                                    kick->kickingAngle);
     return glm::length(velocity) > 1e-3f;
   }
 

@@ -90,7 +90,7 @@ class RunControl : public engine::EngineSystem {
       if (options.stage != 1) {
         StageTransManager::i().CurrentStageNum(options.stage);
         if (engine.IsLoadPending())
-          StageTransManager::i().ReLoadStage();
+          StageTransManager::i().ReLoadStage(engine);
       }
     }
     loadAsked = engine.IsLoadPending();

@@ -115,7 +115,7 @@ void StageWatch::Reload(const std::vector<std::string>& files) {
   engine.GetLog().Info("Files of stage " + std::to_string(stage) + " changed: loading it again");
   wantedStage = stage;
   awaitingLoad = true;
-  StageTransManager::i().ReLoadStage();
+  StageTransManager::i().ReLoadStage(engine);
 }
 
 void StageWatch::Refused(const std::string& error, bool logged) {

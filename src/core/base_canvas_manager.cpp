@@ -26,12 +26,12 @@ bool BaseCanvasManager::IsThisScreen() const {
 
 void BaseCanvasManager::ToNextScene() {
   if (IsThisScreen())
-    StageTransManager::i().LoadNextStage();
+    StageTransManager::i().LoadNextStage(GetEngine());
 }
 
 void BaseCanvasManager::ReLoadScene() {
   if (IsThisScreen())
-    StageTransManager::i().ReLoadStage();
+    StageTransManager::i().ReLoadStage(GetEngine());
 }
 
 void BaseCanvasManager::ShowScreen(bool show) {

@@ -50,14 +50,14 @@ void ClearCanvasManager::OnOpen() {
   pendingShow.Kill();
   pendingShow = engine::MakeSequence(GetEngine())
                     .AppendInterval(0)
-                    .AppendCallback([] {
+                    .AppendCallback([this] {
                       if (UICameraController::i)
                         UICameraController::i->PlayConfetti();
                       if (SoundManager::i) {
                         SoundManager::i->PlayOneShot(0);
                         SoundManager::i->PlayOneShot(kCheerSound);
                       }
-                      VibrateManager::Play(kClearVibration);
+                      VibrateManager::Play(GetEngine(), kClearVibration);
                     })
                     .AppendInterval(delay)
                     .AppendCallback([this] { ShowScreen(true); })
@@ -93,7 +93,7 @@ void FailedCanvasManager::OnOpen() {
   if (grades.Last() && !IsPassing(*grades.Last())) {
     if (SoundManager::i)
       SoundManager::i->PlayOneShot(kMissSound);
-    VibrateManager::Play(kMissVibration);
+    VibrateManager::Play(GetEngine(), kMissVibration);
   }
   pendingShow.Kill();
   pendingShow = engine::MakeSequence(GetEngine())

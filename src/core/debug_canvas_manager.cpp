@@ -50,7 +50,7 @@ void DebugCanvasManager::OnStart() {
   Bind(failButton, [this] { OnClickFailButton(); });
   if (stageNumDd) {
     stageNumDd->ClearOptions();
-    stageNumDd->AddOptions(StageTransManager::i().GetStageNames());
+    stageNumDd->AddOptions(StageTransManager::i().GetStageNames(GetEngine()));
   }
 }
 
@@ -128,7 +128,7 @@ void DebugCanvasManager::OnClickApplyButton() {
 void DebugCanvasManager::TransStage() {
   const int option = stageNumDd ? stageNumDd->value : StageTransManager::i().currentStageNum - 1;
   StageTransManager::i().CurrentStageNum(option + 1);
-  StageTransManager::i().ReLoadStage();
+  StageTransManager::i().ReLoadStage(GetEngine());
 }
 
 void DebugCanvasManager::Close() {

@@ -27,7 +27,7 @@ void SplashCanvasManager::OnOpen() {
       .AppendInterval(2.0f)
       .Append(engine::TweenTo<float>(engine, *image, alpha, setAlpha, 0.0f, 0.5f)
                   .SetEase(engine::Ease::OutSine))
-      .OnComplete([] { StageTransManager::i().ReLoadStage(); })
+      .OnComplete([this] { StageTransManager::i().ReLoadStage(GetEngine()); })
       .SetLink(*this);
 }
 

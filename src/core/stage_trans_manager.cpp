@@ -18,35 +18,30 @@ void StageTransManager::CurrentStageNum(int value) {
   currentStageNum = Clamp(value);
 }
 
-void StageTransManager::LoadStageOnAppLaunch(bool multiScene, int startStageNum, int last) {
+void StageTransManager::LoadStageOnAppLaunch(engine::Engine& engine, bool multiScene,
+                                             int startStageNum, int last) {
   isMultiScene = multiScene;
-  if (isMultiScene) {
-    engine::Engine* engine = engine::Engine::Current();
-    last = (engine ? engine->SceneCount() : 1) - 1;
-  }
+  if (isMultiScene)
+    last = engine.SceneCount() - 1;
   lastStageNum = last;
   currentStageNum = Clamp(startStageNum);
 }
 
-void StageTransManager::LoadNextStage() {
+void StageTransManager::LoadNextStage(engine::Engine& engine) {
   currentStageNum = Clamp(currentStageNum + 1);
-  ReLoadStage();
+  ReLoadStage(engine);
 }
 
-void StageTransManager::ReLoadStage() {
-  if (engine::Engine* engine = engine::Engine::Current()) {
-    engine->LoadScene(isMultiScene ? currentStageNum : 1);
-  }
+void StageTransManager::ReLoadStage(engine::Engine& engine) {
+  engine.LoadScene(isMultiScene ? currentStageNum : 1);
 }
 
-std::vector<std::string> StageTransManager::GetStageNames() const {
+std::vector<std::string> StageTransManager::GetStageNames(engine::Engine& engine) const {
   std::vector<std::string> names;
-  engine::Engine* engine = engine::Engine::Current();
   for (int n = 1; n <= lastStageNum; ++n) {
     std::string name = std::to_string(n) + "  ";
-    if (isMultiScene && engine && engine->GetSceneSource()) {
-      name += engine->GetSceneSource()->FileName(n);
-    }
+    if (isMultiScene && engine.GetSceneSource())
+      name += engine.GetSceneSource()->FileName(n);
     names.push_back(std::move(name));
   }
   return names;

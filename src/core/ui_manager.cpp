@@ -28,13 +28,13 @@ void UIManager::OnCreated() {
 void UIManager::OnFirstFrame() {
   if (SaveDataManager::i)
     SaveDataManager::i->LoadSaveData();
-  StageTransManager::i().LoadStageOnAppLaunch(isMultiScene, 1, 1);
+  StageTransManager::i().LoadStageOnAppLaunch(GetEngine(), isMultiScene, 1, 1);
   SetCanvases();
   GetEngine().AddSceneLoadedListener(*this, [this](engine::Scene& scene) { SceneLoaded(scene); });
   if (isShowSplash) {
     Variables::screenState = ScreenState::Splash;
   } else {
-    StageTransManager::i().ReLoadStage();
+    StageTransManager::i().ReLoadStage(GetEngine());
   }
 }
 

@@ -95,7 +95,7 @@ void CollidableCupManager_0::OnTapped() {
   const engine::Vector3 aim =
       GetWeightedPosition(cupTransforms[static_cast<size_t>(NextIndex())]->Position(), distance);
   // Computed for a launch from where the ball is now; the cup applies it when it throws.
-  cup->shotData().shotVector = Utils::GetShootSpeed(ballPos, aim, shotAngle);
+  cup->shotData().shotVector = Utils::GetShootSpeed(GetEngine(), ballPos, aim, shotAngle);
   cup->AddOnCollideListener(engine::Callback<>::Of(this, &CollidableCupManager_0::CountUp));
   ShotData& record = cup->shotData();
   record.isShotDataSet = true;

@@ -14,14 +14,14 @@ static const engine::BaseTypeRegistration<CollidableObjectManagerBase>
         }};
 
 void CollidableObjectManagerBase::OnCreated() {
-  if (TapManager* tap = TapManager::i())
+  if (TapManager* tap = TapManager::i(GetEngine()))
     tap->AddListener(engine::Callback<>::Of(this, &CollidableObjectManagerBase::OnTapped));
   else
     GetLog().Error(Object().Path() + ": CollidableObjectManagerBase: no TapManager in the scene");
 }
 
 void CollidableObjectManagerBase::OnDestroyed() {
-  if (TapManager* tap = TapManager::i())
+  if (TapManager* tap = TapManager::i(GetEngine()))
     tap->RemoveListener(engine::Callback<>::Of(this, &CollidableObjectManagerBase::OnTapped));
   onTapped.Clear();
 }

@@ -3,11 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/type_table.h"
 
-TapManager* TapManager::i() {
-  if (!_i) {
-    engine::Engine* engine = engine::Engine::Current();
-    const std::vector<TapManager*> found =
-        engine ? engine->FindComponents<TapManager>() : std::vector<TapManager*>{};
+TapManager* TapManager::i(engine::Engine& engine) {
+  if (!_i || &_i->GetEngine() != &engine) {
+    const std::vector<TapManager*> found = engine.FindComponents<TapManager>();
     _i = found.empty() ? nullptr : found.front();
   }
   return _i.Get();

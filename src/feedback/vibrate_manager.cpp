@@ -6,7 +6,7 @@
 #include "src/core/save_data.h"
 #include "src/core/settings_assets.h"
 
-void VibrateManager::Play(int index) {
+void VibrateManager::Play(engine::Engine& engine, int index) {
   if (SaveData::i().isOffVibration)
     return;
   VibrateSettingSO* settings = VibrateSettingSO::Instance();
@@ -16,17 +16,14 @@ void VibrateManager::Play(int index) {
     isLimitVibration = false;
   if (isLimitVibration && index == limitIndex)
     return;
-  engine::Engine* engine = engine::Engine::Current();
-  if (!engine)
-    return;
   isLimitVibration = true;
   limitIndex = index;
   limitTimer.Kill();
   // The engine has no time scale and a paused engine takes no input, so game time serves as the
   // real time the window is measured in.
-  limitTimer = engine::DelayedCall(*engine, limitSec, [] { isLimitVibration = false; });
+  limitTimer = engine::DelayedCall(engine, limitSec, [] { isLimitVibration = false; });
   const std::vector<int>& pattern = settings->systemSounds[static_cast<size_t>(index)].pattern;
-  engine::VibrationSystem& vibration = engine->GetSystem<engine::VibrationSystem>();
+  engine::VibrationSystem& vibration = engine.GetSystem<engine::VibrationSystem>();
   if (pattern.empty())
     vibration.Pulse(static_cast<int>(soundsSec * 1000));
   else

@@ -7,6 +7,10 @@
 // vibrate (a controller's rumble, a phone's vibrator).
 #include "engine/tween/tween.h"
 
+namespace engine {
+class Engine;
+}
+
 class VibrateManager {
  public:
   VibrateManager() = delete;
@@ -14,8 +18,9 @@ class VibrateManager {
   static inline float soundsSec = 0.045f;  // length of one pulse, seconds
   static inline float limitSec = 0.095f;   // window after a pulse in which repeats are dropped
 
-  // The pattern of system sound `index` of VibrateSettingSO, subject to the switch and the window.
-  static void Play(int index);
+  // The pattern of system sound `index` of VibrateSettingSO, subject to the switch and the window,
+  // on `engine`'s vibration service.
+  static void Play(engine::Engine& engine, int index);
 
  private:
   static inline bool isLimitVibration = false;

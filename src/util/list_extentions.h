@@ -6,30 +6,30 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/random.h"
 
 class ListExtentions {
  public:
-  // A uniformly chosen element, through the engine's random numbers; the collection must not be
-  // empty.
+  // A uniformly chosen element, through the engine's random numbers (engine.GetRandom()); the
+  // collection must not be empty.
   template <class T>
-  static const T& GetRandom(const std::vector<T>& list) {
+  static const T& GetRandom(engine::Random& random, const std::vector<T>& list) {
     int index;
-    return GetRandom(list, index);
+    return GetRandom(random, list, index);
   }
   template <class T>
-  static const T& GetRandom(const std::vector<T>& list, int& index) {
-    index = RandomIndex(list.size());
+  static const T& GetRandom(engine::Random& random, const std::vector<T>& list, int& index) {
+    index = RandomIndex(random, list.size());
     return list[static_cast<size_t>(index)];
   }
   template <class T, size_t N>
-  static const T& GetRandom(const std::array<T, N>& array) {
+  static const T& GetRandom(engine::Random& random, const std::array<T, N>& array) {
     int index;
-    return GetRandom(array, index);
+    return GetRandom(random, array, index);
   }
   template <class T, size_t N>
-  static const T& GetRandom(const std::array<T, N>& array, int& index) {
-    index = RandomIndex(N);
+  static const T& GetRandom(engine::Random& random, const std::array<T, N>& array, int& index) {
+    index = RandomIndex(random, N);
     return array[static_cast<size_t>(index)];
   }
 
@@ -71,9 +71,8 @@ class ListExtentions {
   }
 
  private:
-  static int RandomIndex(size_t count) {
-    engine::Engine* engine = engine::Engine::Current();
-    return engine ? engine->GetRandom().Range(0, static_cast<int>(count)) : 0;
+  static int RandomIndex(engine::Random& random, size_t count) {
+    return random.Range(0, static_cast<int>(count));
   }
   static bool OutOfRange(size_t count, int index) {
     return index < 0 || static_cast<size_t>(index) >= count;

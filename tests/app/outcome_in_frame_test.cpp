@@ -61,7 +61,7 @@ class OutcomeInFrame : public StageFixture {
     while (Events("scene_loaded").size() < 2)
       engine->Frame(1.0f / 60);
     StageTransManager::i().CurrentStageNum(StageNumberOf(file));
-    StageTransManager::i().ReLoadStage();
+    StageTransManager::i().ReLoadStage(*engine);
     Frames(1);
     Run run;
     const double loaded = engine->GetClock().PreciseTime();

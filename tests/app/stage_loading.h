@@ -42,7 +42,7 @@ class StageFixture : public testing_support::GameFixture {
       engine->Frame(1.0f / 60);
     if (n != 1) {
       StageTransManager::i().CurrentStageNum(n);
-      StageTransManager::i().ReLoadStage();
+      StageTransManager::i().ReLoadStage(*engine);
       Frames(1);
     }
   }

@@ -17,7 +17,7 @@ static const engine::TypeRegistration<Batting> battingType{
 void Batting::StartKick() {
   Required(ball, "Batting", "ball").StartShoot();
   Required(kickController, "Batting", "kickController").KickBall();
-  VibrateManager::Play(1);
+  VibrateManager::Play(GetEngine(), 1);
 }
 
 void Batting::OnTriggerEntered(engine::Collider& other) {

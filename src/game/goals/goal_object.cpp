@@ -43,7 +43,7 @@ void GoalObject::OnTriggerEntered(engine::Collider& other) {
 
 void GoalObject::GoalFlow() {
   isGoal = true;
-  VibrateManager::Play(1);  // the ball in the net, the object in the catcher's bin
+  VibrateManager::Play(GetEngine(), 1);  // the ball in the net, the object in the catcher's bin
   StageEnd::PlayerAnimation("GoalObject").PlayWinAnim();
   Required(ball, "GoalObject", "ball").OffTrailRenderer();
   if (Variables::screenState == ScreenState::Game)

@@ -25,5 +25,5 @@ void ShootBall::StartKickWait() {
 void ShootBall::StartKick() {
   Required(ball, "ShootBall", "ball").StartShoot();
   Required(kickController, "ShootBall", "kickController").KickBall();
-  VibrateManager::Play(0);
+  VibrateManager::Play(GetEngine(), 0);
 }

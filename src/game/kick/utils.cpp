@@ -5,11 +5,9 @@
 #include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 
-engine::Vector3 Utils::GetShootSpeed(const engine::Vector3& from, const engine::Vector3& to,
-                                     float angle) {
-  engine::Engine* current = engine::Engine::Current();
-  const float g = current ? current->GetSystem<engine::PhysicsWorld>().Gravity().y : -9.81f;
-  return GetShootSpeed(from, to, angle, g);
+engine::Vector3 Utils::GetShootSpeed(engine::Engine& engine, const engine::Vector3& from,
+                                     const engine::Vector3& to, float angle) {
+  return GetShootSpeed(from, to, angle, engine.GetSystem<engine::PhysicsWorld>().Gravity().y);
 }
 
 engine::Vector3 Utils::GetShootSpeed(const engine::Vector3& from, const engine::Vector3& to,

@@ -6,12 +6,16 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 
+namespace engine {
+class Engine;
+}
+
 class Utils {
  public:
   // The velocity that carries a body leaving `from` at `angle` degrees of elevation onto `to`
-  // under the current engine's gravity; zero when no such velocity exists.
-  static engine::Vector3 GetShootSpeed(const engine::Vector3& from, const engine::Vector3& to,
-                                       float angle);
+  // under the gravity of `engine`'s physics world; zero when no such velocity exists.
+  static engine::Vector3 GetShootSpeed(engine::Engine& engine, const engine::Vector3& from,
+                                       const engine::Vector3& to, float angle);
   // The same with the vertical gravity given (world units/s², negative downwards).
   static engine::Vector3 GetShootSpeed(const engine::Vector3& from, const engine::Vector3& to,
                                        float angle, float gravityY);

@@ -95,7 +95,7 @@ void Level14MoveController::OnFrame() {
 void Level14MoveController::ActionFlow() {
   Required(rigidBody, "Level14MoveController", "rigidBody")
       .AddForce({0, jumpPower, 0}, engine::ForceMode::Impulse);
-  VibrateManager::Play(0);  // the take-off is the runner's shot
+  VibrateManager::Play(GetEngine(), 0);  // the take-off is the runner's shot
   if (jumpSound >= 0 && SoundManager::i)
     SoundManager::i->PlayOneShot(jumpSound);
   Invoke("ActionEnd", 1.2f);

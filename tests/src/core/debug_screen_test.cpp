@@ -82,7 +82,7 @@ TEST_F(DebugScreen, ThePanelShowsTheSwitchesAndStageAndApplyLoadsTheChosenStage)
   UseStages(4);
   Run();
   StageTransManager::i().CurrentStageNum(3);
-  StageTransManager::i().ReLoadStage();
+  StageTransManager::i().ReLoadStage(*engine);
   Frames(2);
   DebugSettingSO::Instance()->hideConfetti = true;
   Tap(debug->debugButton.Get());
@@ -172,7 +172,7 @@ TEST_F(DebugScreen, TheHiddenBannerButtonIsInvisibleButStillBringsTheBannerBack)
 TEST_F(DebugScreen, TheRKeyReloadsTheStageBeingPlayedInDevelopmentRuns) {
   UseStages(3);
   Run();
-  StageTransManager::i().LoadNextStage();
+  StageTransManager::i().LoadNextStage(*engine);
   Frames(2);
   const size_t loads = Events("scene_loaded").size();
   Key("Q");
@@ -199,7 +199,7 @@ TEST_F(DebugScreen, TheStageListPicksTheStageBeforeInOneTapOnItsRow) {
   UseStages(4);
   Run();
   StageTransManager::i().CurrentStageNum(3);
-  StageTransManager::i().ReLoadStage();
+  StageTransManager::i().ReLoadStage(*engine);
   Frames(2);
   Tap(debug->debugButton.Get());
   Tap(debug->stageNumDd.Get());

@@ -79,7 +79,7 @@ TEST_F(GameFlow, EverySceneLoadResetsScreenStateEventSystemAndConfettiLayer) {
   const int confetti = engine->LayerFromName("Confetti");
   for (int round = 0; round < 2; ++round) {
     Variables::screenState = ScreenState::Failed;
-    StageTransManager::i().ReLoadStage();
+    StageTransManager::i().ReLoadStage(*engine);
     Frames(1);
     EXPECT_EQ(Variables::screenState.Get(), ScreenState::Game);
     int active = 0;
@@ -230,7 +230,7 @@ TEST_F(GameFlow, ReloadingAClearedStageStartsWithItsDefaultGameState) {
   StartAtStageOne();
   Variables::gameState = GameState::Clear;
   Frames(2);
-  StageTransManager::i().ReLoadStage();
+  StageTransManager::i().ReLoadStage(*engine);
   Frames(2);
   EXPECT_EQ(Variables::gameState.Get(), GameState::Game);
   EXPECT_EQ(Variables::screenState.Get(), ScreenState::Game);
@@ -329,7 +329,7 @@ TEST_F(GameFlow, HideGameCanvasHidesTheGameScreenAfterEverySceneLoad) {
   StartAtStageOne();
   EXPECT_TRUE(Visible(GameCanvasManager::i.Get()));
   DebugSettingSO::Instance()->hideGameCanvas = true;
-  StageTransManager::i().ReLoadStage();
+  StageTransManager::i().ReLoadStage(*engine);
   Frames(1);
   EXPECT_FALSE(Visible(GameCanvasManager::i.Get()));
 }
@@ -339,11 +339,11 @@ TEST_F(GameFlow, StagesAdvanceClampAndTheLastRepeats) {
   StartAtStageOne();
   auto& stages = StageTransManager::i();
   EXPECT_EQ(stages.lastStageNum, 3);
-  const auto names = stages.GetStageNames();
+  const auto names = stages.GetStageNames(*engine);
   ASSERT_EQ(names.size(), 3u);
   EXPECT_EQ(names[0], "1  01_stage1.json");
   for (int expected : {2, 3, 3, 3}) {
-    stages.LoadNextStage();
+    stages.LoadNextStage(*engine);
     Frames(1);
     EXPECT_EQ(stages.currentStageNum, expected);
     EXPECT_EQ(engine->ActiveScene().BuildIndex(), expected);
@@ -360,18 +360,18 @@ TEST_F(GameFlow, SingleSceneModeReloadsSceneOneForEveryStage) {
   StartAtStageOne();
   auto& stages = StageTransManager::i();
   EXPECT_EQ(stages.lastStageNum, 1);
-  stages.LoadNextStage();
+  stages.LoadNextStage(*engine);
   Frames(1);
   EXPECT_EQ(stages.currentStageNum, 1);
   EXPECT_EQ(engine->ActiveScene().BuildIndex(), 1);
-  EXPECT_EQ(stages.GetStageNames(), std::vector<std::string>{"1  "});
+  EXPECT_EQ(stages.GetStageNames(*engine), std::vector<std::string>{"1  "});
 }
 
 TEST_F(GameFlow, ANewRunStartsAtStageOne) {
   UseStages(3);
   StartAtStageOne();
-  StageTransManager::i().LoadNextStage();
-  StageTransManager::i().LoadNextStage();
+  StageTransManager::i().LoadNextStage(*engine);
+  StageTransManager::i().LoadNextStage(*engine);
   Frames(1);
   ASSERT_EQ(StageTransManager::i().currentStageNum, 3);
   engine.reset();

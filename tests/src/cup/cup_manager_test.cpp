@@ -59,7 +59,7 @@ TEST(CupManager, ATapAimsAtTheNextCupBelowTheThresholdAndOffItFromIt) {
     scene.manager->OnTapped();
     const ShotData& record = scene.Cup(0).shotData();
     const Vector3 aim = scene.RowPosition(1) + Vector3(0, 0, c.aimOffset);
-    EXPECT_EQ(record.shotVector, Utils::GetShootSpeed(at, aim, 40));
+    EXPECT_EQ(record.shotVector, Utils::GetShootSpeed(scene.engine, at, aim, 40));
     EXPECT_NEAR(record.distance, c.distance, 1e-6) << "the raw distance is kept";
     EXPECT_TRUE(record.isShotDataSet);
     EXPECT_EQ(record.delayFrame, 0);
@@ -67,7 +67,7 @@ TEST(CupManager, ATapAimsAtTheNextCupBelowTheThresholdAndOffItFromIt) {
     // A second tap in the same hop changes nothing.
     scene.manager->OnTapped();
     EXPECT_EQ(tapped.size(), 1u);
-    EXPECT_EQ(record.shotVector, Utils::GetShootSpeed(at, aim, 40));
+    EXPECT_EQ(record.shotVector, Utils::GetShootSpeed(scene.engine, at, aim, 40));
   }
 }
 
@@ -93,7 +93,8 @@ TEST(CupManager, TheLastCupAimsAtTheGoal) {
   const Vector3 at = scene.RowPosition(0);
   scene.Report(at, 0);
   scene.manager->OnTapped();
-  EXPECT_EQ(scene.Cup(0).shotData().shotVector, Utils::GetShootSpeed(at, scene.RowPosition(1), 40));
+  EXPECT_EQ(scene.Cup(0).shotData().shotVector,
+            Utils::GetShootSpeed(scene.engine, at, scene.RowPosition(1), 40));
 }
 
 class EndOfTapping : public ::testing::Test {

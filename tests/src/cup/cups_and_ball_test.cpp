@@ -273,22 +273,23 @@ TEST(CupTap, ListenersRunPerRegistrationAndTheReceiverIsFoundAgainWhenReplaced) 
   Engine engine{QuietEngine()};
   SceneObject& first = engine.CreateObject("Tap");
   first.AddComponent<TapManager>();
-  ASSERT_NE(TapManager::i(), nullptr);
+  ASSERT_NE(TapManager::i(engine), nullptr);
   int taps = 0;
   const auto count = engine::Callback<>::Make(&taps, nullptr, [&taps] { ++taps; });
-  TapManager::i()->AddListener(count);
-  TapManager::i()->AddListener(count);
-  TapManager::i()->RemoveListener(engine::Callback<>::Make(&taps, &first, [] {}));  // not there
-  TapManager::i()->OnPointerClick({});
+  TapManager::i(engine)->AddListener(count);
+  TapManager::i(engine)->AddListener(count);
+  TapManager::i(engine)->RemoveListener(
+      engine::Callback<>::Make(&taps, &first, [] {}));  // not there
+  TapManager::i(engine)->OnPointerClick({});
   EXPECT_EQ(taps, 2);
-  TapManager::i()->RemoveListener(count);
-  TapManager::i()->OnPointerClick({});
+  TapManager::i(engine)->RemoveListener(count);
+  TapManager::i(engine)->OnPointerClick({});
   EXPECT_EQ(taps, 3);
   engine.Destroy(first);
   engine.Frame(0);
-  EXPECT_EQ(TapManager::i(), nullptr);
+  EXPECT_EQ(TapManager::i(engine), nullptr);
   auto& second = engine.CreateObject("Tap2").AddComponent<TapManager>();
-  EXPECT_EQ(TapManager::i(), &second);
+  EXPECT_EQ(TapManager::i(engine), &second);
 }
 
 // A cup that waits for the tap hops the ball in place until it comes: the ball hardly moves, yet

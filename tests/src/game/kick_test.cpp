@@ -34,7 +34,7 @@ TEST(ShootSpeed, FollowsTheProjectileRelation) {
         << c.to.y << " at " << c.angle << ": " << v.x << " " << v.y << " " << v.z;
   }
   Engine engine(QuietEngine());  // the engine's gravity serves when none is given
-  EXPECT_EQ(Utils::GetShootSpeed({0, 0, 0}, {0, 0, 10}, 45),
+  EXPECT_EQ(Utils::GetShootSpeed(engine, {0, 0, 0}, {0, 0, 10}, 45),
             Utils::GetShootSpeed({0, 0, 0}, {0, 0, 10}, 45, -9.81f));
 }
 

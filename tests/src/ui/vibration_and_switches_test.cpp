@@ -32,7 +32,7 @@ TEST_F(VibrationAndSwitches, PulsesRequestedEvery10msGiveOnePulsePerWindow) {
   VibrateSettingSO::Instance()->systemSounds[0].pattern.clear();
   const double start = engine->GetClock().PreciseTime();
   for (int i = 0; i < 50; ++i) {  // half a second
-    VibrateManager::Play(0);
+    VibrateManager::Play(*engine, 0);
     engine->Frame(0.01f);
   }
   const auto pulses = Events("vibrate");
@@ -54,14 +54,14 @@ TEST_F(VibrationAndSwitches, NoPulseWhenSwitchedOffOrWithoutASystemSoundAndTheWi
   Run();
   auto& vibration = engine->GetSystem<engine::VibrationSystem>();
   SaveData::i().isOffVibration = true;
-  VibrateManager::Play(0);
-  VibrateManager::Play(99);  // no such entry in the system-sound table
+  VibrateManager::Play(*engine, 0);
+  VibrateManager::Play(*engine, 99);  // no such entry in the system-sound table
   SaveData::i().isOffVibration = false;
-  VibrateManager::Play(99);
-  VibrateManager::Play(-1);
+  VibrateManager::Play(*engine, 99);
+  VibrateManager::Play(*engine, -1);
   EXPECT_EQ(vibration.PulseCount(), 0);
   // None of those opened the window, so this pulses at once.
-  VibrateManager::Play(2);
+  VibrateManager::Play(*engine, 2);
   EXPECT_EQ(vibration.PulseCount(), 1);
 }
 
@@ -75,7 +75,7 @@ TEST_F(VibrationAndSwitches, EachEventsPatternReachesTheTraceAndTheDevice) {
   const std::vector<std::vector<int>> patterns = {{18}, {45}, {70, 60, 70}, {35, 45, 35, 45, 140}};
   for (int index = 0; index < 4; ++index) {
     Seconds(0.2);  // any window of an earlier pulse has closed
-    VibrateManager::Play(index);
+    VibrateManager::Play(*engine, index);
   }
   EXPECT_EQ(felt, patterns);
   const auto traced = Events("vibrate");
@@ -90,7 +90,7 @@ TEST_F(VibrationAndSwitches, AnEntryWithoutAPatternGivesTheOnePulse) {
   Run();
   VibrateSettingSO::Instance()->systemSounds[1].pattern.clear();
   Seconds(0.2);
-  VibrateManager::Play(1);
+  VibrateManager::Play(*engine, 1);
   const auto traced = Events("vibrate");
   ASSERT_EQ(traced.size(), 1u);
   EXPECT_EQ(traced[0]["pattern"].get<std::vector<int>>(), std::vector<int>{45});
@@ -101,12 +101,12 @@ TEST_F(VibrationAndSwitches, AnEntryWithoutAPatternGivesTheOnePulse) {
 TEST_F(VibrationAndSwitches, ARepeatWithinTheWindowIsDroppedAnotherEventReplacesThePattern) {
   Run();
   Seconds(0.2);
-  VibrateManager::Play(1);
-  VibrateManager::Play(1);
-  VibrateManager::Play(3);
-  VibrateManager::Play(3);
+  VibrateManager::Play(*engine, 1);
+  VibrateManager::Play(*engine, 1);
+  VibrateManager::Play(*engine, 3);
+  VibrateManager::Play(*engine, 3);
   Frames(1);
-  VibrateManager::Play(3);
+  VibrateManager::Play(*engine, 3);
   const auto traced = Events("vibrate");
   ASSERT_EQ(traced.size(), 2u);
   EXPECT_EQ(traced[0]["ms"], 45);
@@ -147,7 +147,7 @@ TEST_F(VibrationAndSwitches, SwitchedOffMeansSilentAndStill) {
   Tap(Switch<SwitchVibrationButtonController>());
   Seconds(0.2);
   SoundManager::i->PlayOneShot(0);
-  VibrateManager::Play(0);
+  VibrateManager::Play(*engine, 0);
   EXPECT_TRUE(Events("sound").empty());
   EXPECT_TRUE(Events("vibrate").empty());
 }

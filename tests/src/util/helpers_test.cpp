@@ -150,7 +150,7 @@ TEST_F(Helpers, GetRandomPicksEveryElementThroughTheEngineRandom) {
   std::vector<int> counts(3, 0);
   for (int i = 0; i < 300; ++i) {
     int index = -1;
-    const int v = ListExtentions::GetRandom(list, index);
+    const int v = ListExtentions::GetRandom(engine.GetRandom(), list, index);
     ASSERT_GE(index, 0);
     ASSERT_LT(index, 3);
     EXPECT_EQ(v, list[static_cast<size_t>(index)]);
@@ -159,7 +159,7 @@ TEST_F(Helpers, GetRandomPicksEveryElementThroughTheEngineRandom) {
   for (int c : counts)
     EXPECT_GT(c, 50);
   const std::array<int, 1> one{5};
-  EXPECT_EQ(ListExtentions::GetRandom(one), 5);
+  EXPECT_EQ(ListExtentions::GetRandom(engine.GetRandom(), one), 5);
 }
 
 }  // namespace
