@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -176,13 +175,28 @@ Status ParseJson(std::string_view text, const JsonSource& source, Json& out, int
 }
 
 Result<std::string> ReadTextFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream contents;
-  if (in)
-    contents << in.rdbuf();
-  if (!in || in.bad())
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in)
     return Error{.file = file, .what = "cannot be read"};
-  return std::move(contents).str();
+  // The size the file has now in one read: a copy through the stream's buffer goes a few
+  // kilobytes at a time, which in the browser's file system is a call out to JavaScript each.
+  std::string text;
+  const std::streamoff size = in.tellg();
+  in.seekg(0);
+  if (size > 0) {
+    text.resize(static_cast<size_t>(size));
+    in.read(text.data(), size);
+    text.resize(static_cast<size_t>(in.gcount()));
+  }
+  // Then whatever lies beyond that size (a file still being written, or one that tells none).
+  char more[65536];
+  while (in && !in.eof()) {
+    in.read(more, sizeof more);
+    text.append(more, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad())
+    return Error{.file = file, .what = "cannot be read"};
+  return text;
 }
 
 Result<std::string> ReadRegularFile(const std::string& file) {
