@@ -6,7 +6,14 @@ namespace engine {
 
 FrameSteps Clock::Advance(float elapsedSeconds) {
   FrameSteps steps;
-  steps.frameTime = std::clamp(elapsedSeconds, 0.0f, def.maxFrameTime);
+  passedTime = std::clamp(elapsedSeconds, 0.0f, def.maxFrameTime);
+  steps.frameTime = passedTime;
+  if (slowLeft > 0) {
+    // The part of the frame inside the slowed time runs at its scale, the rest at full speed.
+    const double slowed = std::min<double>(passedTime, slowLeft);
+    slowLeft -= slowed;
+    steps.frameTime = static_cast<float>(passedTime - slowed + slowed * slowScale);
+  }
   frameTime = steps.frameTime;
   time += steps.frameTime;
   ++frameCount;
@@ -25,6 +32,11 @@ FrameSteps Clock::Advance(float elapsedSeconds) {
     accumulator = def.physicsStep;
   }
   return steps;
+}
+
+void Clock::SlowFor(float seconds, float scale) {
+  slowLeft = std::max(seconds, 0.0f);
+  slowScale = std::clamp(scale, 0.0f, 1.0f);
 }
 
 }  // namespace engine

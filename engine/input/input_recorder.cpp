@@ -74,7 +74,7 @@ void InputRecorder::BeginFrame() {
     Write(Text(line));
   }
   nlohmann::ordered_json line = Head(engine.GetClock(), "frame");
-  line["dt"] = Exact(engine.GetClock().DeltaTime());
+  line["dt"] = Exact(engine.GetClock().PassedTime());
   Write(Text(line));
 }
 

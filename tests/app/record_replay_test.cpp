@@ -55,10 +55,12 @@ class RecordReplay : public ::testing::Test {
   fs::path dir;
 };
 
+// The golf stage: its hit-stop holds the game's clock still for a few frames, and the recording
+// keeps the time that passed, so the replay stops where the run did.
 TEST_F(RecordReplay, AHeadlessRunRecordsTooAndReplaysWithItsOwnSeed) {
   const fs::path record = dir / "run.jsonl";
   const ProgramRun run =
-      Stadium("--headless --autoplay --stage 2 --stages 1 --seed 7 --record " + record.string() +
+      Stadium("--headless --autoplay --stage 1 --stages 1 --seed 7 --record " + record.string() +
                   " --trace " + (dir / "recorded.jsonl").string() + " --data-dir " +
                   (dir / "data").string(),
               true);
@@ -66,11 +68,12 @@ TEST_F(RecordReplay, AHeadlessRunRecordsTooAndReplaysWithItsOwnSeed) {
   const auto lines = Lines(ReadFile(record));
   ASSERT_GT(lines.size(), 2u);
   EXPECT_EQ(lines.front(),
-            nlohmann::json::parse(R"({"t": 0, "ev": "record", "seed": 7, "stage": 2})"));
+            nlohmann::json::parse(R"({"t": 0, "ev": "record", "seed": 7, "stage": 1})"));
   EXPECT_EQ(lines.back()["ev"], "end");
   EXPECT_EQ(lines.back()["reason"], "stages");
 
   ASSERT_EQ(Replay(record, dir / "replayed.jsonl").status, 0);
+  EXPECT_NE(ReadFile(dir / "recorded.jsonl").find(R"("ev":"time_scale")"), std::string::npos);
   EXPECT_EQ(ReadFile(dir / "replayed.jsonl"), ReadFile(dir / "recorded.jsonl"));
   // A seed on the command line is the replay's own: another run.
   ASSERT_EQ(Replay(record, dir / "reseeded.jsonl", " --seed 8").status, 0);

@@ -5,6 +5,7 @@
 
 #include "engine/core/type_table.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/ui_event_codec.h"
 #include "src/feedback/sound_manager.h"
 #include "src/game/kick/utils.h"
 
@@ -33,6 +34,7 @@ static const engine::TypeRegistration<KickSettings> kickSettingsType{
       t.Field("highCurveGravityRatioSettingValue",
               &KickSettings::highCurveGravityRatioSettingValue);
       t.Field("kickSound", &KickSettings::kickSound);
+      t.Field("onKick", &KickSettings::onKick);
     }};
 
 float KickSettings::CurveGravityRatio(float angle) const {
@@ -78,4 +80,5 @@ void KickSettings::Kick(engine::Engine& engine, const char* owner) const {
   // The sound of the foot, bat, club or paddle meeting the ball, once the launch is done.
   if (kickSound >= 0 && SoundManager::i)
     SoundManager::i->PlayOneShot(kickSound);
+  onKick.Invoke();
 }

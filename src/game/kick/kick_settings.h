@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/ui/selectable.h"
 #include "src/game/kick/ball.h"
 
 // The message of a kick without its launch or target object.
@@ -34,6 +35,7 @@ struct KickSettings {
   float normalCurveGravityRatioSettingValue = 25;  // degrees
   float highCurveGravityRatioSettingValue = 35;    // degrees
   int kickSound = -1;                              // sound index played at each kick; -1 plays none
+  engine::UiEvent onKick;  // operations called at each kick, after the launch (a hit-stop)
 
   // Stops the ball, launches it onto the target along a ballistic arc at the kicking angle and
   // sets it curving. `owner` names the controller in the messages of missing references; a

@@ -89,5 +89,47 @@ TEST(Clock, TraceLinesOfEveryStepCarryTheFramesTime) {
     EXPECT_NEAR(nlohmann::json::parse(line)["t"].get<double>(), 0.117, 1e-9) << line;
 }
 
+// A slowed stretch counts passing time, whatever the frames: the frame it ends in runs the rest of
+// its time at full speed, a paused frame passes none of it, and a later call replaces it.
+TEST(Clock, SlowedTimeRunsAtItsScaleForThePassingTimeGiven) {
+  struct Case {
+    const char* name;
+    float seconds, scale;
+    std::vector<float> frames;
+    std::vector<float> frameTimes;  // game seconds each frame stands for
+  };
+  const float f = 1.0f / 60;
+  const Case cases[] = {
+      {"a stop of 0.08 s at 60 Hz",
+       0.08f,
+       0,
+       {f, f, f, f, f, f},
+       {0, 0, 0, 0, f - (0.08f - 4 * f), f}},
+      {"a slow motion",
+       0.05f,
+       0.3f,
+       {0.02f, 0.02f, 0.02f, 0.02f},
+       {0.006f, 0.006f, 0.01f * 0.3f + 0.01f, 0.02f}},
+      {"paused frames pass none of it", 0.03f, 0, {0, 0, 0.02f, 0, 0.02f}, {0, 0, 0, 0, 0.01f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clock clock;
+    clock.SlowFor(c.seconds, c.scale);
+    EXPECT_FLOAT_EQ(clock.TimeScale(), c.scale);
+    for (size_t i = 0; i < c.frames.size(); ++i) {
+      EXPECT_NEAR(clock.Advance(c.frames[i]).frameTime, c.frameTimes[i], 1e-6f) << i;
+      EXPECT_FLOAT_EQ(clock.PassedTime(), c.frames[i]);
+    }
+    EXPECT_FLOAT_EQ(clock.TimeScale(), 1);
+  }
+  Clock clock;
+  clock.SlowFor(1, 0);
+  clock.Advance(0.5f);
+  clock.SlowFor(0.1f, 0.5f);
+  EXPECT_NEAR(clock.Advance(0.2f).frameTime, 0.15f, 1e-6f);
+  EXPECT_NEAR(clock.Time(), 0.15f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace engine
