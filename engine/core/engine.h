@@ -197,18 +197,20 @@ class Engine {
   }
   void AddSystem(std::unique_ptr<EngineSystem> system);
 
-  // Runs a hook of a component; an exception it throws is logged and the frame goes on.
+  // Runs a hook of a component, or game code run on its behalf (a handler, a listener, a watch);
+  // an exception it throws is the component's fault: logged with its type and object path, and
+  // the frame goes on. The one place the engine catches what the game's code throws.
   template <class F>
-  void CallHook(Component& component, F&& hook) {
+  void CallHook(const Component& component, F&& hook) {
     try {
       hook();
     } catch (const std::exception& e) {
       ReportException(component, e.what());
     }
   }
-  void ReportException(Component& component, const std::string& what);
 
  private:
+  void ReportException(const Component& component, const std::string& what);
   friend class SceneObject;
   friend class Component;
   friend class ComponentIndex;

@@ -21,7 +21,7 @@ void Engine::AddSystem(std::unique_ptr<EngineSystem> system) {
                    [](const auto& a, const auto& b) { return a->Order() < b->Order(); });
 }
 
-void Engine::ReportException(Component& component, const std::string& what) {
+void Engine::ReportException(const Component& component, const std::string& what) {
   log.Error(component.TypeName() + " on " + component.Object().Path() + ": " + what);
 }
 

@@ -2,9 +2,12 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -33,19 +36,19 @@ std::string DefaultModule() {
 int RunWindowedFromModule(Engine& engine, const WindowRunDef& def, const std::string& module) {
   const std::string file = module.empty() ? DefaultModule() : module;
   if (file.empty()) {
-    std::fprintf(stderr, "stadium: cannot find the program's folder for %s\n", kModuleFile);
+    engine.GetLog().Error(std::string("cannot find the program's folder for ") + kModuleFile);
     return 1;
   }
   // Kept open for the rest of the process: its threads and SDL's own handlers may outlive the run.
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    std::fprintf(stderr, "stadium: cannot open the window's module: %s\n", dlerror());
+    engine.GetLog().Error(std::string("cannot open the window's module: ") + dlerror());
     return 1;
   }
   using Entry = int (*)(Engine&, const WindowRunDef&);
   auto entry = reinterpret_cast<Entry>(dlsym(handle, kWindowModuleEntry));
   if (!entry) {
-    std::fprintf(stderr, "stadium: %s has no %s\n", file.c_str(), kWindowModuleEntry);
+    engine.GetLog().Error(file + " has no " + kWindowModuleEntry);
     return 1;
   }
   return entry(engine, def);

@@ -12,7 +12,7 @@ namespace engine {
 inline constexpr const char* kWindowModuleEntry = "stadium_run_windowed";
 
 // Opens `module` (by default libstadium_window.so in the running program's folder) and runs the
-// window from it, as `RunWindowed`. Returns 1 after one line on standard error when the module
+// window from it, as `RunWindowed`. Returns 1 after an error in the engine's log when the module
 // cannot be opened or has no entry point.
 int RunWindowedFromModule(Engine& engine, const WindowRunDef& def, const std::string& module = {});
 

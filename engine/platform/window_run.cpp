@@ -93,11 +93,9 @@ class Controllers {
   bool rumbling = false;     // a pulse of the pattern is under way
 };
 
-void NoDisplay(const std::string& why) {
-  std::fprintf(stderr,
-               "stadium: no display available (SDL: %s); run with --headless to play without a "
-               "window\n",
-               why.c_str());
+void NoDisplay(Engine& engine, const std::string& why) {
+  engine.GetLog().Error("no display available (SDL: " + why +
+                        "); run with --headless to play without a window");
 }
 
 // One windowed run's state, from the open window to its close. It is an object of its own, not
@@ -165,12 +163,12 @@ int WindowedRun::Open() {
   // Nothing to show a window on; asking SDL would only add its own complaints to the message.
   const auto unset = [](const char* name) { return !std::getenv(name) || !*std::getenv(name); };
   if (mustBeSeen && unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER")) {
-    NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    NoDisplay(engine, "neither DISPLAY nor WAYLAND_DISPLAY is set");
     return 1;
   }
 #endif
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    NoDisplay(SDL_GetError());
+    NoDisplay(engine, SDL_GetError());
     return 1;
   }
   // Without a reachable display SDL falls back to drivers that show nothing. Asked for by name
@@ -179,7 +177,7 @@ int WindowedRun::Open() {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (mustBeSeen && (driver == "offscreen" || driver == "dummy" || driver == "evdev") &&
       !(chosen && driver == chosen)) {
-    NoDisplay("only the invisible \"" + driver + "\" video driver");
+    NoDisplay(engine, "only the invisible \"" + driver + "\" video driver");
     return 1;
   }
 #ifdef __EMSCRIPTEN__
@@ -202,13 +200,13 @@ int WindowedRun::Open() {
   w.window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               def.width, def.height, flags);
   if (!w.window) {
-    NoDisplay(SDL_GetError());
+    NoDisplay(engine, SDL_GetError());
     return 1;
   }
   w.watch.Start(w.window);
   w.context = SDL_GL_CreateContext(w.window);
   if (!w.context) {
-    NoDisplay(std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
+    NoDisplay(engine, std::string("no OpenGL 3.3 core context: ") + SDL_GetError());
     return 1;
   }
 #ifndef __EMSCRIPTEN__
@@ -219,7 +217,7 @@ int WindowedRun::Open() {
   auto owned = std::make_unique<Renderer>(engine, def.render);
   std::string error;
   if (!owned->Init(GetProc, error)) {
-    NoDisplay(error);
+    NoDisplay(engine, error);
     return 1;
   }
   renderer = owned.get();

@@ -46,7 +46,7 @@ inline constexpr bool kWindowRunReturnsAtEnd = true;
 
 // Opens the window and runs frames until the engine is asked to quit (the window closed, the
 // screenshot taken, the time limit, or the game itself). Returns 0, or 1 when there is no display
-// or no usable OpenGL (after one line on standard error), or when the screenshot cannot be saved.
+// or no usable OpenGL (after an error in the engine's log), or when the screenshot cannot be saved.
 // In the browser the window is the page's canvas and the page calls each frame: this returns 0
 // once the window is up, and `def.finished` reports the end.
 int RunWindowed(Engine& engine, const WindowRunDef& def);

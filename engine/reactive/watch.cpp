@@ -4,14 +4,16 @@ namespace engine {
 
 Subscription WatchSystem::AddFrameCheck(const Destroyable& owner, std::function<bool()> check) {
   auto alive = std::make_shared<bool>(true);
-  frameChecks.push_back({owner.Token(), alive, std::move(check)});
+  frameChecks.push_back(
+      {owner.Token(), dynamic_cast<const Component*>(&owner), alive, std::move(check)});
   return Subscription(alive);
 }
 
 Subscription WatchSystem::AddPhysicsStepCheck(const Destroyable& owner,
                                               std::function<bool()> check) {
   auto alive = std::make_shared<bool>(true);
-  stepChecks.push_back({owner.Token(), alive, std::move(check)});
+  stepChecks.push_back(
+      {owner.Token(), dynamic_cast<const Component*>(&owner), alive, std::move(check)});
   return Subscription(alive);
 }
 
@@ -24,10 +26,14 @@ void WatchSystem::Run(Engine& engine, std::vector<Entry>& entries) {
     auto check = entries[i].check;  // the vector may reallocate while it runs
     auto alive = entries[i].alive;
     bool keep = true;
-    try {
-      keep = check();
-    } catch (const std::exception& e) {
-      engine.GetLog().Error(std::string("Watch: ") + e.what());
+    if (const Component* component = entries[i].component) {
+      engine.CallHook(*component, [&] { keep = check(); });
+    } else {
+      try {
+        keep = check();
+      } catch (const std::exception& e) {
+        engine.GetLog().Error(std::string("Watch: ") + e.what());
+      }
     }
     if (!keep)
       *alive = false;

@@ -41,6 +41,7 @@ class WatchSystem : public EngineSystem {
  private:
   struct Entry {
     LifeToken owner;
+    const Component* component;  // the owner, when it is one: a fault in the check is its
     std::shared_ptr<bool> alive;
     std::function<bool()> check;
   };

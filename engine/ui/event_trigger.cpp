@@ -1,7 +1,5 @@
 #include "engine/ui/event_trigger.h"
 
-#include <exception>
-
 #include "engine/core/engine.h"
 
 namespace engine {
@@ -17,14 +15,12 @@ std::span<const EnumName<EventTriggerType>> EnumNames(EventTriggerType) {
 void EventTrigger::Run(EventTriggerType kind) {
   // A callback may change the entries; walk the ones there were when the event came.
   const std::vector<Entry> copy = triggers;
-  try {
+  GetEngine().CallHook(*this, [&] {
     for (const Entry& e : copy) {
       if (e.eventID == kind)
         e.callback.Invoke();
     }
-  } catch (const std::exception& e) {
-    GetEngine().ReportException(*this, e.what());
-  }
+  });
 }
 
 }  // namespace engine

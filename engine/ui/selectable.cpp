@@ -39,12 +39,9 @@ bool Selectable::IsInteractable() const {
 }
 
 void Button::Click() {
-  Engine& engine = GetEngine();
-  try {
-    onClick.Invoke();
-  } catch (const std::exception& e) {
-    engine.ReportException(*this, e.what());
-  }
+  // A listener's fault is the button's, logged with its object; a bound operation's is its own
+  // component's (OperationBinding::Call).
+  GetEngine().CallHook(*this, [&] { onClick.Invoke(); });
 }
 
 void Toggle::SetIsOn(bool value) {

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/core/type_table.h"
+#include "engine/reactive/watch.h"
+#include "engine/ui/selectable.h"
 #include "project_fixture.h"
 
 namespace engine::test_support {
@@ -178,6 +182,33 @@ TEST_F(ComponentHooks, ExceptionInAHookIsLoggedAndTheFrameGoesOn) {
             (Strings{"created", "activated", "firstFrame", "frame", "frame"}));
   EXPECT_EQ(Probe::EntriesOf("bad"),
             (Strings{"created", "activated", "firstFrame", "frame", "frame"}));
+}
+
+// A button's listener and a watch run for a component: their faults are its own, caught where
+// the hooks' are and logged with its type and object path.
+TEST_F(ComponentHooks, FaultsOfCodeRunForAComponentAreLoggedWithItsTypeAndPath) {
+  AddScene("00_one.json", json::array({{{"name", "Root"}}}));
+  Start();
+  SceneObject& object = engine->CreateObject("Faulty");
+  auto& button = object.AddComponent<Button>();
+  button.onClick.AddListener([] { throw std::runtime_error("listener failed"); });
+  auto& quiet = object.AddComponent<Quiet>();
+  int reads = 0;
+  const Subscription watch = Watch<int>(
+      quiet,
+      [&reads]() -> int {
+        if (reads++ > 0)
+          throw std::runtime_error("selector failed");
+        return 0;
+      },
+      [](const int&) {});
+  button.Click();
+  engine->Frame(kFrame);
+  EXPECT_TRUE(LogHas(LogLevel::Error, "Button on /Faulty: listener failed"));
+  EXPECT_TRUE(LogHas(LogLevel::Error, "HookTestQuiet on /Faulty: selector failed"));
+  // The watch goes on: the next frame reads again.
+  engine->Frame(kFrame);
+  EXPECT_EQ(reads, 3);
 }
 
 TEST_F(ComponentHooks, ExceptionWhileCreatedStillLeavesTheComponentRunning) {
