@@ -73,8 +73,9 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine the game's process-wide objects talk to (stage loading, settings, the log): the
-  // most recently made one that still exists.
+  // The most recently made engine that still exists: the tweens' way to an engine for a target
+  // that is no scene object or component. The game and the program never ask for it: a component
+  // reaches its engine through its object, and everything else is given the engine it acts on.
   static Engine* Current();
 
   const EngineDef& Def() const { return def; }

@@ -26,12 +26,12 @@ bool BaseStateManager::IsThisScreen() const {
 }
 
 void ClearStateManager::OnOpen() {
-  Variables::screenState = ScreenState::Clear;
+  Variables::screenState.Set(GetEngine(), ScreenState::Clear);
   GetLog().Info(engine::NameOf(Variables::gameState.Get()));
 }
 
 void FailStateManager::OnOpen() {
-  Variables::screenState = ScreenState::Failed;
+  Variables::screenState.Set(GetEngine(), ScreenState::Failed);
 }
 
 static const engine::TypeRegistration<ClearStateManager> clearStateManager{"ClearStateManager",

@@ -37,7 +37,7 @@ const engine::Color kStarDim{0.1f, 0.12f, 0.2f, 0.35f};
 }  // namespace
 
 void ClearCanvasManager::OnOpen() {
-  const float delay = ScreenDelay();
+  const float delay = ScreenDelay(GetEngine());
   const ShotGrades& grades = ShotGrades::i();
   const int lit = grades.Stars();
   for (size_t k = 0; k < stars.size(); ++k) {
@@ -97,7 +97,7 @@ void FailedCanvasManager::OnOpen() {
   }
   pendingShow.Kill();
   pendingShow = engine::MakeSequence(GetEngine())
-                    .AppendInterval(ScreenDelay())
+                    .AppendInterval(ScreenDelay(GetEngine()))
                     .AppendCallback([this] { ShowScreen(true); })
                     .SetLink(*this);
 }

@@ -35,7 +35,7 @@ bool IsOn(const engine::Ref<engine::Toggle>& toggle) {
 void DebugCanvasManager::OnStart() {
   ShowScreen(GetEngine().IsDevelopment());
   if (templateVersionText) {
-    if (TemplatePropertySO* property = TemplatePropertySO::Instance())
+    if (TemplatePropertySO* property = TemplatePropertySO::Instance(GetEngine()))
       templateVersionText->text += property->Version();
   }
   Bind(hideBannerButton, [this] { OnClickHideBannerButton(); });
@@ -64,12 +64,12 @@ void DebugCanvasManager::OnClickClearButton() {
   // A tester's forced clear shows the clear screen but earns nothing for the stored record.
   for (ClearCoinReward* reward : GetEngine().FindComponents<ClearCoinReward>(true))
     reward->WithholdThisClear();
-  Variables::screenState = ScreenState::Clear;
+  Variables::screenState.Set(GetEngine(), ScreenState::Clear);
 }
 
 void DebugCanvasManager::OnClickFailButton() {
   if (Variables::screenState == ScreenState::Game)
-    Variables::screenState = ScreenState::Failed;
+    Variables::screenState.Set(GetEngine(), ScreenState::Failed);
 }
 
 void DebugCanvasManager::OnClickRestartButton() {
@@ -95,7 +95,7 @@ void DebugCanvasManager::OnClickDebugButton() {
 }
 
 void DebugCanvasManager::ShowParam() {
-  if (DebugSettingSO* debug = DebugSettingSO::Instance()) {
+  if (DebugSettingSO* debug = DebugSettingSO::Instance(GetEngine())) {
     SetToggle(screenDelayToggle, debug->isDelayScreenTrans);
     SetToggle(hideGameCanvasToggle, debug->hideGameCanvas);
     SetToggle(hideConfettiToggle, debug->hideConfetti);
@@ -106,7 +106,7 @@ void DebugCanvasManager::ShowParam() {
 }
 
 void DebugCanvasManager::OnClickApplyButton() {
-  if (DebugSettingSO* debug = DebugSettingSO::Instance()) {
+  if (DebugSettingSO* debug = DebugSettingSO::Instance(GetEngine())) {
     debug->isDelayScreenTrans = IsOn(screenDelayToggle);
     debug->hideGameCanvas = IsOn(hideGameCanvasToggle);
     debug->hideConfetti = IsOn(hideConfettiToggle);
@@ -141,7 +141,7 @@ void DebugCanvasManager::OnClickCancelButton() {
 }
 
 void DebugCanvasManager::OnClickResetButton() {
-  if (DebugSettingSO* debug = DebugSettingSO::Instance())
+  if (DebugSettingSO* debug = DebugSettingSO::Instance(GetEngine()))
     debug->OnClickResetButton();
   ShowParam();
 }

@@ -47,7 +47,7 @@ void GameCanvasManager::OnSceneLoaded() {
     numberWaitsForLoad = false;
     ShowStageNumText(StageTransManager::i().currentStageNum);
   }
-  DebugSettingSO* debug = DebugSettingSO::Instance();
+  DebugSettingSO* debug = DebugSettingSO::Instance(GetEngine());
   ShowScreen(!(debug && debug->hideGameCanvas));
 }
 

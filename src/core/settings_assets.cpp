@@ -3,9 +3,9 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/type_table.h"
 
-std::string StageData::stageNum() const {
+std::string StageData::stageNum(engine::Engine& engine) const {
   int position = 0;
-  if (StageSettingSO* settings = StageSettingSO::Instance()) {
+  if (StageSettingSO* settings = StageSettingSO::Instance(engine)) {
     for (size_t i = 0; i < settings->stageDatas.size(); ++i) {
       if (&settings->stageDatas[i] == this) {
         position = static_cast<int>(i) + 1;
@@ -29,11 +29,9 @@ void DebugSettingSO::OnClickResetButton() {
   hideConfetti = false;
 }
 
-void DebugSettingSO::OnClickDeleteSaveDataButton() {
-  if (engine::Engine* engine = engine::Engine::Current()) {
-    engine->GetPreferences().DeleteAll();
-    engine->GetLog().Info("セーブデータを削除しました。");
-  }
+void DebugSettingSO::OnClickDeleteSaveDataButton(engine::Engine& engine) {
+  engine.GetPreferences().DeleteAll();
+  engine.GetLog().Info("セーブデータを削除しました。");
 }
 
 static const engine::TypeRegistration<StageData> stageData{
@@ -62,7 +60,6 @@ static const engine::TypeRegistration<DebugSettingSO> debugSetting{
       t.Field("hideGameCanvas", &DebugSettingSO::hideGameCanvas);
       t.Field("hideConfetti", &DebugSettingSO::hideConfetti);
       t.Operation("OnClickResetButton", &DebugSettingSO::OnClickResetButton);
-      t.Operation("OnClickDeleteSaveDataButton", &DebugSettingSO::OnClickDeleteSaveDataButton);
     }};
 static const engine::TypeRegistration<TemplatePropertySO> templateProperty{
     "TemplatePropertySO", [](auto& t) {

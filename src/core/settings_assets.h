@@ -13,8 +13,9 @@ class AudioClip;
 struct StageData {
   static constexpr bool isFieldRecord = true;
   std::string data = "ここはゲームの設計によって任意に変更(csvなど)";
-  // "stage " and this entry's 1-based position in the stage list (0 when not in it).
-  std::string stageNum() const;
+  // "stage " and this entry's 1-based position in the stage list of `engine`'s settings (0 when
+  // not in it).
+  std::string stageNum(engine::Engine& engine) const;
 };
 
 class StageSettingSO : public SingletonSettingsAsset<StageSettingSO> {
@@ -67,7 +68,7 @@ class DebugSettingSO : public SingletonSettingsAsset<DebugSettingSO> {
   // The switches start off on every run outside the authoring tool, whatever the file says.
   void OnLoaded() override;
   void OnClickResetButton();
-  void OnClickDeleteSaveDataButton();
+  void OnClickDeleteSaveDataButton(engine::Engine& engine);  // empties the engine's store
 };
 
 class TemplatePropertySO : public SingletonSettingsAsset<TemplatePropertySO> {

@@ -20,17 +20,15 @@ ShotGrades& ShotGrades::i() {
   return RunSingleton<ShotGrades>();
 }
 
-void ShotGrades::Report(ShotGrade grade, std::optional<double> distance) {
+void ShotGrades::Report(engine::Engine& engine, ShotGrade grade, std::optional<double> distance) {
   last = grade;
   if (IsPassing(grade) && (!worstPassing || grade > *worstPassing))
     worstPassing = grade;
-  if (engine::Engine* engine = engine::Engine::Current()) {
-    if (distance)
-      engine->GetTrace().Write("shot_grade",
-                               {{"grade", engine::NameOf(grade)}, {"distance", *distance}});
-    else
-      engine->GetTrace().Write("shot_grade", {{"grade", engine::NameOf(grade)}});
-  }
+  if (distance)
+    engine.GetTrace().Write("shot_grade",
+                            {{"grade", engine::NameOf(grade)}, {"distance", *distance}});
+  else
+    engine.GetTrace().Write("shot_grade", {{"grade", engine::NameOf(grade)}});
   onGraded.Call(grade);
 }
 

@@ -11,6 +11,10 @@
 #include "engine/reactive/callback_list.h"
 #include "src/core/screen_state.h"
 
+namespace engine {
+class Engine;
+}
+
 // Best first; the three passing grades come before the three misses.
 enum class ShotGrade : int { PERFECT = 0, GREAT = 1, GOOD = 2, MISS = 3, EARLY = 4, LATE = 5 };
 
@@ -34,7 +38,8 @@ class ShotGrades {
 
   // Grades a shot: traced (with the distance from its target it was graded by, where there is
   // one, for tuning the thresholds), kept as the stage's, and told to the listeners.
-  void Report(ShotGrade grade, std::optional<double> distance = std::nullopt);
+  void Report(engine::Engine& engine, ShotGrade grade,
+              std::optional<double> distance = std::nullopt);
   // A new stage: no grade, no texts.
   void Clear();
 

@@ -11,7 +11,7 @@ void StateManager::OnCreated() {
       baseStateManagers.emplace_back(handler);
     }
   }
-  Variables::gameState = defaultGameState;
+  Variables::gameState.Set(GetEngine(), defaultGameState);
 }
 
 void StateManager::SetStateManagers() {

@@ -32,7 +32,7 @@ void UIManager::OnFirstFrame() {
   SetCanvases();
   GetEngine().AddSceneLoadedListener(*this, [this](engine::Scene& scene) { SceneLoaded(scene); });
   if (isShowSplash) {
-    Variables::screenState = ScreenState::Splash;
+    Variables::screenState.Set(GetEngine(), ScreenState::Splash);
   } else {
     StageTransManager::i().ReLoadStage(GetEngine());
   }
@@ -58,7 +58,7 @@ void UIManager::SceneLoaded(engine::Scene&) {
     if (screen)
       screen->OnSceneLoaded();
   }
-  Variables::screenState = initializeScreen;
+  Variables::screenState.Set(GetEngine(), initializeScreen);
   CheckEventSystemDuplication();
   RemoveCameraCullingMask();
 }

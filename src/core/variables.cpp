@@ -26,18 +26,14 @@ void TraceStageResult(engine::Engine& engine, ScreenState now) {
 }  // namespace
 
 template <>
-void TracedState<ScreenState>::Changed(ScreenState) {
+void TracedState<ScreenState>::Changed(engine::Engine& engine, ScreenState) {
   // The stage's grader grades the shot that ended it before the end is told.
   ShotGrades::i().StageEnding(value);
-  if (engine::Engine* engine = engine::Engine::Current()) {
-    engine->GetTrace().Write(traceEvent, {{"value", engine::NameOf(value)}});
-    TraceStageResult(*engine, value);
-  }
+  engine.GetTrace().Write(traceEvent, {{"value", engine::NameOf(value)}});
+  TraceStageResult(engine, value);
 }
 
 template <>
-void TracedState<GameState>::Changed(GameState) {
-  if (engine::Engine* engine = engine::Engine::Current()) {
-    engine->GetTrace().Write(traceEvent, {{"value", engine::NameOf(value)}});
-  }
+void TracedState<GameState>::Changed(engine::Engine& engine, GameState) {
+  engine.GetTrace().Write(traceEvent, {{"value", engine::NameOf(value)}});
 }

@@ -8,7 +8,7 @@
 
 void GoalCup::OnTriggerEntered(engine::Collider& other) {
   if (other.Object().GetComponent<BallBase>())
-    Variables::gameState = GameState::Clear;
+    Variables::gameState.Set(GetEngine(), GameState::Clear);
 }
 
 static const engine::TypeRegistration<GoalCup> goalCup{"GoalCup", [](auto&) {}};

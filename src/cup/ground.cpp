@@ -8,7 +8,7 @@
 void Ground::OnContactBegan(const engine::Contact& contact) {
   if (contact.otherObject && contact.otherObject->GetComponent<BallBase>() &&
       Variables::gameState == GameState::Game)
-    Variables::gameState = GameState::Fail;
+    Variables::gameState.Set(GetEngine(), GameState::Fail);
 }
 
 static const engine::TypeRegistration<Ground> ground{"Ground", [](auto&) {}};

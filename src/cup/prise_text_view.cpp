@@ -44,7 +44,7 @@ void PriseTextView::ShowPrise(float level) {
   // The label is shown whole, or until the next throw's replaces it: an earlier pop of the same
   // label cannot hide it part way.
   pop.Show(GetEngine(), *priseLabels[static_cast<size_t>(index)]);
-  ShotGrades::i().Report(GradeOfLevel(index));
+  ShotGrades::i().Report(GetEngine(), GradeOfLevel(index));
 }
 
 void PriseTextView::TapEffect(bool /*isFail*/, float distance) {
@@ -58,7 +58,7 @@ void PriseTextView::StageEnding(bool cleared) {
     return;
   // The throw graded at its tap then missed the next cup, or the next cup was never tapped and
   // dropped the ball: the stage does not end on a good grade.
-  grades.Report(lastDistance < 0 ? ShotGrade::LATE : ShotGrade::MISS);
+  grades.Report(GetEngine(), lastDistance < 0 ? ShotGrade::LATE : ShotGrade::MISS);
   if (!priseLabels.empty() && priseLabels.front())
     pop.Show(GetEngine(), *priseLabels.front());
   grades.failText = lastDistance < 0 ? "Too late! Try again." : "Missed the cup! Try again.";

@@ -26,7 +26,7 @@ void StuckBallFail::OnPhysicsStep() {
   }
   stayed += GetEngine().GetClock().PhysicsStep();
   if (stayed >= seconds)
-    Variables::gameState = GameState::Fail;
+    Variables::gameState.Set(GetEngine(), GameState::Fail);
 }
 
 static const engine::TypeRegistration<StuckBallFail> stuckBallFail{

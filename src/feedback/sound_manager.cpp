@@ -26,7 +26,7 @@ void SoundManager::Init(engine::Engine& engine) {
 void SoundManager::PlayOneShot(int resourceIndex) {
   if (SaveData::i().isOffSE)
     return;
-  SoundResourceSO* sounds = SoundResourceSO::Instance();
+  SoundResourceSO* sounds = SoundResourceSO::Instance(GetEngine());
   if (!sounds)
     return;
   if (resourceIndex < 0 || resourceIndex > static_cast<int>(sounds->resources.size()) - 1)

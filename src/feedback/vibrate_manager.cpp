@@ -9,7 +9,7 @@
 void VibrateManager::Play(engine::Engine& engine, int index) {
   if (SaveData::i().isOffVibration)
     return;
-  VibrateSettingSO* settings = VibrateSettingSO::Instance();
+  VibrateSettingSO* settings = VibrateSettingSO::Instance(engine);
   if (!settings || index < 0 || index >= static_cast<int>(settings->systemSounds.size()))
     return;
   if (isLimitVibration && !limitTimer.IsActive())

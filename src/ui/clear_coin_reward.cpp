@@ -19,7 +19,7 @@ void ClearCoinReward::OnCreated() {
 }
 
 void ClearCoinReward::Award() {
-  const CoinSettingSO* settings = CoinSettingSO::Instance();
+  const CoinSettingSO* settings = CoinSettingSO::Instance(GetEngine());
   const int stars = ShotGrades::i().Stars();
   int coins = 0;
   if (settings) {

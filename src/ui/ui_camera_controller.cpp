@@ -31,7 +31,7 @@ void UICameraController::OnFirstFrame() {
 }
 
 void UICameraController::ShowConfetti(bool show) {
-  const DebugSettingSO* debug = DebugSettingSO::Instance();
+  const DebugSettingSO* debug = DebugSettingSO::Instance(GetEngine());
   const bool visible = show && !(debug && debug->hideConfetti);
   bool changed = false;
   for (engine::ParticleSystem* emitter : {confettiL.Get(), confettiR.Get()}) {

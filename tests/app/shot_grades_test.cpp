@@ -87,10 +87,11 @@ TEST(ShotGradesRecord, StarsComeFromTheWorstPassingGrade) {
       {{ShotGrade::PERFECT, ShotGrade::GREAT, ShotGrade::PERFECT}, 2},
       {{ShotGrade::PERFECT, ShotGrade::MISS}, 3},
   };
+  engine::Engine engine{engine::EngineDef{.echoLog = false}};
   for (const Case& c : cases) {
     ShotGrades grades;
     for (ShotGrade g : c.given)
-      grades.Report(g);
+      grades.Report(engine, g);
     EXPECT_EQ(grades.Stars(), c.stars);
   }
 }

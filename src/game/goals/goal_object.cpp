@@ -47,7 +47,7 @@ void GoalObject::GoalFlow() {
   StageEnd::PlayerAnimation("GoalObject").PlayWinAnim();
   Required(ball, "GoalObject", "ball").OffTrailRenderer();
   if (Variables::screenState == ScreenState::Game)
-    Variables::screenState = ScreenState::Clear;
+    Variables::screenState.Set(GetEngine(), ScreenState::Clear);
 }
 
 void FruitsGoal::GoalFlow() {

@@ -22,7 +22,7 @@ void Lose::OnTriggerEntered(engine::Collider& other) {
 void Lose::LoseFlow() {
   StageEnd::PlayerAnimation("Lose").PlayLoseAnim();
   if (Variables::screenState == ScreenState::Game)
-    Variables::screenState = ScreenState::Failed;
+    Variables::screenState.Set(GetEngine(), ScreenState::Failed);
 }
 
 }  // namespace MyAssets::Scripts::GameScene::Lose

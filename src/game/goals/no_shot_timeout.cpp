@@ -21,5 +21,5 @@ void NoShotTimeout::TimeUp() {
   const ServiceLocator* registry = ServiceLocator::i.Get();
   if (!registry || registry->playerController)
     StageEnd::PlayerAnimation("NoShotTimeout").PlayLoseAnim();
-  Variables::screenState = ScreenState::Failed;
+  Variables::screenState.Set(GetEngine(), ScreenState::Failed);
 }

@@ -130,5 +130,5 @@ void ShotGrader::StageEnding(bool cleared) {
                                                  : missText;
   }
   // The distance, to a tenth of a millimetre, goes into the trace for tuning the thresholds.
-  grades.Report(grade, std::round(double{distance} * 1e4) / 1e4);
+  grades.Report(GetEngine(), grade, std::round(double{distance} * 1e4) / 1e4);
 }

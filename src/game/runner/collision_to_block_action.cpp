@@ -44,6 +44,6 @@ void CollisionToBlockAction::HitBlock() {
 void CollisionToBlockAction::OnRagdoll() {
   if (Variables::screenState != ScreenState::Game)
     return;
-  Variables::screenState = ScreenState::Failed;
+  Variables::screenState.Set(GetEngine(), ScreenState::Failed);
   Required(ragdollController, "CollisionToBlockAction", "ragdollController").SetRagdoll(true);
 }

@@ -148,5 +148,5 @@ void Level14MoveController::ClearGame() {
     engine::RotateLocalTo(GetTransform(), rotatePlayerVector3, rotateTime);
   }
   if (Variables::screenState == ScreenState::Game)
-    Variables::screenState = ScreenState::Clear;
+    Variables::screenState.Set(GetEngine(), ScreenState::Clear);
 }

@@ -71,7 +71,7 @@ TEST_F(DebugScreen, ForcingButtonsActOnlyWhileTheStageRuns) {
   Tap(debug->restartButton.Get());  // on the failed screen: nothing
   Frames(1);
   EXPECT_EQ(Events("scene_loaded").size(), loads);
-  Variables::screenState = ScreenState::Game;
+  Variables::screenState.Set(*engine, ScreenState::Game);
   Tap(debug->restartButton.Get());
   Frames(1);
   EXPECT_EQ(Events("scene_loaded").size(), loads + 1);
@@ -84,7 +84,7 @@ TEST_F(DebugScreen, ThePanelShowsTheSwitchesAndStageAndApplyLoadsTheChosenStage)
   StageTransManager::i().CurrentStageNum(3);
   StageTransManager::i().ReLoadStage(*engine);
   Frames(2);
-  DebugSettingSO::Instance()->hideConfetti = true;
+  DebugSettingSO::Instance(*engine)->hideConfetti = true;
   Tap(debug->debugButton.Get());
   ASSERT_TRUE(PanelShown());
   EXPECT_EQ(debug->stageNumDd->options.size(), 4u);
@@ -101,8 +101,8 @@ TEST_F(DebugScreen, ThePanelShowsTheSwitchesAndStageAndApplyLoadsTheChosenStage)
   const size_t saves = Events("save").size();
   Tap(debug->applyButton.Get());
   EXPECT_FALSE(PanelShown());
-  EXPECT_TRUE(DebugSettingSO::Instance()->isDelayScreenTrans);
-  EXPECT_TRUE(DebugSettingSO::Instance()->hideConfetti);
+  EXPECT_TRUE(DebugSettingSO::Instance(*engine)->isDelayScreenTrans);
+  EXPECT_TRUE(DebugSettingSO::Instance(*engine)->hideConfetti);
   EXPECT_EQ(Events("save").size(), saves + 1);
   Frames(1);
   EXPECT_EQ(Events("scene_loaded").back()["index"], 1);
@@ -118,7 +118,7 @@ TEST_F(DebugScreen, ThePanelShowsTheSwitchesAndStageAndApplyLoadsTheChosenStage)
 
 TEST_F(DebugScreen, ResetSwitchesOffAtOnceAndCancelDoesNotBringThemBack) {
   Run();
-  DebugSettingSO* settings = DebugSettingSO::Instance();
+  DebugSettingSO* settings = DebugSettingSO::Instance(*engine);
   settings->isDelayScreenTrans = settings->hideGameCanvas = settings->hideConfetti = true;
   Tap(debug->debugButton.Get());
   EXPECT_TRUE(debug->hideGameCanvasToggle->isOn);
@@ -226,9 +226,9 @@ TEST_F(DebugScreen, AForcedClearAwardsNoCoinsAndTheNextRealClearDoes) {
 
   ClearCanvasManager::i->OnClickNextButton();
   Frames(2);
-  Variables::screenState = ScreenState::Clear;  // as the stage's own goal would
+  Variables::screenState.Set(*engine, ScreenState::Clear);  // as the stage's own goal would
   Seconds(4);
-  EXPECT_EQ(SaveData::i().coinCount, before + CoinSettingSO::Instance()->clearRewardCoins);
+  EXPECT_EQ(SaveData::i().coinCount, before + CoinSettingSO::Instance(*engine)->clearRewardCoins);
 }
 
 }  // namespace

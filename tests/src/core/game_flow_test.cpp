@@ -78,7 +78,7 @@ TEST_F(GameFlow, EverySceneLoadResetsScreenStateEventSystemAndConfettiLayer) {
   StartAtStageOne();
   const int confetti = engine->LayerFromName("Confetti");
   for (int round = 0; round < 2; ++round) {
-    Variables::screenState = ScreenState::Failed;
+    Variables::screenState.Set(*engine, ScreenState::Failed);
     StageTransManager::i().ReLoadStage(*engine);
     Frames(1);
     EXPECT_EQ(Variables::screenState.Get(), ScreenState::Game);
@@ -120,8 +120,8 @@ TEST_F(GameFlow, ClearedStagePlaysConfettiAndSoundAtOnceAndShowsTheScreenAfterTh
     TearDown();
     SetUp();
     StartAtStageOne();
-    DebugSettingSO::Instance()->isDelayScreenTrans = delayed;
-    Variables::gameState = GameState::Clear;
+    DebugSettingSO::Instance(*engine)->isDelayScreenTrans = delayed;
+    Variables::gameState.Set(*engine, GameState::Clear);
     Frames(1);
     // The handler logs the state it enters, and the clear handler logs it again.
     const auto infos = LogTexts("info");
@@ -150,7 +150,7 @@ TEST_F(GameFlow, ClearedStagePlaysConfettiAndSoundAtOnceAndShowsTheScreenAfterTh
 
 TEST_F(GameFlow, FailedStageShowsTheFailedScreenAfterTheDelayWithoutSoundOrConfetti) {
   StartAtStageOne();
-  Variables::gameState = GameState::Fail;
+  Variables::gameState.Set(*engine, GameState::Fail);
   Frames(2);
   const auto infos = LogTexts("info");
   EXPECT_EQ(std::count(infos.begin(), infos.end(), "Fail"), 1);
@@ -166,10 +166,10 @@ TEST_F(GameFlow, FailedStageShowsTheFailedScreenAfterTheDelayWithoutSoundOrConfe
 
 TEST_F(GameFlow, AFailedStageThatReportsClearLaterSwitchesToTheClearScreen) {
   StartAtStageOne();
-  Variables::gameState = GameState::Fail;
+  Variables::gameState.Set(*engine, GameState::Fail);
   Frames(2);
   EXPECT_EQ(Variables::screenState.Get(), ScreenState::Failed);
-  Variables::gameState = GameState::Clear;
+  Variables::gameState.Set(*engine, GameState::Clear);
   Frames(2);
   EXPECT_EQ(Variables::screenState.Get(), ScreenState::Clear);
 }
@@ -190,9 +190,9 @@ TEST_F(GameFlow, AScreenClosedBeforeItsDelayNeverShows) {
     engine.reset();
     ResetSingletons();
     StartAtStageOne();
-    Variables::gameState = c.first;
+    Variables::gameState.Set(*engine, c.first);
     Seconds(0.6);
-    Variables::gameState = c.then;
+    Variables::gameState.Set(*engine, c.then);
     Seconds(3);
     int droppedShows = 0, shownShows = 0;
     for (const auto& e : Events("screen_visible")) {
@@ -210,11 +210,11 @@ TEST_F(GameFlow, AScreenClosedBeforeItsDelayNeverShows) {
 // A screen left and entered again within its delay shows once, a delay after the last entry.
 TEST_F(GameFlow, AScreenReenteredWithinItsDelayShowsOnceAfterTheLastEntry) {
   StartAtStageOne();
-  Variables::screenState = ScreenState::Failed;
+  Variables::screenState.Set(*engine, ScreenState::Failed);
   Seconds(0.5);
-  Variables::screenState = ScreenState::Game;
+  Variables::screenState.Set(*engine, ScreenState::Game);
   Frames(2);
-  Variables::screenState = ScreenState::Failed;
+  Variables::screenState.Set(*engine, ScreenState::Failed);
   const double reentered = engine->GetClock().PreciseTime();
   Seconds(3);
   std::vector<double> shows;
@@ -228,7 +228,7 @@ TEST_F(GameFlow, AScreenReenteredWithinItsDelayShowsOnceAfterTheLastEntry) {
 
 TEST_F(GameFlow, ReloadingAClearedStageStartsWithItsDefaultGameState) {
   StartAtStageOne();
-  Variables::gameState = GameState::Clear;
+  Variables::gameState.Set(*engine, GameState::Clear);
   Frames(2);
   StageTransManager::i().ReLoadStage(*engine);
   Frames(2);
@@ -258,7 +258,7 @@ TEST_F(GameFlow, ButtonsActOnlyOnTheirOwnScreen) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button->Object().Path() + " in " + engine::NameOf(c.state));
-    Variables::screenState = c.state;
+    Variables::screenState.Set(*engine, c.state);
     const size_t before = Events("scene_loaded").size();
     c.button->Click();
     Frames(1);
@@ -269,7 +269,7 @@ TEST_F(GameFlow, ButtonsActOnlyOnTheirOwnScreen) {
 TEST_F(GameFlow, ATapOnTheNextButtonLoadsTheNextStage) {
   UseStages(3);
   StartAtStageOne();
-  Variables::gameState = GameState::Clear;
+  Variables::gameState.Set(*engine, GameState::Clear);
   Seconds(1.5);
   ASSERT_TRUE(Visible(ClearCanvasManager::i.Get()));
   auto* rect = ClearCanvasManager::i->nextButton->Object().GetComponent<engine::RectTransform>();
@@ -291,7 +291,7 @@ TEST_F(GameFlow, TheNextStagesNumberShowsWithTheNextStage) {
   UseStages(3);
   StartAtStageOne();
   auto* text = GameCanvasManager::i->stageNumText.Get();
-  Variables::gameState = GameState::Clear;
+  Variables::gameState.Set(*engine, GameState::Clear);
   Seconds(1.5);
   auto* rect = ClearCanvasManager::i->nextButton->Object().GetComponent<engine::RectTransform>();
   auto& input = engine->GetSystem<engine::InputSystem>();
@@ -328,7 +328,7 @@ TEST_F(GameFlow, StageNumberTextFollowsTheStageTheFrameAfterItChanges) {
 TEST_F(GameFlow, HideGameCanvasHidesTheGameScreenAfterEverySceneLoad) {
   StartAtStageOne();
   EXPECT_TRUE(Visible(GameCanvasManager::i.Get()));
-  DebugSettingSO::Instance()->hideGameCanvas = true;
+  DebugSettingSO::Instance(*engine)->hideGameCanvas = true;
   StageTransManager::i().ReLoadStage(*engine);
   Frames(1);
   EXPECT_FALSE(Visible(GameCanvasManager::i.Get()));

@@ -104,9 +104,9 @@ TEST_F(SaveAndSettings, SettingsLoadOnceAndDebugSwitchesStartOff) {
   WriteFile(assets / "ScriptableObjects" / "DebugSettingSO.json",
             R"({"isDelayScreenTrans": true, "hideGameCanvas": true, "hideConfetti": true})");
   Start();
-  DebugSettingSO* first = DebugSettingSO::Instance();
+  DebugSettingSO* first = DebugSettingSO::Instance(*engine);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(DebugSettingSO::Instance(), first);
+  EXPECT_EQ(DebugSettingSO::Instance(*engine), first);
   EXPECT_FALSE(first->isDelayScreenTrans);
   EXPECT_FALSE(first->hideGameCanvas);
   EXPECT_FALSE(first->hideConfetti);
@@ -118,8 +118,8 @@ TEST_F(SaveAndSettings, SettingsLoadOnceAndDebugSwitchesStartOff) {
 TEST_F(SaveAndSettings, AMissingSettingsAssetIsLoggedAtEveryAccess) {
   fs::remove(assets / "ScriptableObjects" / "TemplatePropertySO.json");
   Start();
-  EXPECT_EQ(TemplatePropertySO::Instance(), nullptr);
-  EXPECT_EQ(TemplatePropertySO::Instance(), nullptr);
+  EXPECT_EQ(TemplatePropertySO::Instance(*engine), nullptr);
+  EXPECT_EQ(TemplatePropertySO::Instance(*engine), nullptr);
   const auto errors = LogTexts("error");
   EXPECT_EQ(
       std::count(errors.begin(), errors.end(), "ScriptableObjects/TemplatePropertySO not found"),
@@ -130,17 +130,17 @@ TEST_F(SaveAndSettings, StageEntriesNameThemselvesByPosition) {
   WriteFile(assets / "ScriptableObjects" / "StageSettingSO.json",
             R"({"stageDatas": [{"data": "a"}, {"data": "b"}, {}]})");
   Start();
-  auto& entries = StageSettingSO::Instance()->stageDatas;
+  auto& entries = StageSettingSO::Instance(*engine)->stageDatas;
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[1].stageNum(), "stage 2");
+  EXPECT_EQ(entries[1].stageNum(*engine), "stage 2");
   EXPECT_EQ(entries[2].data, "ここはゲームの設計によって任意に変更(csvなど)");
-  EXPECT_EQ(StageData{}.stageNum(), "stage 0");
+  EXPECT_EQ(StageData{}.stageNum(*engine), "stage 0");
 }
 
 TEST_F(SaveAndSettings, DeletingTheSaveDataEmptiesTheStoreButNotTheRecord) {
   StartWithStore("");
   SaveData::i().isOffSE = true;
-  DebugSettingSO::Instance()->OnClickDeleteSaveDataButton();
+  DebugSettingSO::Instance(*engine)->OnClickDeleteSaveDataButton(*engine);
   EXPECT_FALSE(engine->GetPreferences().HasKey("save"));
   EXPECT_TRUE(SaveData::i().isOffSE);
   const auto infos = LogTexts("info");

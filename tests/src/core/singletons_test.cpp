@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "src/core/save_data.h"
 #include "src/core/singletons.h"
 #include "src/core/stage_trans_manager.h"
@@ -8,8 +9,9 @@
 // A game left mid-run (a stage cleared, progress and coins changed) starts over as a new
 // process would, from the one reset every test uses between games.
 TEST(Singletons, ResetStartsEveryValueOver) {
-  Variables::screenState = ScreenState::Clear;
-  Variables::gameState = GameState::Fail;
+  engine::Engine engine{engine::EngineDef{.echoLog = false}};
+  Variables::screenState.Set(engine, ScreenState::Clear);
+  Variables::gameState.Set(engine, GameState::Fail);
   StageTransManager::i().lastStageNum = 7;
   StageTransManager::i().currentStageNum = 5;
   StageTransManager::i().isMultiScene = true;

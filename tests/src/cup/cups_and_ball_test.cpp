@@ -229,7 +229,7 @@ TEST(CupEnd, TheGoalClearsWhateverCameBeforeAndTheGroundFailsOnlyAStageInPlay) {
   EXPECT_EQ(Variables::gameState.Get(), GameState::Clear);
 
   // A ball of the shooting stages is not this level's ball.
-  Variables::gameState = GameState::Game;
+  Variables::gameState.Set(scene.engine, GameState::Game);
   SceneObject& other = scene.engine.CreateObject("SoccerBall");
   auto& otherCollider = other.AddComponent<engine::SphereCollider>();
   other.AddComponent<MyAssets::Scripts::GameScene::Ball::SoccerBall>();
@@ -245,7 +245,7 @@ TEST(CupEnd, ABallThatStaysNearOnePlaceFailsAStageInPlayAndOneThatMovesOnDoesNot
   stuck.radius = 0.6f;
   stuck.seconds = 1.5f;
   engine::Transform& ball = scene.ball->GetTransform();
-  Variables::gameState = GameState::Game;
+  Variables::gameState.Set(scene.engine, GameState::Game);
 
   // Moving on, a little further than the radius each step, for 4 s.
   for (int i = 0; i < 200; ++i) {
@@ -264,7 +264,7 @@ TEST(CupEnd, ABallThatStaysNearOnePlaceFailsAStageInPlayAndOneThatMovesOnDoesNot
   EXPECT_EQ(Variables::gameState.Get(), GameState::Fail);
 
   // A cleared stage stays cleared.
-  Variables::gameState = GameState::Clear;
+  Variables::gameState.Set(scene.engine, GameState::Clear);
   scene.Step(100);
   EXPECT_EQ(Variables::gameState.Get(), GameState::Clear);
 }
@@ -298,7 +298,7 @@ TEST(CupEnd, ABallHoppedByAWaitingCupIsNeverFailedAsStuckAndATapPlaysOn) {
   CupScene scene(3, 1.25f, true, /*cupsWait=*/true);
   scene.Cup(0).defaultShotData.shotVector = {0, 3, 0};
   scene.ball->Object().AddComponent<StuckBallFail>();
-  Variables::gameState = GameState::Game;
+  Variables::gameState.Set(scene.engine, GameState::Game);
   scene.LetGo();
   scene.Step(200);  // 4 s: more than twice the stuck ball's 1.5 s
   EXPECT_EQ(Variables::gameState.Get(), GameState::Game);

@@ -79,7 +79,7 @@ TEST_F(AppActivation, AnUnwritableLogIsAWarningAndTheGameGoesOn) {
   const auto warnings = LogTexts("warning");
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find(engine::AppEventsSystem::kLogFileName), std::string::npos);
-  Variables::gameState = GameState::Clear;
+  Variables::gameState.Set(*engine, GameState::Clear);
   Seconds(1.5);
   EXPECT_EQ(Events("stage_result").size(), 1u);
 }

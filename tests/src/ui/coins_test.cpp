@@ -94,7 +94,7 @@ TEST_F(Coins, AClearSavesItsCoinsAtOnceAndTheCounterCountsThemAsTheCoinLands) {
   WriteFile(assets / "ScriptableObjects" / "CoinSettingSO.json", R"({"clearRewardCoins": 7})");
   Run();
   const size_t saves = Events("save").size();
-  Variables::gameState = GameState::Clear;
+  Variables::gameState.Set(*engine, GameState::Clear);
   Frames(2);
   EXPECT_EQ(SaveData::i().coinCount, 7);
   EXPECT_EQ(StoredCoins(), 7);
@@ -121,8 +121,8 @@ TEST_F(Coins, TheRewardGrowsWithTheStars) {
     Run();
     while (Events("scene_loaded").size() < 2)  // a stage's load starts its grades afresh
       Frames(1);
-    ShotGrades::i().Report(grade);
-    Variables::gameState = GameState::Clear;
+    ShotGrades::i().Report(*engine, grade);
+    Variables::gameState.Set(*engine, GameState::Clear);
     Frames(2);
     EXPECT_EQ(StoredCoins(), coins) << engine::NameOf(grade);
     TearDown();
@@ -134,7 +134,7 @@ TEST_F(Coins, ThreeClearsInOneRunLeaveThirtyForTheNextRun) {
   UseStages(3);
   Run();
   for (int stage = 1; stage <= 3; ++stage) {
-    Variables::gameState = GameState::Clear;
+    Variables::gameState.Set(*engine, GameState::Clear);
     Seconds(2.5);  // screen, flight and count-up
     ClearCanvasManager::i->OnClickNextButton();
     Frames(2);
@@ -150,7 +150,7 @@ TEST_F(Coins, TheTotalStopsAtTheLargestCountTheRecordHolds) {
   WriteFile(dataDir / "preferences.json",
             R"({"save": "{\"isOffSE\":false,\"isOffVibration\":false,\"coinCount\":2147483640}"})");
   Run();
-  Variables::gameState = GameState::Clear;
+  Variables::gameState.Set(*engine, GameState::Clear);
   Seconds(2.5);
   EXPECT_EQ(SaveData::i().coinCount, 2147483647);
   EXPECT_EQ(StoredCoins(), 2147483647);

@@ -179,16 +179,16 @@ TEST_F(SoundAndCamera, ConfettiHonoursTheHideSwitchAndOnlyTheEmittersAndChildren
   EXPECT_EQ(child.layer, confetti);
   EXPECT_EQ(grandchild.layer, 0);
 
-  DebugSettingSO::Instance()->hideConfetti = true;
+  DebugSettingSO::Instance(*engine)->hideConfetti = true;
   ui->PlayConfetti();
   EXPECT_FALSE(left->Object().ActiveSelf());
   ui->ShowConfetti(true);
   EXPECT_FALSE(left->Object().ActiveSelf());
-  DebugSettingSO::Instance()->hideConfetti = false;
+  DebugSettingSO::Instance(*engine)->hideConfetti = false;
   ui->PlayConfetti();
   EXPECT_TRUE(left->Object().ActiveSelf());
   EXPECT_TRUE(left->IsPlaying());
-  DebugSettingSO::Instance()->hideConfetti = true;
+  DebugSettingSO::Instance(*engine)->hideConfetti = true;
   ui->ShowConfetti(false);
   EXPECT_FALSE(left->Object().ActiveSelf());
   EXPECT_FALSE(ui->confettiR->Object().ActiveSelf());

@@ -29,7 +29,7 @@ class VibrationAndSwitches : public PlayerFixture {
 TEST_F(VibrationAndSwitches, PulsesRequestedEvery10msGiveOnePulsePerWindow) {
   Run();
   // The single 45 ms pulse: an entry without a pattern of its own.
-  VibrateSettingSO::Instance()->systemSounds[0].pattern.clear();
+  VibrateSettingSO::Instance(*engine)->systemSounds[0].pattern.clear();
   const double start = engine->GetClock().PreciseTime();
   for (int i = 0; i < 50; ++i) {  // half a second
     VibrateManager::Play(*engine, 0);
@@ -88,7 +88,7 @@ TEST_F(VibrationAndSwitches, EachEventsPatternReachesTheTraceAndTheDevice) {
 
 TEST_F(VibrationAndSwitches, AnEntryWithoutAPatternGivesTheOnePulse) {
   Run();
-  VibrateSettingSO::Instance()->systemSounds[1].pattern.clear();
+  VibrateSettingSO::Instance(*engine)->systemSounds[1].pattern.clear();
   Seconds(0.2);
   VibrateManager::Play(*engine, 1);
   const auto traced = Events("vibrate");
