@@ -4,11 +4,22 @@
 #include "engine/core/type_table.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/follow_camera.h"
 #include "src/dev/fly_camera.h"
 #include "src/game/catch/target_chaser.h"
 
 static const engine::TypeRegistration<FlyCameraSwitch> flyCameraSwitchType{"FlyCameraSwitch",
                                                                            [](auto&) {}};
+
+namespace {
+// The camera's own movers stand aside while it flies.
+void EnableMovers(engine::SceneObject& camera, bool enabled) {
+  for (TargetChaser* chaser : camera.GetComponents<TargetChaser>())
+    chaser->SetEnabled(enabled);
+  for (engine::FollowCamera* follow : camera.GetComponents<engine::FollowCamera>())
+    follow->SetEnabled(enabled);
+}
+}  // namespace
 
 void FlyCameraSwitch::OnCreated() {
   if (!GetEngine().IsDevelopment())
@@ -25,8 +36,7 @@ void FlyCameraSwitch::Toggle() {
     flying = nullptr;
     for (FlyCamera* fly : camera->GetComponents<FlyCamera>())
       GetEngine().Destroy(*fly);
-    for (TargetChaser* chaser : camera->GetComponents<TargetChaser>())
-      chaser->SetEnabled(true);
+    EnableMovers(*camera, true);
     return;
   }
   // The stage's own camera: the first one in the active scene (the interface camera lives in the
@@ -36,8 +46,7 @@ void FlyCameraSwitch::Toggle() {
     if (cameras.empty())
       continue;
     engine::SceneObject& camera = cameras.front()->Object();
-    for (TargetChaser* chaser : camera.GetComponents<TargetChaser>())
-      chaser->SetEnabled(false);
+    EnableMovers(camera, false);
     camera.AddComponent<FlyCamera>();
     flying = &camera;
     return;

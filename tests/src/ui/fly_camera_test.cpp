@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/follow_camera.h"
 #include "src/dev/fly_camera.h"
 #include "src/dev/fly_camera_switch.h"
 #include "src/game/catch/target_chaser.h"
@@ -141,6 +142,8 @@ TEST(FlyCameraSwitch, TheKeyPutsAFlyCameraOnTheStageCameraOnlyInDevelopmentBuild
     s.engine.BeginCreationBatch();
     auto& chaser = s.camera.AddComponent<TargetChaser>();
     chaser.target = &target;
+    auto& follow = s.camera.AddComponent<engine::FollowCamera>();
+    follow.target = &target;
     s.engine.EndCreationBatch();
     s.engine.CreateObject("Switch").AddComponent<FlyCameraSwitch>();
     s.Frames(1);
@@ -149,11 +152,13 @@ TEST(FlyCameraSwitch, TheKeyPutsAFlyCameraOnTheStageCameraOnlyInDevelopmentBuild
     s.Frames(2);
     EXPECT_EQ(s.camera.GetComponent<FlyCamera>() != nullptr, development);
     EXPECT_EQ(chaser.Enabled(), !development);
+    EXPECT_EQ(follow.Enabled(), !development);
     s.Key(FlyCameraSwitch::kKey, true);
     s.Key(FlyCameraSwitch::kKey, false);
     s.Frames(2);
     EXPECT_EQ(s.camera.GetComponent<FlyCamera>(), nullptr);
     EXPECT_TRUE(chaser.Enabled());
+    EXPECT_TRUE(follow.Enabled());
   }
 }
 
