@@ -1,6 +1,7 @@
 // The stages whose ball travels far (golf, baseball, the long kicks): played by the built-in
 // player, the ball is drawn at least 4 pixels across on a 414-wide screen (12 on a 1242-wide one)
-// from the stage's start to its result, and where it lands or is caught is in the picture.
+// from the stage's start to its result, and it stays in the picture, below the interface's top
+// rows, all the way to where it lands or is caught.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,13 @@ namespace {
 struct Seen {
   engine::Vector2 at{};  // the ball's middle on the screen, pixels from the bottom left
   float pixels = 0;      // its drawn width; 0 behind the camera
+
+  // In the picture and below its top 18 %, where the level number, the switches and the coin
+  // counter stand.
+  bool InPlayArea(int width, int height) const {
+    return pixels > 0 && at.x >= 0 && at.x <= static_cast<float>(width) && at.y >= 0 &&
+           at.y <= 0.82f * static_cast<float>(height);
+  }
 };
 
 // Where `camera` draws the sphere `renderer` draws (a unit Sphere mesh, radius 0.5), by its own
@@ -50,6 +58,8 @@ class OutcomeInFrame : public StageFixture {
     float smallest = 1e9f;
     double smallestAt = 0;
     Seen atResult;
+    int framesOutside = 0;  // of the play area, in play
+    double firstOutsideAt = -1;
   };
 
   Run Play(const std::string& file, Autoplay::Mode mode, int width, int height) {
@@ -80,6 +90,8 @@ class OutcomeInFrame : public StageFixture {
       if (!camera || !ball)
         break;
       const Seen seen = Project(*camera, *ball, width, height);
+      if (!seen.InPlayArea(width, height) && run.framesOutside++ == 0)
+        run.firstOutsideAt = engine->GetClock().PreciseTime() - loaded;
       if (seen.pixels < run.smallest) {
         run.smallest = seen.pixels;
         run.smallestAt = engine->GetClock().PreciseTime() - loaded;
@@ -105,7 +117,7 @@ bool TravelsFar(const std::string& file) {
   return false;
 }
 
-TEST_F(OutcomeInFrame, TheBallIsReadableAndEndsInThePicture) {
+TEST_F(OutcomeInFrame, TheBallIsReadableAndStaysInThePicture) {
   struct Screen {
     int width, height;
   };
@@ -128,11 +140,9 @@ TEST_F(OutcomeInFrame, TheBallIsReadableAndEndsInThePicture) {
         // is the swing's, and the ball may be leaving the picture.
         if (!clear && file.find("baseball") != std::string::npos)
           continue;
-        const Seen& end = run.atResult;
-        EXPECT_GT(end.pixels, 0);
-        EXPECT_TRUE(end.at.x >= 0 && end.at.x <= static_cast<float>(screen.width) &&
-                    end.at.y >= 0 && end.at.y <= static_cast<float>(screen.height))
-            << "at " << end.at.x << ", " << end.at.y;
+        EXPECT_EQ(run.framesOutside, 0) << "first at " << run.firstOutsideAt << " s";
+        EXPECT_TRUE(run.atResult.InPlayArea(screen.width, screen.height))
+            << "at " << run.atResult.at.x << ", " << run.atResult.at.y;
       }
     }
   }
