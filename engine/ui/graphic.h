@@ -37,7 +37,11 @@ class Text : public Graphic {
   bool bold = false;
   Alignment alignment = Alignment::Center;
   Color outlineColor{0, 0, 0, 0};  // transparent: no outline
-  bool ellipsis = false;           // one line, cut with "…" where it is wider than its box
+  // A drop shadow under the glyphs (and their outline), `shadowOffset` reference pixels away
+  // (x right, y up), so light text stays readable over a light sky.
+  Color shadowColor{0, 0, 0, 0};  // transparent: no shadow
+  Vector2 shadowOffset{4, -6};
+  bool ellipsis = false;  // one line, cut with "…" where it is wider than its box
 };
 
 }  // namespace engine

@@ -89,6 +89,8 @@ static const TypeRegistration<Text> text{"Text", [](auto& t) {
                                            t.Field("bold", &Text::bold);
                                            t.Field("alignment", &Text::alignment);
                                            t.Field("outlineColor", &Text::outlineColor);
+                                           t.Field("shadowColor", &Text::shadowColor);
+                                           t.Field("shadowOffset", &Text::shadowOffset);
                                            t.Field("ellipsis", &Text::ellipsis);
                                          }};
 

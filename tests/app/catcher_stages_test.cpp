@@ -136,6 +136,33 @@ TEST_F(CatcherStages, TheBuiltInPlayerClearsAndMissesEachOfThem) {
   }
 }
 
+// A drag far past the side of the screen, either way, leaves the bin at the edge, whole in the
+// picture.
+TEST_F(CatcherStages, ABinDraggedOffTheSideStaysOnScreen) {
+  for (const CatcherStage& stage : kCatcherStages) {
+    for (const float side : {-1.0f, 1.0f}) {
+      SCOPED_TRACE(std::string(stage.file) + (side < 0 ? " left" : " right"));
+      StartAtStage(StageOf(stage.file), std::nullopt);
+      Drag({side * 0.45f, 0}, 0.2, 0.5, 3.0);
+      const auto* camera = engine->FindObject("/Main Camera")->GetComponent<engine::Camera>();
+      ASSERT_TRUE(camera);
+      float outermost = 0;
+      for (int i = 0; i < 150; ++i) {
+        engine->Frame(1.0f / 60);
+        const engine::Vector4 clip = camera->ProjectionMatrix() * camera->ViewMatrix() *
+                                     engine::Vector4(Bin().rigidBody->Position(), 1);
+        outermost = std::max(outermost, std::abs(clip.x / clip.w));
+      }
+      // The bin's middle stays three quarters of the way to the edge at most: its sides show.
+      EXPECT_LT(outermost, 0.78f);
+      // And it went that far: the drag was long enough to leave the screen.
+      EXPECT_GT(outermost, 0.7f);
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
 // The camera follows the bin towards the tower; the man on top stays in the picture below the
 // game screen's row of buttons, counter and level number, whichever way the bin goes.
 TEST_F(CatcherStages, TheManOnTheTowerStaysBelowTheGameScreensTopRow) {

@@ -17,8 +17,8 @@ struct Place {
 };
 constexpr Place kSoundSwitch{100 / 1242.0, 2038 / 2208.0};
 constexpr Place kVibrationSwitch{250 / 1242.0, 2038 / 2208.0};
-constexpr Place kDebugClear{174 / 1242.0, 1728 / 2208.0};
-constexpr Place kDebugOpen{1068 / 1242.0, 1728 / 2208.0};
+constexpr Place kDebugClear{116 / 1242.0, 205 / 2208.0};
+constexpr Place kDebugOpen{1126 / 1242.0, 205 / 2208.0};
 constexpr Place kStageList{821 / 1242.0, 984 / 2208.0};
 // The second row of the open stage list, two rows of the box's height below its middle.
 constexpr Place kSecondStageInList{821 / 1242.0, 784 / 2208.0};

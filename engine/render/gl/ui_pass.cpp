@@ -295,15 +295,25 @@ class InterfacePass {
       return;
     const float x = AlignX(r, text.alignment, static_cast<float>(glyphs->width));
     const float y = std::round(r.y + (r.height - static_cast<float>(glyphs->height)) * 0.5f);
+    const Texture* outline = nullptr;
+    float ox = x, oy = y;
     if (text.outlineColor.a > 0) {
       request.outline = std::max(1, request.pixelSize / 14);
-      if (const Texture* outline = context.texts.Get(request)) {
+      if ((outline = context.texts.Get(request))) {
         // The outlined glyphs are larger; centre them on the plain ones.
-        const float ox = x + std::round((glyphs->width - outline->width) * 0.5f);
-        const float oy = y + std::round((glyphs->height - outline->height) * 0.5f);
-        DrawTexture(rt, *outline, ox, oy, text.outlineColor, groupAlpha);
+        ox = x + std::round((glyphs->width - outline->width) * 0.5f);
+        oy = y + std::round((glyphs->height - outline->height) * 0.5f);
       }
     }
+    if (text.shadowColor.a > 0) {
+      // The shadow is the outermost shape (the outline where there is one), moved.
+      const float dx = std::round(text.shadowOffset.x * rt.ScaleFactor());
+      const float dy = std::round(text.shadowOffset.y * rt.ScaleFactor());
+      DrawTexture(rt, outline ? *outline : *glyphs, (outline ? ox : x) + dx,
+                  (outline ? oy : y) + dy, text.shadowColor, groupAlpha);
+    }
+    if (outline)
+      DrawTexture(rt, *outline, ox, oy, text.outlineColor, groupAlpha);
     const auto* label = dynamic_cast<const Label*>(&text);
     DrawTexture(rt, *glyphs, x, y, text.color, groupAlpha,
                 label ? Multiply(text.color, label->gradientTop) : text.color);
