@@ -49,12 +49,11 @@ void Engine::DoPendingLoad() {
   // Build into a scene of its own first; a refused scene leaves the current one as it was.
   auto fresh =
       std::make_unique<Scene>(sceneSource->Name(index), index, sceneSource->FileName(index));
-  std::string error;
   BeginCreationBatch();
-  if (!sceneSource->Build(index, *this, *fresh, error)) {
+  if (const Status built = sceneSource->Build(index, *this, *fresh); !built) {
     EndCreationBatch();
-    lastLoadError = error;
-    log.Error(error);
+    lastLoadError = built.GetError().Text();
+    log.Error(lastLoadError);
     return;
   }
   lastLoadError.clear();

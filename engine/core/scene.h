@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/asset.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -48,9 +49,9 @@ class SceneSource {
   virtual int Count() const = 0;
   virtual std::string Name(int index) const = 0;      // "01_soccer"
   virtual std::string FileName(int index) const = 0;  // "01_soccer.json"
-  // Checks the scene completely first; only a sound scene is built. Returns false with `error`
-  // set (naming the file, the object and the field) when nothing was built.
-  virtual bool Build(int index, Engine& engine, Scene& scene, std::string& error) = 0;
+  // Checks the scene completely first; only a sound scene is built. Refused (naming the file,
+  // the object and the field) when nothing was built.
+  virtual Status Build(int index, Engine& engine, Scene& scene) = 0;
 };
 
 }  // namespace engine

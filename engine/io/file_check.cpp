@@ -236,19 +236,19 @@ FileCheckReport CheckGameFiles(Engine& engine) {
     if (entry.level == LogLevel::Error)
       check.Problem(entry.text);
   });
-  std::string error;
-  if (!LoadProjectSettings(engine, error))
-    check.Problem(error);
+  if (const Status settings = LoadProjectSettings(engine); !settings)
+    check.Problem(settings.GetError().Text());
   for (const auto& rule : FileCheckRules::Instance().AssetRules())
     rule(check);
   SceneFiles files;
-  if (files.Open((fs::path(engine.GetResources().AssetsDir()) / "scenes").string(), "list.json",
-                 error)) {
+  if (const Status opened = files.Open(
+          (fs::path(engine.GetResources().AssetsDir()) / "scenes").string(), "list.json");
+      opened) {
     for (int i = 0; i < files.Count(); ++i)
       CheckScene(check, files, i);
     report.scenes = files.Count();
   } else {
-    check.Problem(error);
+    check.Problem(opened.GetError().Text());
   }
   std::map<std::string, std::set<std::string>> templateFaults;
   report.templates = CheckTemplates(check, templateFaults);

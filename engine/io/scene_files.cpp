@@ -14,31 +14,29 @@ namespace engine {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-bool SceneFiles::Open(const std::string& scenesDir, const std::string& listFile,
-                      std::string& error) {
+Status SceneFiles::Open(const std::string& scenesDir, const std::string& listFile) {
   dir = scenesDir;
   files.clear();
   const std::string path = (fs::path(scenesDir) / listFile).string();
   Json json;
-  if (const Status read = ReadJsonFile(path, json); !read) {
-    error = read.GetError().Text();
-    return false;
-  }
+  if (Status read = ReadJsonFile(path, json); !read)
+    return read;
   if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array() ||
       json["scenes"].empty()) {
-    error = path + ": scenes: expected a non-empty array of scene file names";
-    return false;
+    return Error{
+        .file = path, .place = "scenes", .what = "expected a non-empty array of scene file names"};
   }
   for (size_t i = 0; i < json["scenes"].size(); ++i) {
     const Json& entry = json["scenes"][i];
     if (!entry.is_string() || !Resources::IsSafePath(entry.get<std::string>())) {
-      error = path + ": scenes[" + std::to_string(i) +
-              "]: expected a file name under the scenes folder";
-      return false;
+      files.clear();
+      return Error{.file = path,
+                   .place = "scenes[" + std::to_string(i) + "]",
+                   .what = "expected a file name under the scenes folder"};
     }
     files.push_back(entry.get<std::string>());
   }
-  return true;
+  return {};
 }
 
 std::string SceneFiles::FileName(int index) const {
@@ -59,14 +57,12 @@ std::string SceneFiles::Name(int index) const {
   return fs::path(files[index]).stem().string();
 }
 
-bool SceneFiles::Build(int index, Engine& engine, Scene& scene, std::string& error) {
+Status SceneFiles::Build(int index, Engine& engine, Scene& scene) {
   const std::string path = FilePath(index);
   Json json;
-  if (const Status read = ReadJsonFile(path, json); !read) {
-    error = read.GetError().Text();
-    return false;
-  }
-  return BuildScene(json, path, engine, scene, error);
+  if (Status read = ReadJsonFile(path, json); !read)
+    return read;
+  return BuildScene(json, path, engine, scene);
 }
 
 BuildResult BuildSceneFile(const nlohmann::json& json, const std::string& path, Engine& engine,
@@ -99,11 +95,13 @@ BuildResult BuildSceneFile(const nlohmann::json& json, const std::string& path, 
   return result;
 }
 
-bool BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine, Scene& scene,
-                std::string& error) {
+Status BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine,
+                  Scene& scene) {
   const BuildResult result = BuildSceneFile(json, path, engine, scene);
-  error = result.error;
-  return error.empty();
+  // The builder's text names the file, the object and the field already.
+  if (!result.error.empty())
+    return Error{.what = result.error};
+  return {};
 }
 
 void DiscardScene(Engine& engine, Scene& scene) {
@@ -122,23 +120,17 @@ void DiscardScene(Engine& engine, Scene& scene) {
   engine.Discard(made);
 }
 
-bool LoadProjectSettings(Engine& engine, std::string& error) {
+Status LoadProjectSettings(Engine& engine) {
   const std::string path = (fs::path(engine.GetResources().AssetsDir()) / "project.json").string();
   Json json;
-  if (const Status read = ReadJsonFile(path, json); !read) {
-    error = read.GetError().Text();
-    return false;
-  }
-  if (!json.is_object()) {
-    error = path + ": not a JSON object";
-    return false;
-  }
+  if (Status read = ReadJsonFile(path, json); !read)
+    return read;
+  if (!json.is_object())
+    return Error{.file = path, .what = "not a JSON object"};
   if (json.contains("layers")) {
     const Json& layers = json["layers"];
-    if (!layers.is_object()) {
-      error = path + ": layers: expected an object of number to name";
-      return false;
-    }
+    if (!layers.is_object())
+      return Error{.file = path, .place = "layers", .what = "expected an object of number to name"};
     for (auto it = layers.begin(); it != layers.end(); ++it) {
       int number = -1;
       try {
@@ -146,34 +138,32 @@ bool LoadProjectSettings(Engine& engine, std::string& error) {
       } catch (const std::exception&) {
       }
       if (number < 0 || number > 31 || !it.value().is_string()) {
-        error = path + ": layers: " + it.key() + ": expected a number from 0 to 31 with a name";
-        return false;
+        return Error{.file = path,
+                     .place = "layers: " + it.key(),
+                     .what = "expected a number from 0 to 31 with a name"};
       }
       engine.SetLayerName(number, it.value().get<std::string>());
     }
   }
   if (json.contains("appEvents")) {
     const Json& appEvents = json["appEvents"];
-    if (!appEvents.is_object() ||
-        (appEvents.contains("appId") && !appEvents["appId"].is_string())) {
-      error = path + ": appEvents: expected {\"appId\": text}";
-      return false;
-    }
+    if (!appEvents.is_object() || (appEvents.contains("appId") && !appEvents["appId"].is_string()))
+      return Error{.file = path, .place = "appEvents", .what = "expected {\"appId\": text}"};
     engine.GetSystem<AppEventsSystem>().appId = appEvents.value("appId", "");
   }
-  return true;
+  return {};
 }
 
 bool InstallSceneFiles(Engine& engine, const std::string& listFile) {
-  std::string error;
-  if (!LoadProjectSettings(engine, error)) {
-    engine.GetLog().Error(error);
+  if (const Status settings = LoadProjectSettings(engine); !settings) {
+    engine.GetLog().Error(settings.GetError().Text());
     return false;
   }
   auto files = std::make_unique<SceneFiles>();
-  if (!files->Open((fs::path(engine.GetResources().AssetsDir()) / "scenes").string(), listFile,
-                   error)) {
-    engine.GetLog().Error(error);
+  if (const Status opened =
+          files->Open((fs::path(engine.GetResources().AssetsDir()) / "scenes").string(), listFile);
+      !opened) {
+    engine.GetLog().Error(opened.GetError().Text());
     return false;
   }
   engine.SetSceneSource(std::move(files));

@@ -14,15 +14,15 @@ namespace engine {
 
 class SceneFiles : public SceneSource {
  public:
-  // Reads the list; returns false with `error` set when it is missing or malformed.
-  bool Open(const std::string& scenesDir, const std::string& listFile, std::string& error);
+  // Reads the list; refused when it is missing or malformed.
+  Status Open(const std::string& scenesDir, const std::string& listFile);
 
   int Count() const override { return static_cast<int>(files.size()); }
   std::string Name(int index) const override;
   std::string FileName(int index) const override;
   // The scene file of a build index, under the scenes folder; empty past the list.
   std::string FilePath(int index) const;
-  bool Build(int index, Engine& engine, Scene& scene, std::string& error) override;
+  Status Build(int index, Engine& engine, Scene& scene) override;
 
  private:
   std::string dir;
@@ -30,9 +30,9 @@ class SceneFiles : public SceneSource {
 };
 
 // Builds a scene file's document (read from `path`) into `scene`, inside the engine's open
-// creation batch; false with `error` set, nothing of it kept, when it is refused.
-bool BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine, Scene& scene,
-                std::string& error);
+// creation batch; when it is refused, nothing of it is kept.
+Status BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine,
+                  Scene& scene);
 // The same with the mode of BuildObjects: a check finds every fault of the file.
 BuildResult BuildSceneFile(const nlohmann::json& json, const std::string& path, Engine& engine,
                            Scene& scene, BuildMode mode = BuildMode::RefuseAtFirstFault);
@@ -42,7 +42,7 @@ void DiscardScene(Engine& engine, Scene& scene);
 
 // Reads the layer names of assets/project.json into the engine:
 //   {"layers": {"0": "Default", "5": "UI", "8": "Confetti"}}
-bool LoadProjectSettings(Engine& engine, std::string& error);
+Status LoadProjectSettings(Engine& engine);
 
 // Opens the game's own scene list under the engine's assets and installs it; logs and returns
 // false when it cannot.

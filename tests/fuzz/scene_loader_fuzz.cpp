@@ -19,10 +19,7 @@ engine::Engine& TheEngine() {
     def.echoLog = false;
     return def;
   }());
-  static const bool settings = [] {
-    std::string error;
-    return engine::LoadProjectSettings(engine, error);
-  }();
+  static const bool settings = [] { return engine::LoadProjectSettings(engine).Ok(); }();
   (void)settings;
   return engine;
 }
@@ -41,10 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   nlohmann::json json;
   if (!engine::ParseJson(text, {"fuzz.json"}, json))
     return 0;
-  std::string error;
   engine::Scene scene("fuzz", 1, "fuzz.json");
   engine.BeginCreationBatch();
-  if (engine::BuildScene(json, "fuzz.json", engine, scene, error)) {
+  if (engine::BuildScene(json, "fuzz.json", engine, scene)) {
     std::vector<engine::SceneObject*> made;
     for (engine::Scene* s : {&scene, &engine.PersistentScene()}) {
       for (engine::SceneObject* root : std::vector<engine::SceneObject*>(s->Roots()))

@@ -46,9 +46,12 @@ TEST_F(BuildList, FaultyListIsRefused) {
     SCOPED_TRACE(c.what);
     WriteText(assets / "scenes" / "list.json", c.list);
     SceneFiles files;
-    std::string error;
-    EXPECT_FALSE(files.Open((assets / "scenes").string(), "list.json", error));
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    const Status opened = files.Open((assets / "scenes").string(), "list.json");
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.GetError().file, (assets / "scenes" / "list.json").string());
+    EXPECT_NE(opened.GetError().Text().find(c.message), std::string::npos)
+        << opened.GetError().Text();
+    EXPECT_EQ(files.Count(), 0);
   }
 }
 
@@ -64,9 +67,9 @@ TEST_F(BuildList, ProjectSettingsNameTheLayers) {
                           R"({"layers": {"4": 4}})", R"({"layers": []})", "[1]"}) {
     SCOPED_TRACE(bad);
     WriteAsset("project.json", bad);
-    std::string error;
-    EXPECT_FALSE(LoadProjectSettings(*engine, error));
-    EXPECT_NE(error.find("project.json"), std::string::npos) << error;
+    const Status loaded = LoadProjectSettings(*engine);
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.GetError().file, (assets / "project.json").string());
   }
 }
 
