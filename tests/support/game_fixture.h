@@ -19,30 +19,11 @@
 #include "src/core/singletons.h"
 #include "src/core/stage_trans_manager.h"
 #include "src/core/variables.h"
+#include "support/temp_files.h"
 
 namespace testing_support {
 
 namespace fs = std::filesystem;
-
-inline fs::path MakeTempDir(const std::string& stem) {
-  fs::path base = fs::temp_directory_path() / "stadium-tests";
-  fs::create_directories(base);
-  for (int n = 0;; ++n) {
-    fs::path candidate = base / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(n));
-    if (fs::create_directory(candidate))
-      return candidate;
-  }
-}
-
-inline void WriteFile(const fs::path& path, const std::string& text) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class GameFixture : public ::testing::Test {
  protected:

@@ -59,7 +59,7 @@ class AnimTest : public ::testing::Test {
   }
 
   void Write(const std::string& relative, const std::string& text) {
-    test_support::WriteText(assets / relative, text);
+    test_support::WriteFile(assets / relative, text);
   }
 
   // The engine and the figure, with the animator on `controllerPath`; again for a fresh figure.

@@ -68,14 +68,14 @@ TEST_F(OwnerFileLock, AFileOfAProcessThatIsGoneIsTakenOverAndOneBeingWrittenIsNo
       {"not a process\n", 60s, State::Held},
   };
   for (const Case& c : cases) {
-    WriteText(OwnerFile(), c.text);
+    WriteFile(OwnerFile(), c.text);
     fs::last_write_time(OwnerFile(), fs::file_time_type::clock::now() - c.age);
     FolderLock lock = Make();
     EXPECT_EQ(lock.Take(), c.expected) << "owner file \"" << c.text << "\"";
     if (c.expected == State::Held)
-      EXPECT_NE(ReadText(OwnerFile()), c.text);
+      EXPECT_NE(ReadFile(OwnerFile()), c.text);
     else
-      EXPECT_EQ(ReadText(OwnerFile()), c.text);
+      EXPECT_EQ(ReadFile(OwnerFile()), c.text);
     // Only what this lock made is removed with it.
     if (c.expected != State::Held)
       fs::remove(OwnerFile());
@@ -90,11 +90,11 @@ TEST_F(OwnerFileLock, AHolderWhoseFileWasTakenOverStopsHoldingAndLeavesTheFile) 
   lock.emplace(LockFile().string(), OwnerFile().string());
   ASSERT_EQ(lock->Take(), State::Held);
   const std::string other = std::to_string(getppid()) + " 0\n";
-  WriteText(OwnerFile(), other);
+  WriteFile(OwnerFile(), other);
   EXPECT_FALSE(lock->StillHeld());
   EXPECT_EQ(lock->GetState(), State::HeldElsewhere);
   lock.reset();
-  EXPECT_EQ(ReadText(OwnerFile()), other);
+  EXPECT_EQ(ReadFile(OwnerFile()), other);
 }
 
 TEST(FolderLockTest, AFlockHolderYieldsToALiveOwnerFile) {

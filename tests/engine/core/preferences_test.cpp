@@ -82,7 +82,7 @@ TEST_F(PreferenceStore, SaveWritesTheWholeFileAndLeavesNoTemporary) {
   ASSERT_TRUE(store.Save());
   EXPECT_EQ(FolderEntries(),
             (std::vector<fs::path>{Preferences::kFileName, Preferences::kLockFileName}));
-  const auto json = nlohmann::json::parse(ReadText(File()), nullptr, false);
+  const auto json = nlohmann::json::parse(ReadFile(File()), nullptr, false);
   ASSERT_FALSE(json.is_discarded());
   EXPECT_EQ(json, (nlohmann::json{{"a", 1}, {"b", 2}}));
 }
@@ -103,13 +103,13 @@ TEST_F(PreferenceStore, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     fs::remove_all(dir.Path());
     fs::create_directories(dir.Path());
     capture.Clear();
-    WriteText(File(), c.bytes);
+    WriteFile(File(), c.bytes);
 
     Preferences store(log, dir.Path().string());
     EXPECT_FALSE(store.HasKey("stage"));
     const fs::path aside = File().string() + ".unreadable-1";
     ASSERT_TRUE(fs::exists(aside));
-    EXPECT_EQ(ReadText(aside), c.bytes);
+    EXPECT_EQ(ReadFile(aside), c.bytes);
     EXPECT_FALSE(fs::exists(File()));
     const auto warnings = capture.Texts(LogLevel::Warning);
     ASSERT_EQ(warnings.size(), 1u);
@@ -119,17 +119,17 @@ TEST_F(PreferenceStore, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {
     store.SetInt("stage", 1);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("stage"), 1);
-    EXPECT_EQ(ReadText(aside), c.bytes);
+    EXPECT_EQ(ReadFile(aside), c.bytes);
   }
 }
 
 TEST_F(PreferenceStore, SecondBadFileDoesNotOverwriteTheFirstKeptAside) {
-  WriteText(File(), "first bad");
+  WriteFile(File(), "first bad");
   EXPECT_FALSE(Preferences(log, dir.Path().string()).HasKey("stage"));
-  WriteText(File(), "second bad");
+  WriteFile(File(), "second bad");
   EXPECT_FALSE(Preferences(log, dir.Path().string()).HasKey("stage"));
-  EXPECT_EQ(ReadText(File().string() + ".unreadable-1"), "first bad");
-  EXPECT_EQ(ReadText(File().string() + ".unreadable-2"), "second bad");
+  EXPECT_EQ(ReadFile(File().string() + ".unreadable-1"), "first bad");
+  EXPECT_EQ(ReadFile(File().string() + ".unreadable-2"), "second bad");
 }
 
 TEST_F(PreferenceStore, ReadOnlyFolderReportsAnErrorAndKeepsTheValues) {
@@ -160,7 +160,7 @@ TEST_F(PreferenceStore, ReadOnlyFolderReportsAnErrorAndKeepsTheValues) {
 TEST_F(PreferenceStore, FolderThatCannotBeMadeReportsAnErrorAndALaterSaveWorks) {
   // A plain file where the folder should be: no user can write below it.
   const fs::path blocked = dir.Path() / "blocked";
-  WriteText(blocked, "not a folder");
+  WriteFile(blocked, "not a folder");
   Preferences store(log, (blocked / "store").string());
   store.SetInt("stage", 4);
   EXPECT_FALSE(store.Save());
@@ -173,7 +173,7 @@ TEST_F(PreferenceStore, FolderThatCannotBeMadeReportsAnErrorAndALaterSaveWorks) 
 }
 
 TEST_F(PreferenceStore, SaveBeforeAnyReadKeepsWhatTheFileHeld) {
-  WriteText(File(), R"({"stage": 6})");
+  WriteFile(File(), R"({"stage": 6})");
   ASSERT_TRUE(Preferences(log, dir.Path().string()).Save());
   EXPECT_EQ(Preferences(log, dir.Path().string()).GetInt("stage"), 6);
 }
@@ -182,7 +182,7 @@ TEST_F(PreferenceStore, ASecondStoreOnTheFolderReadsItButNeverWritesIt) {
   Preferences first(log, dir.Path().string());
   first.SetInt("coins", 57);
   ASSERT_TRUE(first.Save());
-  const std::string written = ReadText(File());
+  const std::string written = ReadFile(File());
   {
     Preferences second(log, dir.Path().string());
     EXPECT_TRUE(second.InUseElsewhere());
@@ -192,7 +192,7 @@ TEST_F(PreferenceStore, ASecondStoreOnTheFolderReadsItButNeverWritesIt) {
     // Keeping the file aside is the first store's business: nothing is copied.
     EXPECT_TRUE(second.KeepFileAside("a test"));
     EXPECT_FALSE(fs::exists(File().string() + ".unreadable-1"));
-    EXPECT_EQ(ReadText(File()), written);
+    EXPECT_EQ(ReadFile(File()), written);
     const auto warnings = capture.Texts(LogLevel::Warning);
     ASSERT_FALSE(warnings.empty());
     EXPECT_NE(warnings[0].find("in use by another run"), std::string::npos) << warnings[0];
@@ -232,22 +232,22 @@ TEST_F(PreferenceStore,
 TEST_F(PreferenceStore, AFileThatIsALinkIsWrittenThroughIt) {
   TempDir elsewhere{"preferences-target"};
   const fs::path target = elsewhere.Path() / "kept.json";
-  WriteText(target, R"({"coins": 5})");
+  WriteFile(target, R"({"coins": 5})");
   fs::create_symlink(target, File());
   Preferences store(log, dir.Path().string());
   EXPECT_EQ(store.GetInt("coins"), 5);
   store.SetInt("coins", 6);
   ASSERT_TRUE(store.Save());
   EXPECT_TRUE(fs::is_symlink(File()));
-  EXPECT_NE(ReadText(target).find("\"coins\": 6"), std::string::npos) << ReadText(target);
+  EXPECT_NE(ReadFile(target).find("\"coins\": 6"), std::string::npos) << ReadFile(target);
 }
 
 TEST_F(PreferenceStore, AKeyGivenTwiceKeepsTheFileAsideAndNamesTheKey) {
   const std::string text = R"({"save": "first", "other": 1, "save": "second"})";
-  WriteText(File(), text);
+  WriteFile(File(), text);
   Preferences store(log, dir.Path().string());
   EXPECT_EQ(store.GetString("save"), "second");
-  EXPECT_EQ(ReadText(File().string() + ".unreadable-1"), text);
+  EXPECT_EQ(ReadFile(File().string() + ".unreadable-1"), text);
   const auto warnings = capture.Texts(LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("given more than once (/save)"), std::string::npos) << warnings[0];
@@ -273,11 +273,11 @@ TEST_F(PreferenceStore, SavingLeavesWhatOthersPutBesideTheFileAlone) {
 
 TEST_F(PreferenceStore, AFileKeptAsideIsACopyByteForByteAndTheStoreSavesOnBesideIt) {
   const std::string text = "{\"save\": 57, \"other\": \"caf\xc3\xa9\"}\n";
-  WriteText(File(), text);
+  WriteFile(File(), text);
   Preferences store(log, dir.Path().string());
   EXPECT_TRUE(store.KeepFileAside("the record is a number"));
   const fs::path aside = File().string() + ".unreadable-1";
-  EXPECT_EQ(ReadText(aside), text);
+  EXPECT_EQ(ReadFile(aside), text);
   const auto warnings = capture.Texts(LogLevel::Warning);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(
@@ -286,7 +286,7 @@ TEST_F(PreferenceStore, AFileKeptAsideIsACopyByteForByteAndTheStoreSavesOnBeside
       << warnings[0];
   store.SetString("save", "{}");
   EXPECT_TRUE(store.Save());
-  EXPECT_EQ(ReadText(aside), text);
+  EXPECT_EQ(ReadFile(aside), text);
 }
 
 TEST_F(PreferenceStore, WithoutAFolderItLivesInMemory) {

@@ -16,54 +16,15 @@
 #include "engine/core/engine.h"
 #include "engine/io/scene_files.h"
 #include "probe.h"
+#include "support/temp_files.h"
 
 namespace engine::test_support {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary one, removed with everything in it at the end.
-class TempDir {
- public:
-  explicit TempDir(const std::string& stem) {
-    const fs::path base = fs::temp_directory_path() / "stadium-engine-tests";
-    fs::create_directories(base);
-    for (int n = 0;; ++n) {
-      fs::path candidate =
-          base / (stem + "-" + std::to_string(::getpid()) + "-" + std::to_string(n));
-      if (fs::create_directory(candidate)) {
-        path = candidate;
-        break;
-      }
-    }
-  }
-  ~TempDir() {
-    std::error_code ec;
-    // A test may leave a folder read-only; make it writable again so it can go.
-    fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ec);
-    for (auto it = fs::recursive_directory_iterator(path, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_directory(ec))
-        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    }
-    fs::remove_all(path, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& Path() const { return path; }
-
- private:
-  fs::path path;
-};
-
-inline void WriteText(const fs::path& file, const std::string& text) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-}
-
-inline std::string ReadText(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
 
 inline constexpr float kFrame = 1.0f / 60;
 
@@ -72,7 +33,7 @@ class ProjectFixture : public ::testing::Test {
   void SetUp() override {
     Probe::Journal().clear();
     assets = dir.Path() / "assets";
-    WriteText(assets / "project.json",
+    WriteFile(assets / "project.json",
               R"({"layers": {"0": "Default", "5": "UI", "8": "Confetti"}})");
   }
   void TearDown() override {
@@ -86,17 +47,17 @@ class ProjectFixture : public ::testing::Test {
     AddSceneText(fileName, nlohmann::json{{"objects", objects}}.dump(2));
   }
   void AddSceneText(const std::string& fileName, const std::string& text) {
-    WriteText(assets / "scenes" / fileName, text);
+    WriteFile(assets / "scenes" / fileName, text);
     if (std::find(sceneList.begin(), sceneList.end(), fileName) == sceneList.end())
       sceneList.push_back(fileName);
   }
   void WriteAsset(const std::string& relative, const std::string& text) {
-    WriteText(assets / relative, text);
+    WriteFile(assets / relative, text);
   }
 
   // Makes the engine on the project and installs its scene files, without loading any.
   void Install() {
-    WriteText(assets / "scenes" / "list.json", nlohmann::json{{"scenes", sceneList}}.dump());
+    WriteFile(assets / "scenes" / "list.json", nlohmann::json{{"scenes", sceneList}}.dump());
     EngineDef def;
     def.assetsDir = assets.string();
     def.echoLog = false;

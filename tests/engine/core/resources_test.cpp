@@ -35,7 +35,7 @@ class ResourceLoading : public ::testing::Test {
 };
 
 TEST_F(ResourceLoading, SettingsRecordLoadsThroughItsRegisteredFields) {
-  WriteText(dir.Path() / "ScriptableObjects" / "Tuning.json",
+  WriteFile(dir.Path() / "ScriptableObjects" / "Tuning.json",
             R"({"gravity": -4.5, "title": "Windy", "steps": [1, 2.5]})");
   auto* record = resources.Load<TuningRecord>("ScriptableObjects/Tuning");
   ASSERT_NE(record, nullptr);
@@ -54,9 +54,9 @@ TEST_F(ResourceLoading, SettingsRecordLoadsThroughItsRegisteredFields) {
 }
 
 TEST_F(ResourceLoading, MissingOrFaultyRecordGivesNullAndSaysWhy) {
-  WriteText(dir.Path() / "Bad" / "Type.json", R"({"gravity": "down"})");
-  WriteText(dir.Path() / "Bad" / "Field.json", R"({"wind": 3})");
-  WriteText(dir.Path() / "Bad" / "Json.json", R"({"gravity": )");
+  WriteFile(dir.Path() / "Bad" / "Type.json", R"({"gravity": "down"})");
+  WriteFile(dir.Path() / "Bad" / "Field.json", R"({"wind": 3})");
+  WriteFile(dir.Path() / "Bad" / "Json.json", R"({"gravity": )");
   struct Case {
     const char* path;
     const char* message;
@@ -75,8 +75,8 @@ TEST_F(ResourceLoading, MissingOrFaultyRecordGivesNullAndSaysWhy) {
 TEST_F(ResourceLoading, PathsThatLeaveTheAssetsFolderAreRefused) {
   // A record outside the assets folder that a bad path would reach.
   TempDir outside("outside");
-  WriteText(outside.Path() / "Outside.json", R"({"lives": 9})");
-  WriteText(dir.Path() / "Inside.json", R"({"lives": 1})");
+  WriteFile(outside.Path() / "Outside.json", R"({"lives": 9})");
+  WriteFile(dir.Path() / "Inside.json", R"({"lives": 1})");
   const std::string name = outside.Path().filename().string();
   for (const std::string& path :
        {"../" + name + "/Outside", "Sub/../../" + name + "/Outside",

@@ -17,7 +17,7 @@ class InputScript : public ::testing::Test {
  protected:
   std::string Write(const std::string& text) {
     const fs::path file = dir.Path() / "input.jsonl";
-    WriteText(file, text);
+    WriteFile(file, text);
     return file.string();
   }
   TempDir dir{"input"};

@@ -44,7 +44,7 @@ TEST_F(BuildList, FaultyListIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WriteText(assets / "scenes" / "list.json", c.list);
+    WriteFile(assets / "scenes" / "list.json", c.list);
     SceneFiles files;
     const Status opened = files.Open((assets / "scenes").string(), "list.json");
     ASSERT_FALSE(opened);

@@ -12,21 +12,13 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
+#include "support/engine_steps.h"
 
 namespace engine::physics_testing {
 
-inline EngineDef QuietEngine() {
-  EngineDef def;
-  def.echoLog = false;
-  return def;
-}
+using testing_support::QuietEngine;
 
-// Runs whole 1/60 s frames for about `seconds` of game time.
-inline void RunSeconds(Engine& engine, float seconds) {
-  const int frames = static_cast<int>(std::lround(seconds * 60));
-  for (int i = 0; i < frames; ++i)
-    engine.Frame(1.0f / 60);
-}
+using testing_support::RunSeconds;
 
 // A 40 x 1 x 40 box whose top face is at y = 0.
 inline SceneObject& MakeGround(Engine& engine, const std::string& name = "Ground") {

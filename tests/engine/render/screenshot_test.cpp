@@ -16,7 +16,7 @@ TEST(Screenshot, IsWrittenWholeThroughALinkAndReadsBack) {
   TempDir dir{"screenshot"};
   const fs::path target = dir.Path() / "pictures" / "shot.png";
   fs::create_directories(target.parent_path());
-  WriteText(target, "an older picture");
+  WriteFile(target, "an older picture");
   fs::create_symlink(target, dir.Path() / "link.png");
   std::string error;
   ASSERT_TRUE(SavePng((dir.Path() / "link.png").string(), kPicture, 2, 1, error)) << error;

@@ -24,6 +24,7 @@
 #include "src/cup/model_circle.h"
 #include "src/cup/shot_data.h"
 #include "src/cup/tap_manager.h"
+#include "support/engine_steps.h"
 #include "support/game_fixture.h"
 
 namespace cup_testing {
@@ -32,11 +33,7 @@ using engine::Engine;
 using engine::SceneObject;
 using engine::Vector3;
 
-inline engine::EngineDef QuietEngine() {
-  engine::EngineDef def;
-  def.echoLog = false;
-  return def;
-}
+using testing_support::QuietEngine;
 
 // A ball that notes the velocity it left with at each throw, right after the throw.
 class RecordingBall : public Ball_0 {

@@ -14,6 +14,7 @@
 #include "src/game/kick/ball.h"
 #include "src/game/kick/kick_controller.h"
 #include "src/game/power/i_power_controller.h"
+#include "support/engine_steps.h"
 
 namespace shooting_testing {
 
@@ -23,17 +24,9 @@ using engine::Vector3;
 using MyAssets::Scripts::GameScene::Ball::Ball;
 using MyAssets::Scripts::GameScene::Ball::SoccerBall;
 
-inline engine::EngineDef QuietEngine() {
-  engine::EngineDef def;
-  def.echoLog = false;
-  return def;
-}
+using testing_support::QuietEngine;
 
-inline void RunSeconds(Engine& engine, float seconds) {
-  const int frames = static_cast<int>(std::lround(seconds * 60));
-  for (int i = 0; i < frames; ++i)
-    engine.Frame(1.0f / 60);
-}
+using testing_support::RunSeconds;
 
 // A soccer ball that counts its shots.
 class CountingBall : public SoccerBall {
