@@ -126,9 +126,8 @@ std::set<std::string> CheckTemplate(FileCheck& check, const ObjectTemplate& obje
   Engine& engine = check.GetEngine();
   Scene scene("template", -1, objectTemplate.source);
   engine.BeginCreationBatch();
-  const BuildResult result =
-      BuildObjects(engine, Json::array({objectTemplate.Description()}), scene, nullptr,
-                   objectTemplate.source, BuildMode::FindEveryFault);
+  const BuildResult result = BuildOneObject(engine, objectTemplate.Description(), scene, nullptr,
+                                            objectTemplate.source, BuildMode::FindEveryFault);
   std::set<std::string> faults;
   for (const std::string& problem : result.problems) {
     check.Problem(problem);

@@ -3,12 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <set>
+#include <span>
 
 #include "engine/core/engine.h"
 #include "engine/core/type_table.h"
 #include "engine/io/object_keys.h"
 #include "engine/io/object_template.h"
+#include "engine/io/object_view.h"
 #include "engine/io/template_instances.h"
 
 namespace engine {
@@ -17,19 +18,21 @@ namespace {
 
 using Json = nlohmann::json;
 
+std::span<const Json> ArrayItems(const Json& array) {
+  const auto& items = array.get_ref<const Json::array_t&>();
+  return {items.data(), items.size()};
+}
+
 class Builder : public ReferenceResolver {
  public:
   Builder(Engine& engine, Scene& scene, std::string file, BuildMode mode)
       : engine(engine), scene(scene), file(std::move(file)), mode(mode) {}
 
-  bool Build(const Json& objects, Transform* parent, BuildResult& result) {
-    if (!objects.is_array()) {
-      Fault("", "expected an array of objects");
-      return false;
-    }
+  bool Build(std::span<const Json> objects, Transform* parent, BuildResult& result) {
+    sceneObjects = objects;
     for (size_t i = 0; i < objects.size(); ++i) {
-      SceneObject* made = BuildObject(objects[i], parent, parent ? parent->Object().Path() : "",
-                                      static_cast<int>(i));
+      SceneObject* made = BuildObject(ObjectView(objects[i]), parent,
+                                      parent ? parent->Object().Path() : "", static_cast<int>(i));
       if (made)
         result.roots.push_back(made);
       else if (Refusing())
@@ -81,6 +84,12 @@ class Builder : public ReferenceResolver {
   }
 
   std::vector<std::unique_ptr<ObjectTemplate>> TakeTemplates() { return std::move(templates); }
+  // Records a fault; true when the build stops at it. A load refuses a description at its first
+  // fault; a check goes on past it to find the others.
+  bool Fault(const std::string& where, const std::string& what) {
+    problems.push_back(file + ": " + (where.empty() ? "" : where + ": ") + what + templateNote);
+    return Refusing();
+  }
 
  private:
   struct Deferred {
@@ -91,12 +100,6 @@ class Builder : public ReferenceResolver {
     std::function<std::string(SceneObject&)> assign;
   };
 
-  // Records a fault; true when the build stops at it. A load refuses a description at its first
-  // fault; a check goes on past it to find the others.
-  bool Fault(const std::string& where, const std::string& what) {
-    problems.push_back(file + ": " + (where.empty() ? "" : where + ": ") + what + templateNote);
-    return Refusing();
-  }
   bool Refusing() const { return mode == BuildMode::RefuseAtFirstFault; }
 
   // An object that stands in, in a check, for one that could not be made, so that the rest of
@@ -150,23 +153,25 @@ class Builder : public ReferenceResolver {
   }
 
   // Null when the object is refused (a load stops there) or, in a check, cannot be made at all.
-  SceneObject* BuildObject(const Json& d, Transform* parent, const std::string& parentPath,
+  SceneObject* BuildObject(ObjectView d, Transform* parent, const std::string& parentPath,
                            int index) {
     // Only a fault names an object by its place.
     auto fallbackPath = [&] { return parentPath + "/[" + std::to_string(index) + "]"; };
-    if (!d.is_object()) {
+    const Json& written = d.Written();
+    if (!written.is_object()) {
       Fault(fallbackPath(), "expected an object description");
       return nullptr;
     }
-    if (IsInstance(d))
+    if (IsInstance(written))
       return BuildInstance(d, parent, parentPath, index);
-    if (!d.contains("name") || !d["name"].is_string() || d["name"].get<std::string>().empty()) {
+    const Json* nameKey = d.Key(ObjectKey::name);
+    if (!nameKey || !nameKey->is_string() || nameKey->get_ref<const std::string&>().empty()) {
       Fault(fallbackPath(), "name: expected a non-empty string");
       return nullptr;
     }
-    const std::string name = d["name"].get<std::string>();
+    const std::string& name = nameKey->get_ref<const std::string&>();
     const std::string path = parentPath + "/" + name;
-    for (auto it = d.begin(); it != d.end(); ++it) {
+    for (auto it = written.begin(); it != written.end(); ++it) {
       if (!kObjectKeys.count(it.key()) &&
           Fault(path, it.key() +
                           ": not a key of an object (expected one of name, tag, layer, active, "
@@ -177,12 +182,12 @@ class Builder : public ReferenceResolver {
     made.push_back(&object);
     std::string problem;
     ReferenceResolver& none = *this;
-    if (d.contains("tag") &&
-        (problem = FieldCodec<std::string>::Read(object.tag, d["tag"], none)).size() &&
+    if (const Json* tag = d.Key(ObjectKey::tag);
+        tag && (problem = FieldCodec<std::string>::Read(object.tag, *tag, none)).size() &&
         Fault(path, "tag: " + problem))
       return nullptr;
-    if (d.contains("layer")) {
-      const Json& l = d["layer"];
+    if (const Json* layer = d.Key(ObjectKey::layer)) {
+      const Json& l = *layer;
       if (l.is_string()) {
         object.layer = engine.LayerFromName(l.get<std::string>());
         if (object.layer < 0 &&
@@ -197,82 +202,93 @@ class Builder : public ReferenceResolver {
     }
     Transform& t = object.GetTransform();
     Vector3 euler{0, 0, 0};
-    for (auto [key, target] : {std::pair<const char*, Vector3*>{"position", &t.localPosition},
-                               {"rotation", &euler},
-                               {"scale", &t.localScale}}) {
-      if (d.contains(key) && (problem = FieldCodec<Vector3>::Read(*target, d[key], none)).size() &&
-          Fault(path, std::string(key) + ": " + problem))
+    for (auto [key, target] :
+         {std::pair<ObjectKey, Vector3*>{ObjectKey::position, &t.localPosition},
+          {ObjectKey::rotation, &euler},
+          {ObjectKey::scale, &t.localScale}}) {
+      const Json* value = d.Key(key);
+      if (value && (problem = FieldCodec<Vector3>::Read(*target, *value, none)).size() &&
+          Fault(path, std::string(kObjectKeyNames[static_cast<size_t>(key)]) + ": " + problem))
         return nullptr;
     }
     t.localRotation = QuaternionFromEuler(euler);
 
-    if (d.contains("components")) {
-      const Json& list = d["components"];
-      if (!list.is_array()) {
+    using List = ObjectView::List;
+    if (d.Has(List::components)) {
+      if (!d.IsArray(List::components)) {
         if (Fault(path, "components: expected an array"))
           return nullptr;
       } else {
-        for (const Json& c : list) {
-          if (!BuildComponent(c, object, path) && Refusing())
+        for (size_t i = 0, n = d.Count(List::components); i < n; ++i) {
+          if (!BuildComponent(d.Component(i), object, path) && Refusing())
             return nullptr;
         }
       }
     }
-    if (d.contains("children")) {
-      const Json& children = d["children"];
-      if (!children.is_array()) {
+    if (d.Has(List::children)) {
+      if (!d.IsArray(List::children)) {
         if (Fault(path, "children: expected an array"))
           return nullptr;
       } else {
-        for (size_t i = 0; i < children.size(); ++i) {
-          if (!BuildObject(children[i], &t, path, static_cast<int>(i)) && Refusing())
+        for (size_t i = 0, n = d.Count(List::children); i < n; ++i) {
+          if (!BuildObject(d.Child(i), &t, path, static_cast<int>(i)) && Refusing())
             return nullptr;
         }
       }
     }
     // Set last, so children are built under an inactive parent as the file says.
-    if (d.contains("active")) {
-      if (!d["active"].is_boolean()) {
+    if (const Json* active = d.Key(ObjectKey::active)) {
+      if (!active->is_boolean()) {
         if (Fault(path, "active: expected true or false"))
           return nullptr;
       } else {
-        object.SetActive(d["active"].get<bool>());
+        object.SetActive(active->get<bool>());
       }
     }
-    if (d.contains("persistent")) {
-      if (!d["persistent"].is_boolean()) {
+    if (const Json* persistent = d.Key(ObjectKey::persistent)) {
+      if (!persistent->is_boolean()) {
         if (Fault(path, "persistent: expected true or false"))
           return nullptr;
-      } else if (d["persistent"].get<bool>()) {
+      } else if (persistent->get<bool>()) {
         persistentRoots.push_back(&object);
       }
     }
     return &object;
   }
 
-  SceneObject* BuildInstance(const Json& d, Transform* parent, const std::string& parentPath,
+  SceneObject* BuildInstance(ObjectView d, Transform* parent, const std::string& parentPath,
                              int index) {
-    const bool named = d.contains("name") && d["name"].is_string();
+    const Json* nameKey = d.Key(ObjectKey::name);
+    const bool named = nameKey && nameKey->is_string();
     const std::string name =
-        named ? d["name"].get<std::string>() : "[" + std::to_string(index) + "]";
+        named ? nameKey->get<std::string>() : "[" + std::to_string(index) + "]";
     const std::string path = parentPath + "/" + name;
+    // An instance in the description as written has no overlay of its own yet; one added by an
+    // override of an outer instance lies in that instance's overlay.
+    ExpandedObject mirror;
+    ExpandedObject* instance = d.Expanded();
+    if (!instance) {
+      mirror = Mirror(d.Written());
+      instance = &mirror;
+    }
     std::vector<std::string> chain;
-    Json expanded;
+    ExpandedObject expanded;
     std::string problem;
-    if (!ExpandInstance(d, engine.GetResources(), chain, expanded, problem))
+    if (!ExpandInstance(*instance, engine.GetResources(), chain, expanded, problem))
       return Fault(path, problem) ? nullptr : StandIn(name, parent);
-    // Faults met while building the copy lie in the template or in the instance's overrides.
+    // Faults met while building the instance lie in the template or in the instance's overrides.
     const bool outermost = templateNote.empty();
     if (outermost)
-      templateNote = " (in an instance of " + d["template"].get<std::string>() + ")";
-    SceneObject* made = BuildObject(expanded, parent, parentPath, index);
+      templateNote = " (in an instance of " + d.Written()["template"].get<std::string>() + ")";
+    SceneObject* made = BuildObject(ObjectView(expanded), parent, parentPath, index);
     if (outermost)
       templateNote.clear();
     return made;
   }
 
   // False when the component is refused; in a check, the fields that fit are still read.
-  bool BuildComponent(const Json& c, SceneObject& object, const std::string& path) {
+  bool BuildComponent(ComponentView view, SceneObject& object, const std::string& path) {
+    const Json& c = view.Written();
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
       Fault(path, "components: each entry needs \"type\"");
       return false;
@@ -292,32 +308,33 @@ class Builder : public ReferenceResolver {
     void* self = type->self(added);
     currentObject = &object;
     bool fits = true;
-    for (auto it = c.begin(); it != c.end(); ++it) {
-      if (it.key() == "type" || it.key() == "comment")
-        continue;
-      if (it.key() == "enabled") {
-        if (it.value().is_boolean()) {
-          added.SetEnabled(it.value().get<bool>());
-          continue;
+    bool refused = false;
+    // Each field read; false when the component is refused at it.
+    view.ForEachField([&](const std::string& key, const Json& value) {
+      if (key == "type" || key == "comment")
+        return true;
+      if (key == "enabled") {
+        if (value.is_boolean()) {
+          added.SetEnabled(value.get<bool>());
+          return true;
         }
         fits = false;
-        if (Fault(path, typeName + ".enabled: expected true or false"))
-          return false;
-        continue;
+        refused = Fault(path, typeName + ".enabled: expected true or false");
+        return !refused;
       }
-      const FieldInfo* field = type->FindField(it.key());
+      const FieldInfo* field = type->FindField(key);
       fieldPath = &path;
       fieldType = &typeName;
-      fieldKey = &it.key();
-      const std::string problem = field ? field->read(self, it.value(), *this) : "no such field";
+      fieldKey = &key;
+      const std::string problem = field ? field->read(self, value, *this) : "no such field";
       fieldPath = nullptr;
       if (!problem.empty()) {
         fits = false;
-        if (Fault(path, typeName + "." + it.key() + ": " + problem))
-          return false;
+        refused = Fault(path, typeName + "." + key + ": " + problem);
       }
-    }
-    return fits;
+      return !refused;
+    });
+    return fits && !refused;
   }
 
   SceneObject* FindTarget(const std::string& ref, SceneObject* from) {
@@ -370,7 +387,7 @@ class Builder : public ReferenceResolver {
   const Json* FindDescription(const std::string& path) const;
 
  public:
-  const Json* sceneObjects = nullptr;  // the scene file's objects, for in-scene templates
+  std::span<const Json> sceneObjects;  // the scene file's objects, for in-scene templates
   std::vector<SceneObject*> persistentRoots;
 
  private:
@@ -392,9 +409,7 @@ class Builder : public ReferenceResolver {
 };
 
 const Json* Builder::FindDescription(const std::string& path) const {
-  if (!sceneObjects)
-    return nullptr;
-  const Json* level = sceneObjects;
+  std::span<const Json> level = sceneObjects;
   const Json* found = nullptr;
   size_t start = 1;
   while (start <= path.size()) {
@@ -402,9 +417,7 @@ const Json* Builder::FindDescription(const std::string& path) const {
     const std::string part =
         path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     found = nullptr;
-    if (!level || !level->is_array())
-      return nullptr;
-    for (const Json& d : *level) {
+    for (const Json& d : level) {
       // Descriptions further on are not checked yet: a name may be of any JSON type here.
       if (d.is_object() && d.contains("name") && d["name"].is_string() &&
           d["name"].get<std::string>() == part) {
@@ -416,7 +429,10 @@ const Json* Builder::FindDescription(const std::string& path) const {
       return nullptr;
     if (end == std::string::npos)
       break;
-    level = found->contains("children") ? &(*found)["children"] : nullptr;
+    const Json* children = WrittenKey(*found, "children");
+    if (!children || !children->is_array())
+      return nullptr;
+    level = ArrayItems(*children);
     start = end + 1;
   }
   return found;
@@ -424,10 +440,11 @@ const Json* Builder::FindDescription(const std::string& path) const {
 
 }  // namespace
 
-BuildResult BuildObjects(Engine& engine, const Json& objects, Scene& scene, Transform* parent,
-                         const std::string& file, BuildMode mode) {
+namespace {
+
+BuildResult Build(Engine& engine, std::span<const Json> objects, Scene& scene, Transform* parent,
+                  const std::string& file, BuildMode mode) {
   Builder builder(engine, scene, file, mode);
-  builder.sceneObjects = &objects;
   BuildResult result;
   if (!builder.Build(objects, parent, result)) {
     result.problems = builder.Problems();
@@ -445,6 +462,24 @@ BuildResult BuildObjects(Engine& engine, const Json& objects, Scene& scene, Tran
   for (auto& t : builder.TakeTemplates())
     scene.KeepAsset(std::move(t));
   return result;
+}
+
+}  // namespace
+
+BuildResult BuildObjects(Engine& engine, const Json& objects, Scene& scene, Transform* parent,
+                         const std::string& file, BuildMode mode) {
+  if (!objects.is_array()) {
+    BuildResult result;
+    result.error = file + ": expected an array of objects";
+    result.problems.push_back(result.error);
+    return result;
+  }
+  return Build(engine, ArrayItems(objects), scene, parent, file, mode);
+}
+
+BuildResult BuildOneObject(Engine& engine, const Json& description, Scene& scene, Transform* parent,
+                           const std::string& file, BuildMode mode) {
+  return Build(engine, std::span<const Json>(&description, 1), scene, parent, file, mode);
 }
 
 }  // namespace engine

@@ -42,5 +42,9 @@ enum class BuildMode {
 BuildResult BuildObjects(Engine& engine, const nlohmann::json& objects, Scene& scene,
                          Transform* parent, const std::string& file,
                          BuildMode mode = BuildMode::RefuseAtFirstFault);
+// The same for one description, as an array of it alone would be (a template's copy).
+BuildResult BuildOneObject(Engine& engine, const nlohmann::json& description, Scene& scene,
+                           Transform* parent, const std::string& file,
+                           BuildMode mode = BuildMode::RefuseAtFirstFault);
 
 }  // namespace engine

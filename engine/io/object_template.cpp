@@ -12,8 +12,8 @@ ObjectTemplate::~ObjectTemplate() = default;
 
 SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate, Transform* parent) {
   engine.BeginCreationBatch();
-  const BuildResult result = BuildObjects(
-      engine, nlohmann::json::array({objectTemplate.Description()}),
+  const BuildResult result = BuildOneObject(
+      engine, objectTemplate.Description(),
       parent ? parent->Object().GetScene() : engine.ActiveScene(), parent, objectTemplate.source);
   SceneObject* made = result.error.empty() ? result.roots.front() : nullptr;
   engine.EndCreationBatch();
@@ -25,8 +25,8 @@ SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate, T
 SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate,
                          const Vector3& position, const Quaternion& rotation, Transform* parent) {
   engine.BeginCreationBatch();
-  const BuildResult result = BuildObjects(
-      engine, nlohmann::json::array({objectTemplate.Description()}),
+  const BuildResult result = BuildOneObject(
+      engine, objectTemplate.Description(),
       parent ? parent->Object().GetScene() : engine.ActiveScene(), parent, objectTemplate.source);
   SceneObject* made = result.error.empty() ? result.roots.front() : nullptr;
   // Placed before any of its components is created, so they see their real position.

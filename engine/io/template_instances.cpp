@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <set>
+#include <iterator>
 
 #include "engine/core/resources.h"
 #include "engine/core/type_table.h"
@@ -17,33 +17,43 @@ namespace {
 using Json = nlohmann::json;
 
 // Keys of an instance or an override entry that replace the same key of the object.
-const char* const kReplacedKeys[] = {"position", "rotation", "scale",     "active",
-                                     "tag",      "layer",    "persistent"};
-const char* const kAddedKeys[] = {"components", "children"};
+constexpr ObjectKey kReplacedKeys[] = {ObjectKey::position,  ObjectKey::rotation, ObjectKey::scale,
+                                       ObjectKey::active,    ObjectKey::tag,      ObjectKey::layer,
+                                       ObjectKey::persistent};
 
 // Objects nested deeper than this below an instance, through its templates, are refused: the
 // JSON reader bounds the nesting within a file, but not a chain of templates each deep in itself,
 // and expanding or building such a tree would run out of stack.
 constexpr int kDeepestObject = 256;
 
-bool ExpandTree(Json& description, Resources& resources, std::vector<std::string>& chain, int depth,
-                std::string& error);
-bool ExpandInstanceAt(const Json& instance, Resources& resources, std::vector<std::string>& chain,
-                      int depth, Json& out, std::string& error);
+bool ExpandTree(ExpandedObject& object, Resources& resources, std::vector<std::string>& chain,
+                int depth, std::string& error);
+bool ExpandInstanceAt(ExpandedObject& instance, Resources& resources,
+                      std::vector<std::string>& chain, int depth, ExpandedObject& out,
+                      std::string& error);
 
-// The description at `path` (names joined by '/') below `root`, or null.
-Json* FindBelow(Json& root, const std::string& path) {
+const char* KeyName(ObjectKey key) {
+  return kObjectKeyNames[static_cast<size_t>(key)];
+}
+
+bool HasName(const ExpandedObject& object, const std::string& name) {
+  const Json* value = object.written->is_object() ? KeyOf(object, ObjectKey::name) : nullptr;
+  return value && value->is_string() && value->get_ref<const std::string&>() == name;
+}
+
+// The object at `path` (names joined by '/') below `root`, or null.
+ExpandedObject* FindBelow(ExpandedObject& root, const std::string& path) {
   if (path.empty() || path == ".")
     return &root;
-  Json* at = &root;
+  ExpandedObject* at = &root;
   size_t start = 0;
   while (start <= path.size()) {
     const size_t end = path.find('/', start);
     const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
-    Json* next = nullptr;
-    if (at->contains("children") && (*at)["children"].is_array()) {
-      for (Json& child : (*at)["children"]) {
-        if (child.is_object() && child.value("name", Json()) == part) {
+    ExpandedObject* next = nullptr;
+    if (!at->children.notArray) {
+      for (ExpandedObject& child : at->children.items) {
+        if (HasName(child, part)) {
           next = &child;
           break;
         }
@@ -59,45 +69,89 @@ Json* FindBelow(Json& root, const std::string& path) {
   return at;
 }
 
-// Adds the elements of `extra` (an array) to the array `key` of `target`.
-bool Append(Json& target, const char* key, const Json& extra, std::string& error) {
+// Makes the list `key` of an object ready to take more: one it lacks (or that is null) becomes
+// empty.
+template <class T>
+bool OpenList(ExpandedList<T>& list, const char* key, std::string& error) {
+  if (!list.present || (list.notArray && list.notArray->is_null())) {
+    list.present = true;
+    list.notArray = nullptr;
+    return true;
+  }
+  if (list.notArray) {
+    error = std::string(key) + ": the template's is not an array";
+    return false;
+  }
+  return true;
+}
+
+// Adds the elements of `extra` (an array as written) to the list `key` of an object.
+template <class T, class Make>
+bool Append(ExpandedList<T>& list, const char* key, const Json& extra, Make make,
+            std::string& error) {
   if (!extra.is_array()) {
     error = std::string(key) + ": expected an array";
     return false;
   }
-  Json& list = target[key];
-  if (list.is_null())
-    list = Json::array();
-  if (!list.is_array()) {
-    error = std::string(key) + ": the template's is not an array";
+  if (!OpenList(list, key, error))
+    return false;
+  for (const Json& e : extra)
+    list.items.push_back(make(e));
+  return true;
+}
+// The same for the list of an instance's own object, whose elements are moved.
+template <class T>
+bool Append(ExpandedList<T>& list, const char* key, ExpandedList<T>& extra, std::string& error) {
+  if (!extra.present)
+    return true;
+  if (extra.notArray) {
+    error = std::string(key) + ": expected an array";
     return false;
   }
-  for (const Json& e : extra)
-    list.push_back(e);
+  if (!OpenList(list, key, error))
+    return false;
+  std::move(extra.items.begin(), extra.items.end(), std::back_inserter(list.items));
+  extra.items.clear();
   return true;
 }
 
-// Replaces or adds the object keys of `entry` on `target`.
-bool ApplyObjectKeys(Json& target, const Json& entry, std::string& error) {
-  for (const char* key : kReplacedKeys) {
-    if (entry.contains(key))
-      target[key] = entry[key];
+ExpandedComponent WrittenComponent(const Json& c) {
+  return {&c, {}};
+}
+
+// Replaces or adds the object keys of an override entry on `target`.
+bool ApplyObjectKeys(ExpandedObject& target, const Json& entry, std::string& error) {
+  for (ObjectKey key : kReplacedKeys) {
+    if (const Json* value = WrittenKey(entry, KeyName(key)))
+      target.replaced[static_cast<size_t>(key)] = value;
   }
-  for (const char* key : kAddedKeys) {
-    if (entry.contains(key) && !Append(target, key, entry[key], error))
-      return false;
-  }
+  if (const Json* c = WrittenKey(entry, "components");
+      c && !Append(target.components, "components", *c, WrittenComponent, error))
+    return false;
+  if (const Json* c = WrittenKey(entry, "children");
+      c && !Append(target.children, "children", *c, Mirror, error))
+    return false;
   return true;
+}
+
+// The same for an instance's own keys, over the root of its expansion.
+bool ApplyInstanceKeys(ExpandedObject& target, ExpandedObject& instance, std::string& error) {
+  for (ObjectKey key : kReplacedKeys) {
+    if (const Json* value = KeyOf(instance, key))
+      target.replaced[static_cast<size_t>(key)] = value;
+  }
+  return Append(target.components, "components", instance.components, error) &&
+         Append(target.children, "children", instance.children, error);
 }
 
 bool IsObjectKey(const std::string& key) {
-  return std::find(std::begin(kReplacedKeys), std::end(kReplacedKeys), key) !=
-             std::end(kReplacedKeys) ||
-         std::find(std::begin(kAddedKeys), std::end(kAddedKeys), key) != std::end(kAddedKeys);
+  return key == "components" || key == "children" ||
+         std::any_of(std::begin(kReplacedKeys), std::end(kReplacedKeys),
+                     [&](ObjectKey k) { return key == KeyName(k); });
 }
 
 // Sets the fields of `fields` on the one component of type `typeName` of `target`.
-bool OverrideComponent(Json& target, const std::string& typeName, const Json& fields,
+bool OverrideComponent(ExpandedObject& target, const std::string& typeName, const Json& fields,
                        std::string& error) {
   const ComponentType* type = TypeTable::Instance().Find(typeName);
   if (!type || !type->createComponent) {
@@ -108,11 +162,12 @@ bool OverrideComponent(Json& target, const std::string& typeName, const Json& fi
     error = typeName + ": expected an object of fields";
     return false;
   }
-  Json* component = nullptr;
+  ExpandedComponent* component = nullptr;
   int count = 0;
-  if (target.contains("components") && target["components"].is_array()) {
-    for (Json& c : target["components"]) {
-      if (c.is_object() && c.value("type", Json()) == typeName) {
+  if (!target.components.notArray) {
+    for (ExpandedComponent& c : target.components.items) {
+      const Json* written = WrittenKey(*c.written, "type");
+      if (written && written->is_string() && written->get_ref<const std::string&>() == typeName) {
         component = component ? component : &c;
         ++count;
       }
@@ -132,12 +187,12 @@ bool OverrideComponent(Json& target, const std::string& typeName, const Json& fi
       error = typeName + "." + it.key() + ": no such field";
       return false;
     }
-    (*component)[it.key()] = it.value();
+    component->fields.emplace_back(&it.key(), &it.value());
   }
   return true;
 }
 
-bool ApplyOverrides(Json& root, const Json& overrides, const std::string& templateName,
+bool ApplyOverrides(ExpandedObject& root, const Json& overrides, const std::string& templateName,
                     std::string& error) {
   if (!overrides.is_object()) {
     error = "overrides: expected an object of object paths";
@@ -145,7 +200,7 @@ bool ApplyOverrides(Json& root, const Json& overrides, const std::string& templa
   }
   for (auto entry = overrides.begin(); entry != overrides.end(); ++entry) {
     const std::string where = "overrides: " + (entry.key().empty() ? "." : entry.key()) + ": ";
-    Json* target = FindBelow(root, entry.key());
+    ExpandedObject* target = FindBelow(root, entry.key());
     if (!target) {
       error = where + "no object at that path in " + templateName;
       return false;
@@ -171,9 +226,9 @@ bool ApplyOverrides(Json& root, const Json& overrides, const std::string& templa
   return true;
 }
 
-bool ExpandTree(Json& description, Resources& resources, std::vector<std::string>& chain, int depth,
-                std::string& error) {
-  if (!description.is_object())
+bool ExpandTree(ExpandedObject& object, Resources& resources, std::vector<std::string>& chain,
+                int depth, std::string& error) {
+  if (!object.written->is_object())
     return true;  // the builder names the fault in its place
   // An instance's root stands at the instance's own level, but expanding it takes one more
   // level of calls: a chain of templates through their roots counts as deep as it goes.
@@ -182,17 +237,18 @@ bool ExpandTree(Json& description, Resources& resources, std::vector<std::string
             " levels, templates included (in " + chain.back() + ")";
     return false;
   }
-  if (IsInstance(description)) {
-    Json expanded;
-    if (!ExpandInstanceAt(description, resources, chain, depth, expanded, error))
+  if (IsInstance(*object.written)) {
+    ExpandedObject expanded;
+    if (!ExpandInstanceAt(object, resources, chain, depth, expanded, error))
       return false;
-    description = std::move(expanded);
+    object = std::move(expanded);
   }
-  if (description.contains("children") && description["children"].is_array()) {
-    for (Json& child : description["children"]) {
+  if (!object.children.notArray) {
+    for (ExpandedObject& child : object.children.items) {
       if (!ExpandTree(child, resources, chain, depth + 1, error)) {
-        if (child.is_object() && child.contains("name") && child["name"].is_string())
-          error = "/" + child["name"].get<std::string>() + ": " + error;
+        const Json* name = child.written->is_object() ? KeyOf(child, ObjectKey::name) : nullptr;
+        if (name && name->is_string())
+          error = "/" + name->get<std::string>() + ": " + error;
         return false;
       }
     }
@@ -200,19 +256,22 @@ bool ExpandTree(Json& description, Resources& resources, std::vector<std::string
   return true;
 }
 
-bool ExpandInstanceAt(const Json& instance, Resources& resources, std::vector<std::string>& chain,
-                      int depth, Json& out, std::string& error) {
-  for (auto it = instance.begin(); it != instance.end(); ++it) {
+bool ExpandInstanceAt(ExpandedObject& instance, Resources& resources,
+                      std::vector<std::string>& chain, int depth, ExpandedObject& out,
+                      std::string& error) {
+  const Json& written = *instance.written;
+  for (auto it = written.begin(); it != written.end(); ++it) {
     if (!kInstanceKeys.count(it.key())) {
       error = it.key() + ": not a key of an instance";
       return false;
     }
   }
-  if (!instance["template"].is_string() || instance["template"].get<std::string>().empty()) {
+  const Json& templateKey = written["template"];
+  if (!templateKey.is_string() || templateKey.get_ref<const std::string&>().empty()) {
     error = "template: expected the resource path of a template";
     return false;
   }
-  const std::string name = instance["template"].get<std::string>();
+  const std::string& name = templateKey.get_ref<const std::string&>();
   if (std::find(chain.begin(), chain.end(), name) != chain.end()) {
     std::string cycle;
     for (auto it = std::find(chain.begin(), chain.end(), name); it != chain.end(); ++it)
@@ -227,7 +286,7 @@ bool ExpandInstanceAt(const Json& instance, Resources& resources, std::vector<st
     error = "template: " + loadError;
     return false;
   }
-  out = objectTemplate->Description();
+  out = Mirror(objectTemplate->Description());
   chain.push_back(name);
   std::string inner;
   const bool expanded = ExpandTree(out, resources, chain, depth, inner);
@@ -236,11 +295,12 @@ bool ExpandInstanceAt(const Json& instance, Resources& resources, std::vector<st
     error = "in " + name + ": " + inner;
     return false;
   }
-  if (instance.contains("name"))
-    out["name"] = instance["name"];
-  if (instance.contains("overrides") && !ApplyOverrides(out, instance["overrides"], name, error))
+  if (const Json* instanceName = KeyOf(instance, ObjectKey::name))
+    out.replaced[static_cast<size_t>(ObjectKey::name)] = instanceName;
+  if (const Json* overrides = WrittenKey(written, "overrides");
+      overrides && !ApplyOverrides(out, *overrides, name, error))
     return false;
-  return ApplyObjectKeys(out, instance, error);
+  return ApplyInstanceKeys(out, instance, error);
 }
 
 }  // namespace
@@ -285,8 +345,8 @@ std::string AbbreviatedChain(const std::string& error) {
 
 }  // namespace
 
-bool ExpandInstance(const Json& instance, Resources& resources, std::vector<std::string>& chain,
-                    Json& out, std::string& error) {
+bool ExpandInstance(ExpandedObject& instance, Resources& resources, std::vector<std::string>& chain,
+                    ExpandedObject& out, std::string& error) {
   if (ExpandInstanceAt(instance, resources, chain, 0, out, error))
     return true;
   error = AbbreviatedChain(error);

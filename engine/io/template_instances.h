@@ -16,11 +16,14 @@
 // holds object keys (active, tag, layer, position, rotation, scale replace; components and
 // children are added) and component types, each with fields that replace those of the one
 // component of that type on the object. Templates may hold instances of other templates, but never
-// of themselves, directly or through others.
+// of themselves, directly or through others. Nothing of a template is copied for an instance: the
+// builder reads it through an overlay (object_view.h).
 #include <string>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
+
+#include "engine/io/object_view.h"
 
 namespace engine {
 
@@ -29,13 +32,15 @@ class Resources;
 // True when `description` is an instance (has a "template" key).
 bool IsInstance(const nlohmann::json& description);
 
-// Expands `instance` and every instance inside the templates it uses into `out`. Children and
-// components that the instance itself adds are copied as written: instances among them are the
-// caller's to expand (they belong to the instance's file, not to the template). `chain` holds the
-// templates being expanded around this one. On a fault returns false with `error` saying what,
-// relative to the instance's object (for example "overrides: Pelvis/Hip: no object at that path
-// in figures/Figure").
-bool ExpandInstance(const nlohmann::json& instance, Resources& resources,
-                    std::vector<std::string>& chain, nlohmann::json& out, std::string& error);
+// Expands `instance` (its description's overlay: Mirror, or an object of an overlay already made)
+// and every instance inside the templates it uses into the overlay `out`, which points into the
+// templates' descriptions (kept by the resources) and the instance's own; its components and
+// children are moved there. Children and components that the instance itself adds are taken as
+// written: instances among them are the caller's to expand (they belong to the instance's file,
+// not to the template). `chain` holds the templates being expanded around this one. On a fault
+// returns false with `error` saying what, relative to the instance's object (for example
+// "overrides: Pelvis/Hip: no object at that path in figures/Figure").
+bool ExpandInstance(ExpandedObject& instance, Resources& resources, std::vector<std::string>& chain,
+                    ExpandedObject& out, std::string& error);
 
 }  // namespace engine

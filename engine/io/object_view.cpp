@@ -1,0 +1,92 @@
+#include "engine/io/object_view.h"
+
+#include <algorithm>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+ExpandedObject Mirror(const Json& description) {
+  ExpandedObject object;
+  object.written = &description;
+  if (const Json* components = WrittenKey(description, "components")) {
+    object.components.present = true;
+    if (components->is_array()) {
+      object.components.items.reserve(components->size());
+      for (const Json& c : *components)
+        object.components.items.push_back({&c, {}});
+    } else {
+      object.components.notArray = components;
+    }
+  }
+  if (const Json* children = WrittenKey(description, "children")) {
+    object.children.present = true;
+    if (children->is_array()) {
+      object.children.items.reserve(children->size());
+      for (const Json& child : *children)
+        object.children.items.push_back(Mirror(child));
+    } else {
+      object.children.notArray = children;
+    }
+  }
+  return object;
+}
+
+std::vector<std::pair<const std::string*, const Json*>> ComponentView::MergedFields() const {
+  using Field = std::pair<const std::string*, const Json*>;
+  // The overrides' fields by key, the last of each key kept.
+  std::vector<Field> replaced(expanded->fields.rbegin(), expanded->fields.rend());
+  std::stable_sort(replaced.begin(), replaced.end(),
+                   [](const Field& a, const Field& b) { return *a.first < *b.first; });
+  replaced.erase(std::unique(replaced.begin(), replaced.end(),
+                             [](const Field& a, const Field& b) { return *a.first == *b.first; }),
+                 replaced.end());
+  std::vector<Field> out;
+  out.reserve(written->size() + replaced.size());
+  auto r = replaced.begin();
+  for (auto it = written->begin(); it != written->end(); ++it) {
+    for (; r != replaced.end() && *r->first < it.key(); ++r)
+      out.push_back(*r);
+    if (r != replaced.end() && *r->first == it.key()) {
+      out.push_back(*r++);
+    } else {
+      out.emplace_back(&it.key(), &it.value());
+    }
+  }
+  out.insert(out.end(), r, replaced.end());
+  return out;
+}
+
+bool ObjectView::Has(List list) const {
+  if (expanded)
+    return list == List::components ? expanded->components.present : expanded->children.present;
+  return WrittenList(list) != nullptr;
+}
+
+bool ObjectView::IsArray(List list) const {
+  if (expanded) {
+    return list == List::components ? !expanded->components.notArray : !expanded->children.notArray;
+  }
+  const Json* value = WrittenList(list);
+  return value && value->is_array();
+}
+
+size_t ObjectView::Count(List list) const {
+  if (expanded) {
+    return list == List::components ? expanded->components.items.size()
+                                    : expanded->children.items.size();
+  }
+  return WrittenList(list)->size();
+}
+
+ObjectView ObjectView::Child(size_t i) const {
+  return expanded ? ObjectView(expanded->children.items[i])
+                  : ObjectView((*WrittenList(List::children))[i]);
+}
+
+ComponentView ObjectView::Component(size_t i) const {
+  return expanded ? ComponentView(expanded->components.items[i])
+                  : ComponentView((*WrittenList(List::components))[i]);
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// An object description as the builder reads it: as its file writes it, or through the overlay of
+// a template instance. An instance is never copied: its expansion is a tree of ExpandedObject that
+// mirrors the objects it stands for, each pointing at its description as written (in the template
+// file or the instance's own file) and holding only what the instance and its overrides change:
+// replaced object keys, replaced component fields, added components and children.
+#include <array>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// The object keys an instance or an override may replace, with the name an instance gives.
+enum class ObjectKey { name, position, rotation, scale, active, tag, layer, persistent };
+inline constexpr const char* kObjectKeyNames[] = {"name",   "position", "rotation", "scale",
+                                                  "active", "tag",      "layer",    "persistent"};
+
+struct ExpandedComponent {
+  const nlohmann::json* written = nullptr;  // as written: any JSON, the builder names a fault
+  // Fields replaced or added by overrides, in the order applied: a later one wins.
+  std::vector<std::pair<const std::string*, const nlohmann::json*>> fields;
+};
+
+// The "components" or "children" of an expanded object.
+template <class T>
+struct ExpandedList {
+  bool present = false;                      // the key is there, written or added
+  const nlohmann::json* notArray = nullptr;  // its written value when that is not an array
+  std::vector<T> items;
+};
+
+struct ExpandedObject {
+  const nlohmann::json* written = nullptr;  // as written: any JSON, the builder names a fault
+  std::array<const nlohmann::json*, 8> replaced{};  // by ObjectKey; null where written stands
+  ExpandedList<ExpandedComponent> components;
+  ExpandedList<ExpandedObject> children;
+};
+
+// The overlay of a description with nothing changed yet: its components and children mirrored
+// all the way down.
+ExpandedObject Mirror(const nlohmann::json& description);
+
+// The value of a key of `written` when it is an object, or null.
+inline const nlohmann::json* WrittenKey(const nlohmann::json& written, const char* key) {
+  if (!written.is_object())
+    return nullptr;
+  const auto it = written.find(key);
+  return it == written.end() ? nullptr : &*it;
+}
+
+// The value of an object key of `object` as the instance sees it, or null.
+inline const nlohmann::json* KeyOf(const ExpandedObject& object, ObjectKey key) {
+  const nlohmann::json* value = object.replaced[static_cast<size_t>(key)];
+  return value ? value : WrittenKey(*object.written, kObjectKeyNames[static_cast<size_t>(key)]);
+}
+
+class ComponentView {
+ public:
+  explicit ComponentView(const nlohmann::json& written) : written(&written) {}
+  explicit ComponentView(const ExpandedComponent& c) : written(c.written), expanded(&c) {}
+
+  const nlohmann::json& Written() const { return *written; }
+  // Calls visit(key, value) for every field of an object component as the instance sees it, in
+  // the order of the keys (as a JSON object holds them), until visit returns false.
+  template <class Visit>
+  void ForEachField(Visit&& visit) const {
+    if (!expanded || expanded->fields.empty()) {
+      for (auto it = written->begin(); it != written->end(); ++it) {
+        if (!visit(it.key(), it.value()))
+          return;
+      }
+      return;
+    }
+    for (const auto& [key, value] : MergedFields()) {
+      if (!visit(*key, *value))
+        return;
+    }
+  }
+
+ private:
+  std::vector<std::pair<const std::string*, const nlohmann::json*>> MergedFields() const;
+
+  const nlohmann::json* written;
+  const ExpandedComponent* expanded = nullptr;
+};
+
+class ObjectView {
+ public:
+  enum class List { components, children };
+
+  explicit ObjectView(const nlohmann::json& written) : written(&written) {}
+  explicit ObjectView(ExpandedObject& object) : written(object.written), expanded(&object) {}
+
+  const nlohmann::json& Written() const { return *written; }
+  ExpandedObject* Expanded() const { return expanded; }  // null when read as written
+  const nlohmann::json* Key(ObjectKey key) const {
+    return expanded ? KeyOf(*expanded, key)
+                    : WrittenKey(*written, kObjectKeyNames[static_cast<size_t>(key)]);
+  }
+  bool Has(List list) const;
+  bool IsArray(List list) const;  // of a list it has
+  size_t Count(List list) const;  // of a list that is an array
+  ObjectView Child(size_t i) const;
+  ComponentView Component(size_t i) const;
+
+ private:
+  const nlohmann::json* WrittenList(List list) const {
+    return WrittenKey(*written, list == List::components ? "components" : "children");
+  }
+
+  const nlohmann::json* written;
+  ExpandedObject* expanded = nullptr;
+};
+
+}  // namespace engine
