@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/scene_object.h"
 #include "engine/core/type_table.h"
 #include "engine/render/particle_system.h"
 
@@ -23,6 +24,15 @@ void HitEffect::Burst() {
     system->Stop(false);
     system->Play(false);
   }
+}
+
+void HitEffect::BurstAt(const Vector3& position) {
+  GetTransform().SetPosition(position);
+  // Showing it bursts (OnActivated); a shown one bursts now rather than at its next frame.
+  if (Object().ActiveInHierarchy())
+    Burst();
+  else
+    Object().SetActive(true);
 }
 
 static const TypeRegistration<HitEffect> hitEffect{"HitEffect", [](auto&) {}};

@@ -14,6 +14,8 @@ class HitEffect : public Component {
 
   // Plays the bursts now, where the object stands.
   void Burst();
+  // Moves the effect to `position` (world units) and plays it there, shown if it was hidden.
+  void BurstAt(const Vector3& position);
 
  private:
   Vector3 lastPosition{0, 0, 0};

@@ -3,7 +3,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/type_table.h"
 #include "engine/tween/sequence.h"
+#include "engine/tween/value_tweens.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "src/core/end_screen_delay.h"
 #include "src/core/shot_grades.h"
@@ -28,6 +30,10 @@ namespace {
 // Sound indices of SoundResourceSO beside the fanfare (0).
 constexpr int kCheerSound = 10;
 constexpr int kMissSound = 9;
+constexpr int kSparkleSound = 12;
+// The lit stars pop in one after another once the panel shows, each with a sparkle.
+constexpr float kStarGapSeconds = 0.16f;
+constexpr float kStarPopSeconds = 0.3f;
 // VibrateSettingSO entries: the clear's and the miss's patterns.
 constexpr int kClearVibration = 3;
 constexpr int kMissVibration = 2;
@@ -60,12 +66,43 @@ void ClearCanvasManager::OnOpen() {
                       VibrateManager::Play(GetEngine(), kClearVibration);
                     })
                     .AppendInterval(delay)
-                    .AppendCallback([this] { ShowScreen(true); })
+                    .AppendCallback([this, lit] {
+                      ShowScreen(true);
+                      PopStars(lit);
+                    })
                     .SetLink(*this);
+}
+
+void ClearCanvasManager::PopStars(int lit) {
+  starPops.Kill();
+  starPops = engine::MakeSequence(GetEngine());
+  for (int k = 0; k < static_cast<int>(stars.size()); ++k) {
+    engine::Text* star = stars[static_cast<size_t>(k)].Get();
+    auto* rect = star ? star->Object().GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect)
+      continue;
+    // A dim star stands as it is, also one whose pop an earlier clear left unfinished.
+    rect->localScale = {k < lit ? 0.0f : 1.0f, k < lit ? 0.0f : 1.0f, 1};
+    if (k >= lit)
+      continue;
+    starPops.InsertCallback(kStarGapSeconds * static_cast<float>(k), [this, rect] {
+      if (SoundManager::i)
+        SoundManager::i->PlayOneShot(kSparkleSound);
+      engine::TweenTo<float>(
+          GetEngine(), *this, [] { return 0.0f; },
+          [rect](float scale) {
+            rect->localScale = {scale, scale, 1};
+          },
+          1.0f, kStarPopSeconds)
+          .SetEase(engine::Ease::OutBack);
+    });
+  }
+  starPops.SetLink(*this);
 }
 
 void ClearCanvasManager::OnClose() {
   pendingShow.Kill();
+  starPops.Kill();
   ShowScreen(false);
   if (UICameraController::i)
     UICameraController::i->ShowConfetti(false);

@@ -1,6 +1,7 @@
 #pragma once
 // The stage-cleared screen: confetti, the clear sound and the crowd's cheer at once, the screen
-// with its next button, the stage's stars and a text of what happened one screen delay later.
+// with its next button, the stage's stars and a text of what happened one screen delay later; the
+// lit stars pop in one by one with a sparkle each.
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ class ClearCanvasManager : public BaseCanvasManager {
   // moved on within the delay never brings this screen up over the current one.
   engine::Sequence pendingShow;
   std::string defaultSubtitle;  // the scene's text, for a clear no grader spoke of
+  // Pops the first `lit` stars in one by one, each with a sparkle.
+  void PopStars(int lit);
+  engine::Sequence starPops;
 };
 
 // The stage-failed screen: shows after the screen delay, with a restart button and a text of what

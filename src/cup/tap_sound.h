@@ -10,6 +10,7 @@ class TapSound : public engine::Component {
  public:
   engine::Ref<CollidableObjectManagerBase> collidableObjectManager;  // the source of taps
   int soundIndex = -1;  // in SoundResourceSO; -1 plays nothing
+  int vibration = -1;   // VibrateSettingSO entry felt at each accepted tap; -1 none
 
   void OnCreated() override;
   void OnDestroyed() override;

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/contact.h"
 #include "src/feedback/sound_manager.h"
+#include "src/feedback/vibrate_manager.h"
 
 static const engine::TypeRegistration<SoundEffect> soundEffect{
     "SoundEffect", [](auto& t) {
@@ -17,6 +18,7 @@ static const engine::TypeRegistration<SoundEffect> soundEffect{
       t.Field("ballTag", &SoundEffect::ballTag);
       t.Field("minSpeed", &SoundEffect::minSpeed);
       t.Field("minInterval", &SoundEffect::minInterval);
+      t.Field("vibration", &SoundEffect::vibration);
       t.Operation("Play", &SoundEffect::Play);
     }};
 
@@ -31,6 +33,8 @@ static float ImpactSpeed(const engine::Contact& contact) {
 void SoundEffect::Play() {
   if (soundIndex >= 0 && SoundManager::i)
     SoundManager::i->PlayOneShot(soundIndex);
+  if (vibration >= 0)
+    VibrateManager::Play(GetEngine(), vibration);
 }
 
 void SoundEffect::OnContactBegan(const engine::Contact& contact) {

@@ -1,7 +1,8 @@
 #pragma once
-// A sound of play, through the sound manager (so the sound switch governs it): played when
-// asked by name (an interface or animation event bound to Play), when a ball begins to touch this
-// object's colliders fast enough (a bounce), or when a ball enters its trigger (a catch).
+// A sound of play, through the sound manager (so the sound switch governs it), and the vibration
+// felt with it where one is set (the tap button's press): played when asked by name (an interface
+// or animation event bound to Play), when a ball begins to touch this object's colliders fast
+// enough (a bounce), or when a ball enters its trigger (a catch).
 #include <string>
 
 #include "engine/core/component.h"
@@ -14,6 +15,7 @@ class SoundEffect : public engine::Component {
   std::string ballTag = "SoccerBall";  // what counts as a ball
   float minSpeed = 1.0f;               // world units/s the two close at, for contacts
   float minInterval = 0.1f;            // seconds between two contact sounds
+  int vibration = -1;                  // VibrateSettingSO entry felt with the sound; -1 none
 
   void Play();
 

@@ -97,21 +97,58 @@ void AddRibbon(std::vector<SceneVertex>& out, const std::vector<Vector3>& points
   }
 }
 
-void AddParticles(std::vector<SceneVertex>& out, const ParticleSystem& system) {
+// Confetti is a little paper oblong, shaded as it turns; it fades over the last quarter of its
+// life.
+void AddPaper(std::vector<SceneVertex>& out, const Particle& p) {
+  const Quaternion rotation = QuaternionFromEuler(p.rotation);
+  const Vector3 u = rotation * Vector3(p.size * 0.5f, 0, 0);
+  const Vector3 v = rotation * Vector3(0, p.size * 0.3f, 0);
+  const Vector3 n = rotation * Vector3(0, 0, 1);
+  const float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
+  const float alpha = p.color.a * std::clamp((1 - life) / 0.25f, 0.0f, 1.0f);
+  const Vector3 corners[4] = {p.position - u - v, p.position - u + v, p.position + u + v,
+                              p.position + u - v};
+  for (int index : {0, 1, 2, 2, 3, 0}) {
+    const Vector3& c = corners[index];
+    out.push_back({c.x, c.y, c.z, n.x, n.y, n.z, p.color.r, p.color.g, p.color.b, alpha});
+  }
+}
+
+// A spark is a flat diamond facing the viewer, drawn out along its flight (longer the faster it
+// goes) with its point ahead, shrinking to nothing over its life.
+void AddSpark(std::vector<SceneVertex>& out, const Particle& p, const Vector3& cameraPosition) {
+  const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1;
+  const float size = p.size * (1 - life * life);
+  if (size <= 0)
+    return;
+  const Vector3 toCamera = cameraPosition - p.position;
+  const float speed = glm::length(p.velocity);
+  Vector3 along = speed > 1e-4f ? p.velocity / speed : Vector3(0, 1, 0);
+  Vector3 side = glm::cross(along, toCamera);
+  if (glm::length(side) < 1e-6f)
+    side = glm::cross(Vector3(0, 0, 1), toCamera);
+  if (glm::length(side) < 1e-6f)
+    return;
+  side = glm::normalize(side) * (size * 0.35f);
+  const float length = size * (1 + speed * 0.06f);
+  const Vector3 head = p.position + along * (length * 0.35f);
+  const Vector3 tail = p.position - along * (length * 0.65f);
+  const Vector3 corners[4] = {tail, p.position - side, head, p.position + side};
+  for (int index : {0, 1, 2, 2, 3, 0}) {
+    const Vector3& c = corners[index];
+    out.push_back({c.x, c.y, c.z, 0, 1, 0, p.color.r, p.color.g, p.color.b, p.color.a});
+  }
+}
+
+// Paper goes with the shaded pieces, sparks with the flat ribbons: one draw each for all.
+void AddParticles(std::vector<SceneVertex>& shaded, std::vector<SceneVertex>& flat,
+                  const ParticleSystem& system, const Vector3& cameraPosition) {
+  const bool spark = system.look == ParticleSystem::Look::Spark;
   for (const Particle& p : system.Particles()) {
-    const Quaternion rotation = QuaternionFromEuler(p.rotation);
-    // Confetti is a little paper oblong; it fades over the last quarter of its life.
-    const Vector3 u = rotation * Vector3(p.size * 0.5f, 0, 0);
-    const Vector3 v = rotation * Vector3(0, p.size * 0.3f, 0);
-    const Vector3 n = rotation * Vector3(0, 0, 1);
-    const float life = p.lifetime > 0 ? p.age / p.lifetime : 1;
-    const float alpha = p.color.a * std::clamp((1 - life) / 0.25f, 0.0f, 1.0f);
-    const Vector3 corners[4] = {p.position - u - v, p.position - u + v, p.position + u + v,
-                                p.position + u - v};
-    for (int index : {0, 1, 2, 2, 3, 0}) {
-      const Vector3& c = corners[index];
-      out.push_back({c.x, c.y, c.z, n.x, n.y, n.z, p.color.r, p.color.g, p.color.b, alpha});
-    }
+    if (spark)
+      AddSpark(flat, p, cameraPosition);
+    else
+      AddPaper(shaded, p);
   }
 }
 
@@ -253,7 +290,7 @@ class CameraPass {
     for (ParticleSystem* system : d.particles) {
       if (!camera.DrawsLayer(system->Object().layer))
         continue;
-      AddParticles(shaded, *system);
+      AddParticles(shaded, flat, *system, cameraPosition);
     }
     if (flat.empty() && shaded.empty())
       return;

@@ -2,7 +2,6 @@
 
 #include "engine/core/type_table.h"
 #include "engine/physics/collider.h"
-#include "src/feedback/vibrate_manager.h"
 #include "src/game/kick/utils.h"
 
 namespace MyAssets::Scripts::GameScene::Batting {
@@ -17,7 +16,6 @@ static const engine::TypeRegistration<Batting> battingType{
 void Batting::StartKick() {
   Required(ball, "Batting", "ball").StartShoot();
   Required(kickController, "Batting", "kickController").KickBall();
-  VibrateManager::Play(GetEngine(), 1);
 }
 
 void Batting::OnTriggerEntered(engine::Collider& other) {

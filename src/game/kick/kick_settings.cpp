@@ -7,6 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/ui/ui_event_codec.h"
 #include "src/feedback/sound_manager.h"
+#include "src/feedback/vibrate_manager.h"
 #include "src/game/kick/utils.h"
 
 static const engine::TypeRegistration<KickSettings> kickSettingsType{
@@ -35,6 +36,8 @@ static const engine::TypeRegistration<KickSettings> kickSettingsType{
               &KickSettings::highCurveGravityRatioSettingValue);
       t.Field("kickSound", &KickSettings::kickSound);
       t.Field("onKick", &KickSettings::onKick);
+      t.Field("kickEffect", &KickSettings::kickEffect);
+      t.Field("kickVibration", &KickSettings::kickVibration);
     }};
 
 float KickSettings::CurveGravityRatio(float angle) const {
@@ -81,4 +84,8 @@ void KickSettings::Kick(engine::Engine& engine, const char* owner) const {
   if (kickSound >= 0 && SoundManager::i)
     SoundManager::i->PlayOneShot(kickSound);
   onKick.Invoke();
+  if (engine::HitEffect* effect = kickEffect.Get())
+    effect->BurstAt(pointA);
+  if (kickVibration >= 0)
+    VibrateManager::Play(engine, kickVibration);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/scene_object.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/hit_effect.h"
 #include "engine/ui/selectable.h"
 #include "src/game/kick/ball.h"
 
@@ -36,6 +37,9 @@ struct KickSettings {
   float highCurveGravityRatioSettingValue = 35;    // degrees
   int kickSound = -1;                              // sound index played at each kick; -1 plays none
   engine::UiEvent onKick;  // operations called at each kick, after the launch (a hit-stop)
+  // The burst shown where the foot, bat, club or paddle meets the ball; absent, none.
+  engine::Ref<engine::HitEffect> kickEffect;
+  int kickVibration = -1;  // VibrateSettingSO entry felt at each kick; -1 none
 
   // Stops the ball, launches it onto the target along a ballistic arc at the kicking angle and
   // sets it curving. `owner` names the controller in the messages of missing references; a

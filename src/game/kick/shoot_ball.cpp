@@ -1,7 +1,6 @@
 #include "src/game/kick/shoot_ball.h"
 
 #include "engine/core/type_table.h"
-#include "src/feedback/vibrate_manager.h"
 #include "src/game/kick/utils.h"
 
 static const engine::TypeRegistration<ShootBall> shootBallType{
@@ -25,5 +24,4 @@ void ShootBall::StartKickWait() {
 void ShootBall::StartKick() {
   Required(ball, "ShootBall", "ball").StartShoot();
   Required(kickController, "ShootBall", "kickController").KickBall();
-  VibrateManager::Play(GetEngine(), 0);
 }
