@@ -32,12 +32,17 @@ const std::vector<ComponentIndex::Member>& ComponentIndex::Members(size_t slot, 
 
 void ComponentIndex::Added(Component& component) {
   component.serial = ++lastSerial;
-  for (size_t slot : made) {
+  char* const at = reinterpret_cast<char*>(&component);
+  TypeLists& type = byType[std::type_index(typeid(component))];
+  for (; type.madeSeen < made.size(); ++type.madeSeen) {
+    const size_t slot = made[type.madeSeen];
+    if (void* as = lists[slot].cast(component))
+      type.slots.emplace_back(slot, static_cast<char*>(as) - at);
+  }
+  for (const auto& [slot, offset] : type.slots) {
     List& list = lists[slot];
-    if (void* as = list.cast(component)) {
-      list.members.push_back({&component, as});
-      list.unsorted = true;
-    }
+    list.members.push_back({&component, at + offset});
+    list.unsorted = true;
   }
 }
 

@@ -5,6 +5,8 @@
 // registered and destroyed. Lists are kept in hierarchy order: a list is sorted again only when
 // it gained members or objects were moved in the hierarchy since it was last sorted.
 #include <cstddef>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -53,6 +55,12 @@ class ComponentIndex {
     bool unsorted = false;
     unsigned sortedVersion = 0;
   };
+  // The lists a component's type belongs to, found once per type: a cast from a component to one
+  // of its types moves it by the same bytes for every object of its type.
+  struct TypeLists {
+    size_t madeSeen = 0;                                   // how many of `made` were tried
+    std::vector<std::pair<size_t, std::ptrdiff_t>> slots;  // slot, the cast's offset in bytes
+  };
 
   static size_t NextSlot();
   void Number();
@@ -61,6 +69,7 @@ class ComponentIndex {
   Engine& engine;
   std::vector<List> lists;   // by slot; empty cast for types never asked for
   std::vector<size_t> made;  // slots with a list, in the order they were made
+  std::unordered_map<std::type_index, TypeLists> byType;
   bool numberingStale = true;
   unsigned orderVersion = 1;
   unsigned long long lastSerial = 0;

@@ -1,6 +1,7 @@
 #include "engine/io/object_view.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace engine {
 
@@ -55,6 +56,24 @@ std::vector<std::pair<const std::string*, const Json*>> ComponentView::MergedFie
   }
   out.insert(out.end(), r, replaced.end());
   return out;
+}
+
+void ObjectView::Index() {
+  if (!written->is_object())
+    return;
+  static constexpr std::string_view kNames[] = {"name",       "position", "rotation", "scale",
+                                                "active",     "tag",      "layer",    "persistent",
+                                                "components", "children"};
+  static_assert(std::size(kNames) == kChildrenKey + 1);
+  for (auto it = written->begin(); it != written->end(); ++it) {
+    const std::string& key = it.key();
+    for (size_t k = 0; k < std::size(kNames); ++k) {
+      if (key == kNames[k]) {
+        keys[k] = &it.value();
+        break;
+      }
+    }
+  }
 }
 
 bool ObjectView::Has(List list) const {

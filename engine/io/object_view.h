@@ -6,6 +6,7 @@
 // replaced object keys, replaced component fields, added components and children.
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,14 +93,16 @@ class ObjectView {
  public:
   enum class List { components, children };
 
-  explicit ObjectView(const nlohmann::json& written) : written(&written) {}
-  explicit ObjectView(ExpandedObject& object) : written(object.written), expanded(&object) {}
+  explicit ObjectView(const nlohmann::json& written) : written(&written) { Index(); }
+  explicit ObjectView(ExpandedObject& object) : written(object.written), expanded(&object) {
+    Index();
+  }
 
   const nlohmann::json& Written() const { return *written; }
   ExpandedObject* Expanded() const { return expanded; }  // null when read as written
   const nlohmann::json* Key(ObjectKey key) const {
-    return expanded ? KeyOf(*expanded, key)
-                    : WrittenKey(*written, kObjectKeyNames[static_cast<size_t>(key)]);
+    const size_t k = static_cast<size_t>(key);
+    return expanded && expanded->replaced[k] ? expanded->replaced[k] : keys[k];
   }
   bool Has(List list) const;
   bool IsArray(List list) const;  // of a list it has
@@ -108,12 +111,17 @@ class ObjectView {
   ComponentView Component(size_t i) const;
 
  private:
+  static constexpr size_t kComponentsKey = std::size(kObjectKeyNames),
+                          kChildrenKey = kComponentsKey + 1;
+  // Finds the keys the builder reads in one pass over the written object, not one lookup each.
+  void Index();
   const nlohmann::json* WrittenList(List list) const {
-    return WrittenKey(*written, list == List::components ? "components" : "children");
+    return keys[list == List::components ? kComponentsKey : kChildrenKey];
   }
 
   const nlohmann::json* written;
   ExpandedObject* expanded = nullptr;
+  std::array<const nlohmann::json*, kChildrenKey + 1> keys{};  // by ObjectKey, then the lists
 };
 
 }  // namespace engine
