@@ -14,6 +14,15 @@ namespace engine {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
+struct SceneFiles::Parsed {
+  std::string path;
+  std::string text;
+  Json json;
+};
+
+SceneFiles::SceneFiles() = default;
+SceneFiles::~SceneFiles() = default;
+
 Status SceneFiles::Open(const std::string& scenesDir, const std::string& listFile) {
   dir = scenesDir;
   files.clear();
@@ -59,10 +68,19 @@ std::string SceneFiles::Name(int index) const {
 
 Status SceneFiles::Build(int index, Engine& engine, Scene& scene) {
   const std::string path = FilePath(index);
-  Json json;
-  if (Status read = ReadJsonFile(path, json); !read)
-    return read;
-  return BuildScene(json, path, engine, scene);
+  Result<std::string> text = ReadRegularFile(path);
+  if (!text)
+    return text.GetError();
+  // A stage played again (a retry, a restart) is built from the document parsed the last time,
+  // while its file reads the same: reading it costs little, parsing it most of the load.
+  if (!last || last->path != path || last->text != *text) {
+    last.reset();
+    auto parsed = std::make_unique<Parsed>(Parsed{path, std::move(*text), {}});
+    if (Status read = ParseJson(parsed->text, {path}, parsed->json); !read)
+      return read;
+    last = std::move(parsed);
+  }
+  return BuildScene(last->json, path, engine, scene);
 }
 
 BuildResult BuildSceneFile(const nlohmann::json& json, const std::string& path, Engine& engine,

@@ -2,6 +2,7 @@
 // The build list of scene files: assets/scenes/list.json names the scenes in build order (index 0
 // the start-up scene), each an assets/scenes/NN_name.json of the form {"objects": [...]} (see
 // object_builder.h). assets/project.json names the layers.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace engine {
 
 class SceneFiles : public SceneSource {
  public:
+  SceneFiles();
+  ~SceneFiles() override;
+
   // Reads the list; refused when it is missing or malformed.
   Status Open(const std::string& scenesDir, const std::string& listFile);
 
@@ -25,8 +29,11 @@ class SceneFiles : public SceneSource {
   Status Build(int index, Engine& engine, Scene& scene) override;
 
  private:
+  struct Parsed;
+
   std::string dir;
   std::vector<std::string> files;
+  std::unique_ptr<Parsed> last;  // the scene file built last, as read and as parsed
 };
 
 // Builds a scene file's document (read from `path`) into `scene`, inside the engine's open

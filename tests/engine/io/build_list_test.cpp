@@ -29,6 +29,27 @@ TEST_F(BuildList, NamesScenesByIndex) {
   EXPECT_EQ(engine->ActiveScene().BuildIndex(), 2);
 }
 
+// A scene loaded again is built from the document parsed the last time only while its file reads
+// the same: an edit of the same length made at once (as a watched stage's may be) is seen.
+TEST_F(BuildList, ASceneLoadedAgainIsItsFileAsItReadsNow) {
+  AddScene("00_startup.json", json::array({{{"name", "Aa"}}}));
+  Start();
+  ASSERT_NE(Find("/Aa"), nullptr);
+  engine->LoadScene(0);
+  Frames(1);
+  EXPECT_NE(Find("/Aa"), nullptr);
+  AddScene("00_startup.json", json::array({{{"name", "Bb"}}}));
+  engine->LoadScene(0);
+  Frames(1);
+  EXPECT_EQ(Find("/Aa"), nullptr);
+  EXPECT_NE(Find("/Bb"), nullptr);
+  AddSceneText("00_startup.json", "{\"objects\": [");
+  engine->LoadScene(0);
+  Frames(1);
+  EXPECT_TRUE(LogHas(LogLevel::Error, "00_startup.json:1:"));
+  EXPECT_NE(Find("/Bb"), nullptr);
+}
+
 TEST_F(BuildList, FaultyListIsRefused) {
   struct Case {
     const char* what;
