@@ -29,7 +29,8 @@ void CollidableCupManager_0::OnCreated() {
     GetLog().Error(where + ": the generator made no row");
   else if (!cupObjects.empty() && cupObjects.back())
     GetLog().Error(where + ": the row ends in a cup, not a goal");
-  for (CollidableCup_0* cup : cupObjects) {
+  for (const engine::Ref<CollidableCup_0>& ref : cupObjects) {
+    CollidableCup_0* cup = ref.Get();
     if (!cup)
       continue;
     cup->AddOnPrepareListener(
@@ -49,7 +50,7 @@ int CollidableCupManager_0::NextIndex() const {
 }
 
 CollidableCup_0* CollidableCupManager_0::CurrentCup() const {
-  return cupObjects.empty() ? nullptr : cupObjects[static_cast<size_t>(CurrentIndex())];
+  return cupObjects.empty() ? nullptr : cupObjects[static_cast<size_t>(CurrentIndex())].Get();
 }
 
 void CollidableCupManager_0::OnPrepare(const PrepareData& prepareData) {
@@ -59,8 +60,9 @@ void CollidableCupManager_0::OnPrepare(const PrepareData& prepareData) {
   engine::RigidBody& body = *prepareData.ballRigidBody;
   const float vy = body.Velocity().y;
   CloseCircle* circle = closeCircle.Get();
-  if (vy < ballVelYThreshold && !isTappable && circle) {
-    const engine::Transform& cupTransform = *cupTransforms[static_cast<size_t>(CurrentIndex())];
+  const engine::Transform* current = cupTransforms[static_cast<size_t>(CurrentIndex())].Get();
+  if (vy < ballVelYThreshold && !isTappable && circle && current) {
+    const engine::Transform& cupTransform = *current;
     const float duration = GetDuration(prepareData.ballPos, cupTransform.Position(), body);
     circle->InitLineRenderer(cupTransform.Position(), duration, false, cupTransform.Rotation());
     circle->ChangeState(AnimationState::Animation);
@@ -89,11 +91,13 @@ void CollidableCupManager_0::OnTapped() {
   CollidableCup_0* cup = CurrentCup();
   if (!cup || cup->shotData().isShotDataSet || cup->WasShot() || !ballTransform)
     return;
+  const engine::Transform* cupTransform = cupTransforms[static_cast<size_t>(CurrentIndex())].Get();
+  const engine::Transform* nextTransform = cupTransforms[static_cast<size_t>(NextIndex())].Get();
+  if (!cupTransform || !nextTransform)
+    return;
   const engine::Vector3 ballPos = ballTransform->Position();
-  const engine::Transform& cupTransform = *cupTransforms[static_cast<size_t>(CurrentIndex())];
-  const float distance = glm::distance(ballPos, cupTransform.Position());
-  const engine::Vector3 aim =
-      GetWeightedPosition(cupTransforms[static_cast<size_t>(NextIndex())]->Position(), distance);
+  const float distance = glm::distance(ballPos, cupTransform->Position());
+  const engine::Vector3 aim = GetWeightedPosition(nextTransform->Position(), distance);
   // Computed for a launch from where the ball is now; the cup applies it when it throws.
   cup->shotData().shotVector = Utils::GetShootSpeed(GetEngine(), ballPos, aim, shotAngle);
   cup->AddOnCollideListener(engine::Callback<>::Of(this, &CollidableCupManager_0::CountUp));

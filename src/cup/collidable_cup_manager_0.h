@@ -40,8 +40,8 @@ class CollidableCupManager_0 : public CollidableObjectManagerBase {
 
   bool IsTappable() const { return isTappable; }
   int Count() const { return count; }
-  const std::vector<CollidableCup_0*>& CupObjects() const { return cupObjects; }
-  const std::vector<engine::Transform*>& CupTransforms() const { return cupTransforms; }
+  const std::vector<engine::Ref<CollidableCup_0>>& CupObjects() const { return cupObjects; }
+  const std::vector<engine::Ref<engine::Transform>>& CupTransforms() const { return cupTransforms; }
 
  private:
   int CurrentIndex() const;
@@ -49,9 +49,9 @@ class CollidableCupManager_0 : public CollidableObjectManagerBase {
   CollidableCup_0* CurrentCup() const;
   void CountUp() { ++count; }
 
-  CollidableCupGenerator_0* collidableCupGenerator_0 = nullptr;
-  std::vector<CollidableCup_0*> cupObjects;
-  std::vector<engine::Transform*> cupTransforms;
+  engine::Ref<CollidableCupGenerator_0> collidableCupGenerator_0;
+  std::vector<engine::Ref<CollidableCup_0>> cupObjects;  // empty at the goal, which is no cup
+  std::vector<engine::Ref<engine::Transform>> cupTransforms;
   bool isTappable = false;
   int count = 0;
   float deltaDistance = 0;

@@ -44,7 +44,7 @@ TEST(CupRow, HandPlacedActiveCupsComeFirstAndARowWithoutGoalIsReported) {
   auto& manager = row.AddComponent<CollidableCupManager_0>();
   engine.EndCreationBatch();
   std::vector<std::string> names;
-  for (engine::Transform* t : manager.CupTransforms())
+  for (const engine::Ref<engine::Transform>& t : manager.CupTransforms())
     names.push_back(t->Object().name);
   EXPECT_EQ(names, (std::vector<std::string>{"HandA", "HandB", "Cup"}));
   EXPECT_TRUE(log.Contains("/Row: CollidableCupGenerator_0.goalObj is not set"));
