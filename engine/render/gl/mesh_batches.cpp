@@ -83,7 +83,7 @@ void MeshBatches::PointAt(size_t first) const {
   }
 }
 
-void MeshBatches::Draw(MeshCache& meshes, bool grouped) {
+void MeshBatches::Draw(MeshCache& meshes, bool grouped, bool upsideDown) {
   if (queue.empty())
     return;
   if (grouped)
@@ -108,7 +108,7 @@ void MeshBatches::Draw(MeshCache& meshes, bool grouped) {
       gl.BindBuffer(GL_ARRAY_BUFFER, buffer);
       PointAt(first);
       // A mirroring scale turns the winding round.
-      gl.FrontFace(queue[first].mirrored ? GL_CCW : GL_CW);
+      gl.FrontFace(queue[first].mirrored != upsideDown ? GL_CCW : GL_CW);
       gl.DrawElementsInstanced(GL_TRIANGLES, uploaded->indexCount, GL_UNSIGNED_INT, nullptr,
                                static_cast<GLsizei>(end - first));
     }

@@ -43,8 +43,9 @@ class MeshBatches {
   // Draws the queue with the mesh program in use, and empties it. Grouped: each mesh's
   // instances in one call, the meshes and each one's instances from near to far, so hidden
   // surfaces are mostly left unshaded (for what the depth test sorts out itself). Otherwise in
-  // the order queued, neighbours of the same mesh still in one call.
-  void Draw(MeshCache& meshes, bool grouped);
+  // the order queued, neighbours of the same mesh still in one call. `upsideDown` when the
+  // projection turns the picture over, which turns every winding round.
+  void Draw(MeshCache& meshes, bool grouped, bool upsideDown = false);
 
  private:
   struct Queued {

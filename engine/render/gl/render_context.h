@@ -12,6 +12,7 @@
 #include "engine/render/gl/mesh_cache.h"
 #include "engine/render/gl/shader.h"
 #include "engine/render/gl/shaders.h"
+#include "engine/render/gl/still_layer.h"
 #include "engine/render/gl/text_cache.h"
 #include "engine/render/gl/texture_cache.h"
 
@@ -47,6 +48,7 @@ struct RenderContext {
         engine(engine),
         meshes(gl),
         batches(gl),
+        still(gl, engine.GetLog()),
         sprites(gl, engine.GetLog(), engine.GetResources().AssetsDir()),
         texts(gl, engine.GetLog(), std::move(fonts)) {}
 
@@ -74,6 +76,7 @@ struct RenderContext {
                              {4, GL_FLOAT, offsetof(SpriteVertex, r)}}};
   MeshCache meshes;
   MeshBatches batches;
+  StillLayer still;
   SpriteCache sprites;
   TextCache texts;
   int width = 1, height = 1;            // pixels of the picture: the engine's screen

@@ -7,6 +7,7 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/gl/render_context.h"
+#include "engine/render/gl/still_layer.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_detail.h"
 #include "engine/render/mesh_renderer.h"
@@ -162,6 +163,34 @@ class CameraPass {
     cameraPosition = camera.GetTransform().Position();
   }
 
+  // The meshes, lines, trails and particles this camera draws. `still` is given to the first
+  // camera: its frame starts from the picture of what stands still when it can.
+  void Draw(const Drawables& d, StillLayer* still) {
+    Gather(d.meshes);
+    bool fromPicture = false;
+    if (still) {
+      StillLayer::Plan plan = still->Sort(ViewOfPass(), opaque);
+      if (plan.use)
+        fromPicture = StartFromPicture(*still, plan);
+      if (fromPicture) {
+        for (size_t i = 0; i < opaque.size(); ++i) {
+          if (plan.held[i])
+            opaque[i].mesh = nullptr;
+        }
+      } else if (camera.clearFlags != Camera::ClearFlags::SolidColor) {
+        // The first camera draws over black, as the frame starts.
+        gl.ClearColor(0, 0, 0, 1);
+        gl.DepthMask(GL_TRUE);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      }
+    }
+    if (!fromPicture)
+      Clear();
+    DrawMeshes();
+    DrawStreams(d);
+  }
+
+ private:
   void Clear() {
     switch (camera.clearFlags) {
       case Camera::ClearFlags::SolidColor: {
@@ -180,17 +209,8 @@ class CameraPass {
     }
   }
 
-  // Opaque meshes first, without blending (they cover what they hide), each mesh in one call;
-  // then see-through ones from far to near, blended, leaving the depth as it was.
-  void DrawMeshes(const std::vector<MeshRenderer*>& renderers) {
-    struct SeeThrough {
-      std::shared_ptr<const Mesh> mesh;
-      bool mirrored;
-      float distance;
-      MeshInstance instance;
-    };
-    std::vector<SeeThrough> seeThrough;
-    MeshBatches& batches = context.batches;
+  // Sorts the camera's meshes into the opaque and the see-through ones, each as it is drawn.
+  void Gather(const std::vector<MeshRenderer*>& renderers) {
     for (MeshRenderer* r : renderers) {
       if (!camera.DrawsLayer(r->Object().layer))
         continue;
@@ -210,17 +230,87 @@ class CameraPass {
         // Opaque ones go by their farthest reach: the ground and the stands, large and behind
         // everything, come after what stands on them and is left unshaded under it.
         const float reach = distance + ReachOf(*mesh, model);
-        batches.Add(std::move(mesh), mirrored, reach, instance);
+        opaque.push_back({r, std::move(mesh), mirrored, reach, instance});
       }
+    }
+  }
+
+  // Everything the picture of this camera's still meshes depends on besides the meshes.
+  StillView ViewOfPass() const {
+    StillView v;
+    std::copy_n(glm::value_ptr(viewProjection), 16, v.viewProjection);
+    std::copy_n(glm::value_ptr(cameraPosition), 3, v.cameraPosition);
+    std::copy_n(glm::value_ptr(light.direction), 3, v.light);
+    std::copy_n(glm::value_ptr(light.color), 3, v.light + 3);
+    std::copy_n(glm::value_ptr(light.ambient), 3, v.light + 6);
+    if (camera.clearFlags == Camera::ClearFlags::SolidColor) {
+      const Color& c = camera.backgroundColor;
+      v.clear[0] = c.r;
+      v.clear[1] = c.g;
+      v.clear[2] = c.b;
+      v.clear[3] = 1;
+    }
+    v.clearFlags = static_cast<std::int32_t>(camera.clearFlags);
+    v.width = context.width;
+    v.height = context.height;
+    return v;
+  }
+
+  // The frame's picture starts as the still layer's: drawn again first if the plan says so, then
+  // copied in. False when it could not be, and the frame is drawn the whole way.
+  bool StartFromPicture(StillLayer& still, const StillLayer::Plan& plan) {
+    if (plan.redraw) {
+      if (!Use(context.mesh, meshProgram) || !still.BeginRedraw(context.width, context.height)) {
+        context.UsePicture();
+        return false;
+      }
+      gl.ClearColor(0, 0, 0, 1);
+      gl.DepthMask(GL_TRUE);
+      gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      Clear();
+      MeshBatches& batches = context.batches;
+      for (size_t i = 0; i < opaque.size(); ++i) {
+        if (plan.held[i])
+          batches.Add(opaque[i].mesh, opaque[i].mirrored, opaque[i].reach, opaque[i].instance);
+      }
+      // Drawn upside down: the copy turns it the right way up again (see StillLayer::CopyTo).
+      Matrix4 overturn(1);
+      overturn[1][1] = -1;
+      const Matrix4 overturned = overturn * viewProjection;
+      gl.UniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE,
+                          glm::value_ptr(overturned));
+      SetOpaqueState();
+      batches.Draw(context.meshes, true, true);
+      gl.UniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE,
+                          glm::value_ptr(viewProjection));
+      gl.Enable(GL_BLEND);
+      still.EndRedraw();
+      context.UsePicture();
+    }
+    gl.DepthMask(GL_TRUE);
+    return still.CopyTo(context.x, context.y);
+  }
+
+  void SetOpaqueState() {
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.Enable(GL_CULL_FACE);
+    gl.Disable(GL_BLEND);
+  }
+
+  // Opaque meshes first, without blending (they cover what they hide), each mesh in one call;
+  // then see-through ones from far to near, blended, leaving the depth as it was.
+  void DrawMeshes() {
+    MeshBatches& batches = context.batches;
+    for (OpaqueDraw& d : opaque) {
+      if (d.mesh)
+        batches.Add(std::move(d.mesh), d.mirrored, d.reach, d.instance);
     }
     if ((batches.Empty() && seeThrough.empty()) || !Use(context.mesh, meshProgram)) {
       batches.Clear();
       return;
     }
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthMask(GL_TRUE);
-    gl.Enable(GL_CULL_FACE);
-    gl.Disable(GL_BLEND);
+    SetOpaqueState();
     batches.Draw(context.meshes, true);
     gl.Enable(GL_BLEND);
     std::stable_sort(
@@ -309,7 +399,6 @@ class CameraPass {
     gl.DepthMask(GL_TRUE);
   }
 
- private:
   // How far a mesh placed by `model` reaches from its origin at most, world units.
   static float ReachOf(const Mesh& mesh, const Matrix4& model) {
     const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])),
@@ -354,6 +443,13 @@ class CameraPass {
     return program;
   }
 
+  struct SeeThrough {
+    std::shared_ptr<const Mesh> mesh;
+    bool mirrored;
+    float distance;
+    MeshInstance instance;
+  };
+
   RenderContext& context;
   const Gl& gl;
   const Camera& camera;
@@ -362,6 +458,8 @@ class CameraPass {
   ShaderProgram* streamProgram = nullptr;
   Matrix4 view, projection, viewProjection;
   Vector3 cameraPosition;
+  std::vector<OpaqueDraw> opaque;
+  std::vector<SeeThrough> seeThrough;
 };
 
 }  // namespace
@@ -376,10 +474,11 @@ void DrawCameras(RenderContext& context) {
   context.UsePicture();
   gl.Disable(GL_BLEND);
   gl.DepthMask(GL_TRUE);
-  gl.ClearColor(0, 0, 0, 1);
-  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (cameras.empty())
+  if (cameras.empty()) {
+    gl.ClearColor(0, 0, 0, 1);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
+  }
 
   Drawables d;
   Collect(engine, d.meshes);
@@ -394,14 +493,12 @@ void DrawCameras(RenderContext& context) {
   gl.DepthFunc(GL_LEQUAL);
   gl.CullFace(GL_BACK);
   gl.FrontFace(GL_CW);
-  for (const Camera* camera : cameras) {
-    CameraPass pass(context, *camera, light);
-    pass.Clear();
-    pass.DrawMeshes(d.meshes);
-    pass.DrawStreams(d);
+  for (size_t i = 0; i < cameras.size(); ++i) {
+    CameraPass pass(context, *cameras[i], light);
+    pass.Draw(d, i == 0 ? &context.still : nullptr);
     // Last: it uses a program of its own, and the pass keeps its program in use.
     if (!d.sprites.empty())
-      DrawSprites(context, *camera, d.sprites);
+      DrawSprites(context, *cameras[i], d.sprites);
   }
   gl.Disable(GL_CULL_FACE);
   gl.Disable(GL_DEPTH_TEST);
