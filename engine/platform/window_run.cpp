@@ -23,6 +23,11 @@ namespace engine {
 
 namespace {
 
+// The frame at whose start the speakers and controllers open, half a second in at 60 frames a
+// second: the start-up's first pictures (the first shaders compiled, the title read) do not share
+// the processor and the memory with the sound system's start.
+constexpr long long kDevicesFrame = 30;
+
 void* GetProc(const char* name) {
   return SDL_GL_GetProcAddress(name);
 }
@@ -125,6 +130,8 @@ class WindowedRun {
  private:
   void UpdateSizes();
   void OpenDevices();
+  // Plays a clip on the speakers, opening them first if they are not yet.
+  void Play(const AudioClip& clip, float volume);
   // Ends the speakers' opening (waiting for it if need be) and tells when there are none.
   void SettleAudio();
   void HandleWindowEvent(const SDL_WindowEvent& e);
@@ -222,6 +229,8 @@ int WindowedRun::Open() {
   }
   renderer = owned.get();
   engine.AddSystem(std::move(owned));
+  if (def.audio)
+    audio.device = [this](const AudioClip& clip, float volume) { Play(clip, volume); };
   UpdateSizes();
   screenshotDone = def.screenshotPath.empty();
   last = SDL_GetPerformanceCounter();
@@ -238,9 +247,9 @@ void WindowedRun::UpdateSizes() {
   translator.SetSizes(ww, wh, dw, dh, picture);
 }
 
-// The speakers and controllers open after the first picture is up, so the window shows at once;
-// the speakers on a thread of their own, as the frames go on. A sound played before they are open
-// waits for them.
+// The speakers and controllers open after the start-up's pictures are up, so the window shows at
+// once; the speakers on a thread of their own, as the frames go on. A sound played before they
+// are open opens them, and one played while they open waits for them.
 void WindowedRun::OpenDevices() {
   devicesOpen = true;
   controllers.Open();
@@ -256,13 +265,16 @@ void WindowedRun::OpenDevices() {
     return;
   mixer.StartOpening();
   audioOpening = true;
-  audio.device = [this](const AudioClip& clip, float volume) {
-    if (audioOpening)
-      SettleAudio();
-    std::string playError;
-    if (mixer.IsOpen() && !mixer.Play(clip, volume, playError))
-      engine.GetLog().Warning(playError);
-  };
+}
+
+void WindowedRun::Play(const AudioClip& clip, float volume) {
+  if (!devicesOpen)
+    OpenDevices();
+  if (audioOpening)
+    SettleAudio();
+  std::string playError;
+  if (mixer.IsOpen() && !mixer.Play(clip, volume, playError))
+    engine.GetLog().Warning(playError);
 }
 
 void WindowedRun::SettleAudio() {
@@ -337,10 +349,10 @@ void WindowedRun::Handle(const SDL_Event& e) {
 
 bool WindowedRun::Frame() {
   const Uint64 frameStart = SDL_GetPerformanceCounter();
-  // The devices open once the first picture is up: at the start of the second frame, as the
-  // browser shows a frame's picture only when its call returns (and making its audio context
-  // takes a tenth of a second).
-  if (!first && !devicesOpen && !engine.QuitRequested())
+  // The devices open once the start-up's pictures are up (the browser shows a frame's picture
+  // only when its call returns, and making its audio context takes a tenth of a second), or at
+  // the first sound if one comes sooner.
+  if (!devicesOpen && engine.GetClock().FrameCount() >= kDevicesFrame && !engine.QuitRequested())
     OpenDevices();
   if (audioOpening && mixer.OpeningEnded())
     SettleAudio();
