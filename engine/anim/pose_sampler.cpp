@@ -103,7 +103,7 @@ void PoseSampler::SampleState(const AnimatorStateDef& state, ClipBinding*& cache
         } else {
           Vector3 v;
           SampleKeys(track.rotation, t, clip->smooth, v);
-          turn = QuaternionFromEuler(v);
+          turn = sample.euler.Of(v);
         }
         sample.rotation = bones[b].restRotation * turn;
         sample.rotationFrom = hold.from;

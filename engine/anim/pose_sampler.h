@@ -48,6 +48,7 @@ class PoseSampler {
     float positionFrom = 1, positionTo = 0;
     Quaternion rotation{1, 0, 0, 0};  // the bone's local rotation
     Vector3 position{0, 0, 0};        // the bone's local position
+    EulerTurns euler;                 // the moving rotation's last angles, turned
   };
 
   // A clip as this animator plays it: the bone of each track, and each track's last sample.

@@ -1,6 +1,7 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -14,6 +15,23 @@ Quaternion QuaternionFromEuler(const Vector3& degrees) {
   return glm::angleAxis(degrees.y * kDegToRad, Vector3(0, 1, 0)) *
          glm::angleAxis(degrees.x * kDegToRad, Vector3(1, 0, 0)) *
          glm::angleAxis(degrees.z * kDegToRad, Vector3(0, 0, 1));
+}
+
+Quaternion EulerTurns::Of(const Vector3& degrees) {
+  // In QuaternionFromEuler's order (y, x, z), each turn made as it makes it.
+  static constexpr int kAxis[3] = {1, 0, 2};
+  for (int i = 0; i < 3; ++i) {
+    const float angle = degrees[kAxis[i]];
+    const auto bits = std::bit_cast<std::uint32_t>(angle);
+    if (known && bits == angleBits[i])
+      continue;
+    Vector3 axis(0, 0, 0);
+    axis[kAxis[i]] = 1;
+    turn[i] = glm::angleAxis(angle * kDegToRad, axis);
+    angleBits[i] = bits;
+  }
+  known = true;
+  return turn[0] * turn[1] * turn[2];
 }
 
 Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,

@@ -1,6 +1,8 @@
 #pragma once
 // The engine's vector types. The world is y-up; a turn by a positive angle about +y takes +x
 // towards -z, as the game's kick and camera code expect.
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -26,6 +28,19 @@ inline constexpr float kRadToDeg = 57.29578f;
 
 // Euler angles in degrees, applied z first, then x, then y (roll, pitch, yaw).
 Quaternion QuaternionFromEuler(const Vector3& degrees);
+
+// QuaternionFromEuler for a run of angles that mostly move about one or two axes (a bone's
+// animation): each axis's turn is kept with its angle, and an axis whose angle is the same to the
+// bit as the last call's is not turned again. The result is QuaternionFromEuler's, to the bit.
+class EulerTurns {
+ public:
+  Quaternion Of(const Vector3& degrees);
+
+ private:
+  std::uint32_t angleBits[3] = {};
+  Quaternion turn[3];
+  bool known = false;
+};
 Vector3 EulerFromQuaternion(const Quaternion& rotation);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 

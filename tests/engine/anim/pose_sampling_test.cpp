@@ -73,7 +73,8 @@ TEST(AnimationClip, EveryRotationKeyIsTurnedOnceWhenTheClipIsRead) {
 }
 
 // One clip behind two states, swapped with cross-fades, so one frame samples it at two times;
-// a constant track, a rotation held before and after its keys, and a position held at first.
+// a constant track, a rotation held before and after its keys, a position held at first, and a
+// rotation moving about one axis, then another, while the others keep their angles.
 class PoseSamplingTest : public AnimTest {
  protected:
   void SetUp() override {
@@ -81,7 +82,8 @@ class PoseSamplingTest : public AnimTest {
     Write("anim/clips/shared.json", R"({"length": 1, "loop": true, "tracks": {
       "Pelvis": {"rotation": [[0, 10, 20, 30]]},
       "Arm": {"rotation": [[0.3, 0, 0, 0], [0.5, 30, 10, 60], [0.7, 0, 0, 90]]},
-      "Hand": {"position": [[0.2, 0, 0, 0], [0.8, 0, 0.4, 0]]}}})");
+      "Hand": {"position": [[0.2, 0, 0, 0], [0.8, 0, 0.4, 0]],
+               "rotation": [[0, 5, 40, -20], [0.6, 45, 40, -20], [1, 45, 70, -20]]}}})");
     Write("anim/swap.json", R"({
       "parameters": [{"name": "speed", "type": "float", "default": 1},
                      {"name": "swap", "type": "trigger"}],
@@ -96,7 +98,7 @@ class PoseSamplingTest : public AnimTest {
   }
 
   struct Expected {
-    Quaternion pelvis, arm;
+    Quaternion pelvis, arm, handTurn;
     Vector3 hand;
   };
 
@@ -111,6 +113,8 @@ class PoseSamplingTest : public AnimTest {
     e.arm = Quaternion(1, 0, 0, 0) * QuaternionFromEuler(v);
     SampleKeys(clip->FindTrack("Hand")->position, t, true, v);
     e.hand = Vector3(0, -0.5f, 0) + v;
+    SampleKeys(clip->FindTrack("Hand")->rotation, t, true, v);
+    e.handTurn = Quaternion(1, 0, 0, 0) * QuaternionFromEuler(v);
     return e;
   }
 
@@ -140,6 +144,7 @@ TEST_F(PoseSamplingTest, HeldStretchesHoldsAndFadesAllShowTheClipAtTheStatesTime
       EXPECT_EQ(p.localRotation, a.pelvis);
       EXPECT_EQ(r.localRotation, a.arm);
       EXPECT_EQ(h.localPosition, a.hand);
+      EXPECT_EQ(h.localRotation, a.handTurn);
       heldFrames += animator->GetFloat("speed") == 0;
       continue;
     }
