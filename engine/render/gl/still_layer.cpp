@@ -7,11 +7,19 @@ namespace engine {
 
 namespace {
 
+// Compared bit for bit on purpose: any change of a bit is a change of the picture (a -0 for a 0
+// only costs a redraw, and a NaN stays equal to itself). Both are plain 4-byte members with no
+// padding between them, so every byte compared is a member's.
+static_assert(sizeof(StillView) == 35 * 4, "StillView has padding");
+static_assert(sizeof(MeshInstance) == 31 * sizeof(float), "MeshInstance has padding");
+
 bool SameView(const StillView& a, const StillView& b) {
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bitwise on purpose, see above
   return std::memcmp(&a, &b, sizeof(StillView)) == 0;
 }
 
 bool SameInstance(const MeshInstance& a, const MeshInstance& b) {
+  // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): bitwise on purpose, see above
   return std::memcmp(&a, &b, sizeof(MeshInstance)) == 0;
 }
 
