@@ -8,10 +8,10 @@ namespace engine {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The library's run-time name: its ABI, as the program would have been linked against it.
 constexpr const char* kMixerSoname = "libSDL2_mixer-2.0.so.0";
 
-#ifndef __EMSCRIPTEN__
 template <class F>
 bool Bind(void* handle, const char* name, F& to, std::string& error) {
   to = reinterpret_cast<F>(dlsym(handle, name));

@@ -1,8 +1,9 @@
 #include "engine/core/math.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace engine {
 
@@ -22,7 +23,9 @@ Quaternion EulerTurns::Of(const Vector3& degrees) {
   static constexpr int kAxis[3] = {1, 0, 2};
   for (int i = 0; i < 3; ++i) {
     const float angle = degrees[kAxis[i]];
-    const auto bits = std::bit_cast<std::uint32_t>(angle);
+    // std::bit_cast is not in the browser build's standard library.
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &angle, sizeof bits);
     if (known && bits == angleBits[i])
       continue;
     Vector3 axis(0, 0, 0);
