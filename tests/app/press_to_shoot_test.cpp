@@ -10,21 +10,6 @@ namespace {
 
 class PressToShoot : public StageFixture {
  protected:
-  // A press at `at`, `seconds` after the stage loaded, held for `hold` seconds.
-  void PressAt(double seconds, const engine::Vector2& at, double hold) {
-    const double loaded = Events("scene_loaded").back()["t"];
-    auto& input = engine->GetSystem<engine::InputSystem>();
-    engine::InputEvent down;
-    down.kind = engine::InputEvent::Kind::Down;
-    down.position = at;
-    down.time = loaded + seconds;
-    engine::InputEvent up = down;
-    up.kind = engine::InputEvent::Kind::Up;
-    up.time = down.time + hold;
-    input.Push(down);
-    input.Push(up);
-  }
-
   engine::Vector2 CenterOf(const std::string& path) {
     const engine::SceneObject* object = engine->FindObject(path);
     EXPECT_TRUE(object) << path;

@@ -47,8 +47,8 @@ class StageFixture : public testing_support::GameFixture {
     }
   }
 
-  // A quick tap (down, and up a frame later) at `at`, `seconds` after the stage loaded.
-  void TapAt(double seconds, const engine::Vector2& at) {
+  // A press at `at`, `seconds` after the stage loaded, held for `hold` seconds.
+  void PressAt(double seconds, const engine::Vector2& at, double hold) {
     const double loaded = Events("scene_loaded").back()["t"];
     auto& input = engine->GetSystem<engine::InputSystem>();
     engine::InputEvent down;
@@ -57,10 +57,13 @@ class StageFixture : public testing_support::GameFixture {
     down.time = loaded + seconds;
     engine::InputEvent up = down;
     up.kind = engine::InputEvent::Kind::Up;
-    up.time = down.time + 1.0 / 60;
+    up.time = down.time + hold;
     input.Push(down);
     input.Push(up);
   }
+
+  // A quick tap (down, and up a frame later) at `at`, `seconds` after the stage loaded.
+  void TapAt(double seconds, const engine::Vector2& at) { PressAt(seconds, at, 1.0 / 60); }
 
   // Frames until a stage result is written or `seconds` of game time pass; the first result's
   // text, or "" for none.
