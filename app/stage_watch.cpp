@@ -102,10 +102,9 @@ void StageWatch::Reload(const std::vector<std::string>& files) {
     return;  // nothing of this stage
   // Each changed asset is read again before the stage is: one that is refused keeps the old.
   for (const engine::Resources::Detached& d : detached) {
-    std::string error;
-    if (!resources.Load(d.type, d.path, error)) {
+    if (const engine::Result<engine::Asset*> loaded = resources.Load(d.type, d.path); !loaded) {
       resources.Reattach(std::move(detached));
-      Refused(error, false);
+      Refused(loaded.GetError().Text(), false);
       return;
     }
   }

@@ -40,18 +40,17 @@ std::string ReadKeys(const Json& v, std::vector<ClipKey>& out) {
 
 const bool clipLoader = [] {
   AssetLoaders::Instance().Add(
-      typeid(AnimationClip), [](Resources& resources, const std::string& path, std::string& error) {
+      typeid(AnimationClip),
+      [](Resources& resources, const std::string& path) -> Result<std::unique_ptr<Asset>> {
         Json description;
-        std::string file;
-        if (!resources.ReadJson(path, description, file, error))
-          return std::unique_ptr<Asset>();
+        Result<std::string> file = resources.ReadJson(path, description);
+        if (!file)
+          return file.GetError();
         auto clip = std::make_unique<AnimationClip>();
         std::string problem;
         ReadClip(description, *clip, problem);
-        if (!problem.empty()) {
-          error = file + ": " + problem;
-          return std::unique_ptr<Asset>();
-        }
+        if (!problem.empty())
+          return Error{.file = *file, .what = std::move(problem)};
         return std::unique_ptr<Asset>(std::move(clip));
       });
   return true;

@@ -17,9 +17,8 @@ class BehaviourReferences : public ReferenceResolver {
   void Defer(const std::string& path, std::function<std::string(SceneObject&)> assign) override {
     pending.push_back({path, std::move(assign)});
   }
-  Asset* LoadAsset(const std::type_index& type, const std::string& path,
-                   std::string& error) override {
-    return animator.GetEngine().GetResources().Load(type, path, error);
+  Result<Asset*> LoadAsset(const std::type_index& type, const std::string& path) override {
+    return animator.GetEngine().GetResources().Load(type, path);
   }
 
   std::string Settle() {

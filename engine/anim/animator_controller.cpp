@@ -85,11 +85,10 @@ struct Reader {
         std::string path = value.get<std::string>();
         if (path.find('/') == std::string::npos)
           path = clipFolder + "/" + path;
-        std::string clipError;
-        state.clip =
-            static_cast<AnimationClip*>(resources.Load(typeid(AnimationClip), path, clipError));
-        if (!state.clip)
-          return Fail(where + ".clip", clipError);
+        Result<AnimationClip*> clip = resources.Load<AnimationClip>(path);
+        if (!clip)
+          return Fail(where + ".clip", clip.GetError().Text());
+        state.clip = *clip;
         state.loop = state.clip->loop;
       } else if (key == "speed") {
         if (!value.is_number())
@@ -304,18 +303,16 @@ struct Reader {
 const bool controllerLoader = [] {
   AssetLoaders::Instance().Add(
       typeid(AnimatorController),
-      [](Resources& resources, const std::string& path, std::string& error) {
+      [](Resources& resources, const std::string& path) -> Result<std::unique_ptr<Asset>> {
         Json description;
-        std::string file;
-        if (!resources.ReadJson(path, description, file, error))
-          return std::unique_ptr<Asset>();
+        Result<std::string> file = resources.ReadJson(path, description);
+        if (!file)
+          return file.GetError();
         auto controller = std::make_unique<AnimatorController>();
         Reader reader{resources, *controller, "anim/clips", {}};
         reader.Read(description);
-        if (!reader.error.empty()) {
-          error = file + ": " + reader.error;
-          return std::unique_ptr<Asset>();
-        }
+        if (!reader.error.empty())
+          return Error{.file = *file, .what = std::move(reader.error)};
         return std::unique_ptr<Asset>(std::move(controller));
       });
   return true;

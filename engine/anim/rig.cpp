@@ -54,17 +54,15 @@ std::string ReadRig(const Json& v, Rig& rig) {
 
 const bool rigLoader = [] {
   AssetLoaders::Instance().Add(
-      typeid(Rig), [](Resources& resources, const std::string& path, std::string& error) {
+      typeid(Rig),
+      [](Resources& resources, const std::string& path) -> Result<std::unique_ptr<Asset>> {
         Json description;
-        std::string file;
-        if (!resources.ReadJson(path, description, file, error))
-          return std::unique_ptr<Asset>();
+        Result<std::string> file = resources.ReadJson(path, description);
+        if (!file)
+          return file.GetError();
         auto rig = std::make_unique<Rig>();
-        const std::string problem = ReadRig(description, *rig);
-        if (!problem.empty()) {
-          error = file + ": " + problem;
-          return std::unique_ptr<Asset>();
-        }
+        if (std::string problem = ReadRig(description, *rig); !problem.empty())
+          return Error{.file = *file, .what = std::move(problem)};
         return std::unique_ptr<Asset>(std::move(rig));
       });
   return true;

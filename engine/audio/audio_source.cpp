@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/resources.h"
 #include "engine/core/type_table.h"
 
@@ -49,21 +50,20 @@ float WavLength(const std::vector<unsigned char>& b) {
 
 const bool kClipLoader = [] {
   AssetLoaders::Instance().Add(
-      typeid(AudioClip), [](Resources& resources, const std::string& path, std::string& error) {
+      typeid(AudioClip),
+      [](Resources& resources, const std::string& path) -> Result<std::unique_ptr<Asset>> {
         const std::string file = resources.FindFile(path, {".wav"});
-        std::string text;
-        if (file.empty() || !ReadFileText(file, text)) {
-          error = path + " not found";
-          return std::unique_ptr<Asset>();
-        }
+        if (file.empty())
+          return Error{.what = path + " not found"};
+        Result<std::string> text = ReadRegularFile(file);
+        if (!text)
+          return text.GetError();
         auto clip = std::make_unique<AudioClip>();
         clip->file = file;
-        clip->bytes.assign(text.begin(), text.end());
+        clip->bytes.assign(text->begin(), text->end());
         clip->length = WavLength(clip->bytes);
-        if (clip->length < 0) {
-          error = file + ": not a PCM WAV file";
-          return std::unique_ptr<Asset>();
-        }
+        if (clip->length < 0)
+          return Error{.file = file, .what = "not a PCM WAV file"};
         return std::unique_ptr<Asset>(std::move(clip));
       });
   return true;

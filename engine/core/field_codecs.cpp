@@ -218,10 +218,8 @@ std::string FieldCodec<Color>::Read(Color& out, const Json& v, ReferenceResolver
 
 void NoReferences::Defer(const std::string&, std::function<std::string(SceneObject&)>) {}
 
-Asset* NoReferences::LoadAsset(const std::type_index&, const std::string& path,
-                               std::string& error) {
-  error = "expected a value, not the reference " + path;
-  return nullptr;
+Result<Asset*> NoReferences::LoadAsset(const std::type_index&, const std::string& path) {
+  return Error{.what = "expected a value, not the reference " + path};
 }
 
 }  // namespace engine

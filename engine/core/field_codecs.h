@@ -23,6 +23,7 @@
 #include "engine/core/enum_names.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
+#include "engine/core/result.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
@@ -38,18 +39,17 @@ class ReferenceResolver {
   // (empty when it could take the object).
   virtual void Defer(const std::string& path,
                      std::function<std::string(SceneObject& target)> assign) = 0;
-  // Loads (or finds in the cache) the asset of the given type at a resource path. Null with
-  // `error` empty: the asset cannot be had, the resolver has reported why, and the reference
-  // stays empty.
-  virtual Asset* LoadAsset(const std::type_index& type, const std::string& path,
-                           std::string& error) = 0;
+  // Loads (or finds in the cache) the asset of the given type at a resource path; the Error
+  // refuses the field. A null asset: it cannot be had, the resolver has reported why, and the
+  // reference stays empty.
+  virtual Result<Asset*> LoadAsset(const std::type_index& type, const std::string& path) = 0;
 };
 
 // For records that hold no references: any reference met is refused.
 class NoReferences : public ReferenceResolver {
  public:
   void Defer(const std::string&, std::function<std::string(SceneObject&)>) override;
-  Asset* LoadAsset(const std::type_index&, const std::string& path, std::string& error) override;
+  Result<Asset*> LoadAsset(const std::type_index&, const std::string& path) override;
 };
 
 // How a type is named in descriptions: its registered name, or else its C++ name without
@@ -234,13 +234,12 @@ struct FieldCodec<Ref<T>> {
       return "expected a path";
     const std::string path = json_access::String(v);
     if constexpr (std::is_base_of_v<Asset, T>) {
-      std::string error;
-      Asset* asset = refs.LoadAsset(std::type_index(typeid(T)), path, error);
+      Result<Asset*> asset = refs.LoadAsset(std::type_index(typeid(T)), path);
       if (!asset) {
         out = nullptr;
-        return error;
+        return asset.GetError().Text();
       }
-      out = static_cast<T*>(asset);
+      out = static_cast<T*>(*asset);
       return {};
     } else {
       refs.Defer(path, [&out, path](SceneObject& target) -> std::string {

@@ -25,14 +25,6 @@ const AssetLoader* AssetLoaders::Find(std::type_index type) const {
   return it == loaders.end() ? nullptr : &it->second;
 }
 
-bool ReadFileText(const std::string& file, std::string& text) {
-  Result<std::string> read = ReadRegularFile(file);
-  if (!read)
-    return false;
-  text = std::move(*read);
-  return true;
-}
-
 Resources::~Resources() {
   Clear();
 }
@@ -106,18 +98,13 @@ std::string Resources::FindFile(const std::string& path,
   return {};
 }
 
-bool Resources::ReadJson(const std::string& path, nlohmann::json& out, std::string& file,
-                         std::string& error) const {
-  file = FindFile(path, {".json"});
-  if (file.empty()) {
-    error = path + " not found";
-    return false;
-  }
-  if (const Status read = ReadJsonFile(file, out); !read) {
-    error = read.GetError().Text();
-    return false;
-  }
-  return true;
+Result<std::string> Resources::ReadJson(const std::string& path, nlohmann::json& out) const {
+  std::string file = FindFile(path, {".json"});
+  if (file.empty())
+    return Error{.what = path + " not found"};
+  if (Status read = ReadJsonFile(file, out); !read)
+    return read.GetError();
+  return file;
 }
 
 namespace {
@@ -132,14 +119,12 @@ class AssetOnlyResolver : public ReferenceResolver {
     if (firstError.empty())
       firstError = "a settings record cannot refer to the object " + path;
   }
-  Asset* LoadAsset(const std::type_index& type, const std::string& path,
-                   std::string& error) override {
-    Asset* asset = resources.Load(type, path, error);
-    if (!asset && log) {
-      log->Error(file + ": " + error + "; that reference stays empty");
-      error.clear();
-    }
-    return asset;
+  Result<Asset*> LoadAsset(const std::type_index& type, const std::string& path) override {
+    Result<Asset*> asset = resources.Load(type, path);
+    if (asset || !log)
+      return asset;
+    log->Error(file + ": " + asset.GetError().Text() + "; that reference stays empty");
+    return nullptr;
   }
 
  private:
@@ -149,42 +134,42 @@ class AssetOnlyResolver : public ReferenceResolver {
   Log* log;
 };
 
-std::unique_ptr<Asset> LoadRecordAsset(Resources& resources, const ComponentType& type,
-                                       const std::string& path, std::string& error) {
+Result<std::unique_ptr<Asset>> LoadRecordAsset(Resources& resources, const ComponentType& type,
+                                               const std::string& path) {
   Json json;
-  std::string file;
-  if (!resources.ReadJson(path, json, file, error))
-    return nullptr;
+  Result<std::string> file = resources.ReadJson(path, json);
+  if (!file)
+    return file.GetError();
   auto asset = type.createAsset();
   std::string refError;
-  AssetOnlyResolver resolver(resources, refError, file, resources.ReportTo());
+  AssetOnlyResolver resolver(resources, refError, *file, resources.ReportTo());
   std::string fieldError = ReadRecordFields(type, type.self(*asset), json, resolver);
   if (fieldError.empty())
     fieldError = refError;
-  if (!fieldError.empty()) {
-    error = file + ": " + type.name + "." + fieldError;
-    return nullptr;
-  }
+  if (!fieldError.empty())
+    return Error{.file = *file, .what = type.name + "." + fieldError};
   return asset;
 }
 
 }  // namespace
 
-Asset* Resources::Load(std::type_index type, const std::string& path, std::string& error) {
+Result<Asset*> Resources::Load(std::type_index type, const std::string& path) {
   const auto key = std::make_pair(type, path);
   if (auto it = cache.find(key); it != cache.end())
     return it->second.get();
-  std::unique_ptr<Asset> asset;
+  Result<std::unique_ptr<Asset>> loaded =
+      Error{.what = path + ": no loader for this kind of asset"};
   if (const AssetLoader* loader = AssetLoaders::Instance().Find(type)) {
-    asset = (*loader)(*this, path, error);
+    loaded = (*loader)(*this, path);
   } else if (const ComponentType* record = TypeTable::Instance().Find(type);
              record && record->createAsset) {
-    asset = LoadRecordAsset(*this, *record, path, error);
-  } else {
-    error = path + ": no loader for this kind of asset";
+    loaded = LoadRecordAsset(*this, *record, path);
   }
+  if (!loaded)
+    return loaded.GetError();
+  std::unique_ptr<Asset> asset = std::move(*loaded);
   if (!asset)
-    return nullptr;
+    return Error{.what = path + ": its loader made nothing"};
   asset->resourcePath = path;
   asset->OnLoaded();
   Asset* raw = asset.get();
@@ -195,13 +180,16 @@ Asset* Resources::Load(std::type_index type, const std::string& path, std::strin
 // Text assets: the file as it stands, with or without an extension in the path.
 static const bool kTextAssetLoader = [] {
   AssetLoaders::Instance().Add(
-      typeid(TextAsset), [](Resources& resources, const std::string& path, std::string& error) {
+      typeid(TextAsset),
+      [](Resources& resources, const std::string& path) -> Result<std::unique_ptr<Asset>> {
         const std::string file = resources.FindFile(path, {".txt", ".json"});
+        if (file.empty())
+          return Error{.what = path + " not found"};
+        Result<std::string> text = ReadRegularFile(file);
+        if (!text)
+          return text.GetError();
         auto asset = std::make_unique<TextAsset>();
-        if (file.empty() || !ReadFileText(file, asset->text)) {
-          error = path + " not found";
-          return std::unique_ptr<Asset>();
-        }
+        asset->text = std::move(*text);
         return std::unique_ptr<Asset>(std::move(asset));
       });
   return true;

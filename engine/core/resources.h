@@ -13,15 +13,17 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/asset.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
 class Log;
 class Resources;
 
-// Makes an asset of one type from the file at a resource path; returns null with `error` set.
-using AssetLoader = std::function<std::unique_ptr<Asset>(
-    Resources& resources, const std::string& path, std::string& error)>;
+// Makes an asset of one type from the file at a resource path, or says why it cannot: "<path> not
+// found", or the file and what is wrong in it.
+using AssetLoader =
+    std::function<Result<std::unique_ptr<Asset>>(Resources& resources, const std::string& path)>;
 
 class AssetLoaders {
  public:
@@ -40,24 +42,26 @@ class Resources {
 
   const std::string& AssetsDir() const { return assetsDir; }
 
+  // The asset of a type at a resource path, read on first use and cached: never null. Nothing is
+  // logged here; the caller reports the Error as it sees fit.
+  Result<Asset*> Load(std::type_index type, const std::string& path);
   template <class T>
-  T* Load(const std::string& path) {
-    std::string error;
-    return static_cast<T*>(Load(std::type_index(typeid(T)), path, error));
+  Result<T*> Load(const std::string& path) {
+    Result<Asset*> asset = Load(std::type_index(typeid(T)), path);
+    if (!asset)
+      return asset.GetError();
+    return static_cast<T*>(*asset);
   }
-  // Null when nothing of that type is at the path; `error` then says why.
-  Asset* Load(std::type_index type, const std::string& path, std::string& error);
 
   // The file for a resource path with one of the given extensions, or empty when none exists or
   // the path would leave the assets folder.
   std::string FindFile(const std::string& path,
                        std::initializer_list<const char*> extensions) const;
   static bool IsSafePath(const std::string& path);
-  // The JSON document at a resource path ("<path>.json"), and the file it came from. False with
-  // `error` set when there is none ("<path> not found") or it cannot be read or parsed (naming the
-  // file).
-  bool ReadJson(const std::string& path, nlohmann::json& out, std::string& file,
-                std::string& error) const;
+  // Reads the JSON document at a resource path ("<path>.json") into `out` and gives the file it
+  // came from; or the Error: "<path> not found", or the file and the place where it cannot be read
+  // or parsed.
+  Result<std::string> ReadJson(const std::string& path, nlohmann::json& out) const;
 
   // Drops every cached asset (their Refs empty).
   void Clear();
@@ -89,7 +93,5 @@ class Resources {
   Log* log = nullptr;
   std::map<std::pair<std::type_index, std::string>, std::unique_ptr<Asset>> cache;
 };
-
-bool ReadFileText(const std::string& file, std::string& text);
 
 }  // namespace engine

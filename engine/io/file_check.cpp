@@ -26,9 +26,8 @@ class RecordReferences : public ReferenceResolver {
   void Defer(const std::string& path, std::function<std::string(SceneObject&)>) override {
     check.Problem(file + ": a settings record cannot refer to the object " + path);
   }
-  Asset* LoadAsset(const std::type_index& type, const std::string& path,
-                   std::string& error) override {
-    return check.GetEngine().GetResources().Load(type, path, error);
+  Result<Asset*> LoadAsset(const std::type_index& type, const std::string& path) override {
+    return check.GetEngine().GetResources().Load(type, path);
   }
 
  private:
@@ -44,21 +43,22 @@ void FileCheck::Problem(const std::string& text) {
 }
 
 Asset* FileCheck::Load(std::type_index type, const std::string& path) {
-  std::string error;
-  Asset* asset = engine.GetResources().Load(type, path, error);
-  if (!asset)
-    Problem(error.empty() ? path + ": cannot be loaded" : error);
-  return asset;
+  Result<Asset*> asset = engine.GetResources().Load(type, path);
+  if (!asset) {
+    Problem(asset.GetError().Text());
+    return nullptr;
+  }
+  return *asset;
 }
 
 void FileCheck::CheckRecord(const ComponentType& type, const std::string& path) {
   Json json;
-  std::string file;
-  std::string error;
-  if (!engine.GetResources().ReadJson(path, json, file, error)) {
-    Problem(error);
+  Result<std::string> read = engine.GetResources().ReadJson(path, json);
+  if (!read) {
+    Problem(read.GetError().Text());
     return;
   }
+  const std::string& file = *read;
   if (!json.is_object() || !type.createAsset) {
     Problem(file + ": expected an object with the fields of " + type.name);
     return;

@@ -67,8 +67,7 @@ class Builder : public ReferenceResolver {
       where = *fieldPath + ": " + *fieldType + "." + *fieldKey;
     deferred.push_back({path, currentObject, std::move(where), templateNote, std::move(assign)});
   }
-  Asset* LoadAsset(const std::type_index& type, const std::string& path,
-                   std::string& assetError) override {
+  Result<Asset*> LoadAsset(const std::type_index& type, const std::string& path) override {
     // A template may be an object of this scene, copied at run time.
     if (type == std::type_index(typeid(ObjectTemplate)) && !path.empty() && path[0] == '/') {
       if (const Json* description = FindDescription(path)) {
@@ -77,10 +76,9 @@ class Builder : public ReferenceResolver {
         templates.back()->source = file + ":" + path;
         return templates.back().get();
       }
-      assetError = "no object at " + path;
-      return nullptr;
+      return Error{.what = "no object at " + path};
     }
-    return engine.GetResources().Load(type, path, assetError);
+    return engine.GetResources().Load(type, path);
   }
 
   std::vector<std::unique_ptr<ObjectTemplate>> TakeTemplates() { return std::move(templates); }

@@ -44,15 +44,14 @@ SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate,
 static const bool kTemplateLoader = [] {
   AssetLoaders::Instance().Add(
       typeid(ObjectTemplate),
-      [](Resources& resources, const std::string& path, std::string& error) {
+      [](Resources& resources, const std::string& path) -> Result<std::unique_ptr<Asset>> {
         auto t = std::make_unique<ObjectTemplate>();
-        if (!resources.ReadJson(path, t->Description(), t->source, error))
-          return std::unique_ptr<Asset>();
-        const std::string& file = t->source;
-        if (!t->Description().is_object()) {
-          error = file + ": not a JSON object description";
-          return std::unique_ptr<Asset>();
-        }
+        Result<std::string> file = resources.ReadJson(path, t->Description());
+        if (!file)
+          return file.GetError();
+        if (!t->Description().is_object())
+          return Error{.file = *file, .what = "not a JSON object description"};
+        t->source = std::move(*file);
         return std::unique_ptr<Asset>(std::move(t));
       });
   return true;

@@ -279,14 +279,12 @@ bool ExpandInstanceAt(ExpandedObject& instance, Resources& resources,
     error = "template: " + name + " is made of itself (" + cycle + name + ")";
     return false;
   }
-  std::string loadError;
-  auto* objectTemplate = static_cast<ObjectTemplate*>(
-      resources.Load(std::type_index(typeid(ObjectTemplate)), name, loadError));
+  Result<ObjectTemplate*> objectTemplate = resources.Load<ObjectTemplate>(name);
   if (!objectTemplate) {
-    error = "template: " + loadError;
+    error = "template: " + objectTemplate.GetError().Text();
     return false;
   }
-  out = Mirror(objectTemplate->Description());
+  out = Mirror((*objectTemplate)->Description());
   chain.push_back(name);
   std::string inner;
   const bool expanded = ExpandTree(out, resources, chain, depth, inner);

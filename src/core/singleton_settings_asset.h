@@ -14,13 +14,13 @@ class SingletonSettingsAsset : public engine::Asset {
   static std::string Path() { return std::string("ScriptableObjects/") + T::kClassName; }
 
   static T* Instance(engine::Engine& engine) {
-    std::string error;
-    T* loaded =
-        static_cast<T*>(engine.GetResources().Load(std::type_index(typeid(T)), Path(), error));
+    engine::Result<T*> loaded = engine.GetResources().Load<T>(Path());
     // "<path> not found" for a missing file; for a file that is there but refused, its name and
     // what is wrong with it.
-    if (!loaded)
-      engine.GetLog().Error(error);
-    return loaded;
+    if (!loaded) {
+      engine.GetLog().Error(loaded.GetError().Text());
+      return nullptr;
+    }
+    return *loaded;
   }
 };

@@ -9,14 +9,13 @@
 #include "src/core/settings_assets.h"
 
 void SoundManager::Init(engine::Engine& engine) {
-  std::string error;
-  auto* source = static_cast<engine::ObjectTemplate*>(engine.GetResources().Load(
-      std::type_index(typeid(engine::ObjectTemplate)), "System/SoundManager", error));
+  engine::Result<engine::ObjectTemplate*> source =
+      engine.GetResources().Load<engine::ObjectTemplate>("System/SoundManager");
   if (!source) {
-    engine.GetLog().Error(error);
+    engine.GetLog().Error(source.GetError().Text());
     return;
   }
-  engine::SceneObject* made = engine::Instantiate(engine, *source, {0, 0, 0}, {1, 0, 0, 0});
+  engine::SceneObject* made = engine::Instantiate(engine, **source, {0, 0, 0}, {1, 0, 0, 0});
   if (!made)
     return;
   engine.MarkPersistent(*made);

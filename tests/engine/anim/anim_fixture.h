@@ -10,6 +10,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/engine.h"
 #include "engine/core/project_fixture.h"
+#include "support/loaded_asset.h"
 
 namespace engine::anim_testing {
 
@@ -76,8 +77,9 @@ class AnimTest : public ::testing::Test {
     arm = &engine->CreateObject("Arm", &pelvis->GetTransform());
     hand = &engine->CreateObject("Hand", &arm->GetTransform());
     animator = &figure->AddComponent<Animator>();
-    animator->controller = engine->GetResources().Load<AnimatorController>(controllerPath);
-    animator->rig = engine->GetResources().Load<Rig>("anim/rig");
+    animator->controller =
+        testing_support::LoadedAsset<AnimatorController>(engine->GetResources(), controllerPath);
+    animator->rig = testing_support::LoadedAsset<Rig>(engine->GetResources(), "anim/rig");
   }
 
   void Frames(int count) {

@@ -39,10 +39,11 @@ TEST_F(AnimTest, BadControllerFilesAreRefusedWithWhereAndWhy) {
   for (const Case& c : cases) {
     Write("anim/case.json", c.text);
     engine->GetResources().Clear();
-    std::string error;
-    EXPECT_EQ(engine->GetResources().Load(typeid(AnimatorController), "anim/case", error), nullptr)
-        << c.text;
-    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    const Result<AnimatorController*> loaded =
+        engine->GetResources().Load<AnimatorController>("anim/case");
+    ASSERT_FALSE(loaded) << c.text;
+    EXPECT_EQ(loaded.GetError().file, (assets / "anim" / "case.json").string());
+    EXPECT_NE(loaded.GetError().what.find(c.error), std::string::npos) << loaded.GetError().what;
   }
 }
 

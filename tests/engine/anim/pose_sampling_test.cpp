@@ -93,7 +93,7 @@ class PoseSamplingTest : public AnimTest {
         {"from": "A", "to": "B", "duration": 0.25, "conditions": [{"parameter": "swap"}]},
         {"from": "B", "to": "A", "duration": 0.25, "conditions": [{"parameter": "swap"}]}]})");
     Make("anim/swap");
-    clip = engine->GetResources().Load<AnimationClip>("anim/clips/shared");
+    clip = testing_support::LoadedAsset<AnimationClip>(engine->GetResources(), "anim/clips/shared");
     ASSERT_NE(clip, nullptr);
   }
 

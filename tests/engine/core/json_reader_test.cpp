@@ -104,8 +104,9 @@ TEST(JsonReader, OnlyARegularFileIsRead) {
     const Status read = ReadJsonFile(path, out);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.GetError().Text(), path + ": not a regular file");
-    std::string text;
-    EXPECT_FALSE(ReadFileText(path, text));
+    const Result<std::string> text = ReadRegularFile(path);
+    ASSERT_FALSE(text);
+    EXPECT_EQ(text.GetError().Text(), path + ": not a regular file");
   }
   json out;
   const Status read = ReadJsonFile(file, out);

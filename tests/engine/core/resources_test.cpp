@@ -37,8 +37,9 @@ class ResourceLoading : public ::testing::Test {
 TEST_F(ResourceLoading, SettingsRecordLoadsThroughItsRegisteredFields) {
   WriteFile(dir.Path() / "ScriptableObjects" / "Tuning.json",
             R"({"gravity": -4.5, "title": "Windy", "steps": [1, 2.5]})");
-  auto* record = resources.Load<TuningRecord>("ScriptableObjects/Tuning");
-  ASSERT_NE(record, nullptr);
+  const Result<TuningRecord*> loaded = resources.Load<TuningRecord>("ScriptableObjects/Tuning");
+  ASSERT_TRUE(loaded) << loaded.GetError().Text();
+  TuningRecord* record = *loaded;
   EXPECT_FLOAT_EQ(record->gravity, -4.5f);
   EXPECT_EQ(record->lives, 3);  // not in the file: the default
   EXPECT_EQ(record->title, "Windy");
@@ -46,30 +47,43 @@ TEST_F(ResourceLoading, SettingsRecordLoadsThroughItsRegisteredFields) {
   EXPECT_TRUE(record->loaded);
   EXPECT_EQ(record->ResourcePath(), "ScriptableObjects/Tuning");
   // Cached: the same record again.
-  EXPECT_EQ(resources.Load<TuningRecord>("ScriptableObjects/Tuning"), record);
+  EXPECT_EQ(*resources.Load<TuningRecord>("ScriptableObjects/Tuning"), record);
 
   Ref<TuningRecord> ref = record;
   resources.Clear();
   EXPECT_FALSE(ref);
 }
 
-TEST_F(ResourceLoading, MissingOrFaultyRecordGivesNullAndSaysWhy) {
+// The Error names the file that was read (none when nothing was found), the line and column of a
+// syntax error, and what is wrong.
+TEST_F(ResourceLoading, AMissingOrFaultyRecordIsRefusedNamingTheFileAndThePlace) {
   WriteFile(dir.Path() / "Bad" / "Type.json", R"({"gravity": "down"})");
   WriteFile(dir.Path() / "Bad" / "Field.json", R"({"wind": 3})");
-  WriteFile(dir.Path() / "Bad" / "Json.json", R"({"gravity": )");
+  WriteFile(dir.Path() / "Bad" / "Json.json", "{\n  \"gravity\": }");
+  fs::create_directories(dir.Path() / "Bad" / "Folder.json");
   struct Case {
     const char* path;
-    const char* message;
+    const char* file;  // under the assets folder; empty for none
+    int line;
+    int column;
+    const char* what;  // its start
   };
-  for (const Case c : {Case{"ScriptableObjects/Nothing", "not found"},
-                       Case{"Bad/Type", "TuningRecord.gravity: expected a number"},
-                       Case{"Bad/Field", "wind: no such field"},
-                       Case{"Bad/Json", "Json.json:1:12: syntax error"}}) {
+  for (const Case c :
+       {Case{"ScriptableObjects/Nothing", "", 0, 0, "ScriptableObjects/Nothing not found"},
+        Case{"Bad/Folder", "", 0, 0, "Bad/Folder not found"},
+        Case{"Bad/Type", "Bad/Type.json", 0, 0, "TuningRecord.gravity: expected a number"},
+        Case{"Bad/Field", "Bad/Field.json", 0, 0, "TuningRecord.wind: no such field"},
+        Case{"Bad/Json", "Bad/Json.json", 2, 14, "syntax error"}}) {
     SCOPED_TRACE(c.path);
-    std::string error;
-    EXPECT_EQ(resources.Load(typeid(TuningRecord), c.path, error), nullptr);
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    const Result<TuningRecord*> loaded = resources.Load<TuningRecord>(c.path);
+    ASSERT_FALSE(loaded);
+    const Error& error = loaded.GetError();
+    EXPECT_EQ(error.file, *c.file ? (dir.Path() / c.file).string() : "");
+    EXPECT_EQ(error.line, c.line);
+    EXPECT_EQ(error.column, c.column);
+    EXPECT_EQ(error.what.rfind(c.what, 0), 0u) << error.what;
   }
+  EXPECT_EQ(resources.LoadedCount(), 0u);
 }
 
 TEST_F(ResourceLoading, PathsThatLeaveTheAssetsFolderAreRefused) {
@@ -84,9 +98,11 @@ TEST_F(ResourceLoading, PathsThatLeaveTheAssetsFolderAreRefused) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(Resources::IsSafePath(path));
     EXPECT_EQ(resources.FindFile(path, {".json"}), "");
-    EXPECT_EQ(resources.Load<TuningRecord>(path), nullptr);
+    const Result<TuningRecord*> refused = resources.Load<TuningRecord>(path);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.GetError().Text(), path + " not found");
   }
-  EXPECT_NE(resources.Load<TuningRecord>("Inside"), nullptr);
+  EXPECT_TRUE(resources.Load<TuningRecord>("Inside"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/probe.h"
 #include "engine/core/project_fixture.h"
 #include "engine/io/object_template.h"
+#include "support/loaded_asset.h"
 
 namespace engine::test_support {
 namespace {
@@ -83,13 +84,14 @@ TEST_F(SceneTemplates, TemplateFromAFileUnderTheAssets) {
   WriteAsset("System/Broken.json",
              json{{"name", "Broken"}, {"components", {{{"type", "NoSuchThing"}}}}}.dump());
   Start();
-  auto* box = engine->GetResources().Load<ObjectTemplate>("System/Box");
+  auto* box = testing_support::LoadedAsset<ObjectTemplate>(engine->GetResources(), "System/Box");
   ASSERT_NE(box, nullptr);
   SceneObject* made = Instantiate(*engine, *box);
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->GetComponent<Probe>()->target.Get(), made);
 
-  auto* broken = engine->GetResources().Load<ObjectTemplate>("System/Broken");
+  auto* broken =
+      testing_support::LoadedAsset<ObjectTemplate>(engine->GetResources(), "System/Broken");
   ASSERT_NE(broken, nullptr);
   EXPECT_EQ(Instantiate(*engine, *broken), nullptr);
   EXPECT_TRUE(LogHas(LogLevel::Error, "System/Broken.json: /Broken: NoSuchThing"));

@@ -95,9 +95,8 @@ TEST(Ease, NamesRoundTripForSceneFiles) {
 class NoReferences : public ReferenceResolver {
  public:
   void Defer(const std::string&, std::function<std::string(SceneObject&)>) override {}
-  Asset* LoadAsset(const std::type_index&, const std::string&, std::string& error) override {
-    error = "no assets here";
-    return nullptr;
+  Result<Asset*> LoadAsset(const std::type_index&, const std::string&) override {
+    return Error{.what = "no assets here"};
   }
 };
 

@@ -126,6 +126,49 @@ TEST_F(SaveAndSettings, AMissingSettingsAssetIsLoggedAtEveryAccess) {
       2);
 }
 
+// A bad settings record, or a bad file it refers to, is one error in the log naming the file; a
+// sound that cannot be had leaves its entry empty and the rest of the record loads.
+TEST_F(SaveAndSettings, ABadSettingsFileIsOneErrorNamingIt) {
+  Start();
+  const std::string record = (assets / "ScriptableObjects" / "SoundResourceSO.json").string();
+  const std::string wav = (assets / "sounds" / "broken.wav").string();
+  WriteFile(wav, "RIFF, but not a wave");
+  struct Case {
+    const char* what;
+    const char* text;  // of the record; null for none
+    std::string message;
+    bool loads;
+  };
+  const Case cases[] = {
+      {"missing", nullptr, "ScriptableObjects/SoundResourceSO not found", false},
+      {"bad JSON", "{\"resources\": [", record + ":1:15: syntax error", false},
+      {"wrong field type", R"({"resources": 3})",
+       record + ": SoundResourceSO.resources: expected an array", false},
+      {"a sound that is no WAV", R"({"resources": [{"audioClip": "sounds/broken"}]})",
+       record + ": " + wav + ": not a PCM WAV file; that reference stays empty", true},
+      {"a missing sound", R"({"resources": [{"audioClip": "sounds/none"}]})",
+       record + ": sounds/none not found; that reference stays empty", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.text)
+      WriteFile(record, c.text);
+    else
+      fs::remove(record);
+    engine->GetResources().Clear();
+    engine::LogCapture capture(engine->GetLog());
+    SoundResourceSO* sounds = SoundResourceSO::Instance(*engine);
+    const std::vector<std::string> errors = capture.Texts(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors.back());
+    EXPECT_EQ(errors[0].rfind(c.message, 0), 0u) << errors[0];
+    ASSERT_EQ(sounds != nullptr, c.loads);
+    if (sounds) {
+      ASSERT_EQ(sounds->resources.size(), 1u);
+      EXPECT_FALSE(sounds->resources[0].audioClip);
+    }
+  }
+}
+
 TEST_F(SaveAndSettings, StageEntriesNameThemselvesByPosition) {
   WriteFile(assets / "ScriptableObjects" / "StageSettingSO.json",
             R"({"stageDatas": [{"data": "a"}, {"data": "b"}, {}]})");

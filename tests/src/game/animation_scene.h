@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/io/object_template.h"
 #include "src/game/kick/shoot_ball.h"
+#include "support/loaded_asset.h"
 
 namespace animation_testing {
 
@@ -35,13 +37,16 @@ class AnimationScene : public ::testing::Test {
 
   // A copy of assets/figures/<name>, with its animator on `controller` when one is given.
   engine::SceneObject& Figure(const std::string& name, const std::string& controller = "") {
-    auto* figureTemplate = engine->GetResources().Load<engine::ObjectTemplate>("figures/" + name);
-    EXPECT_NE(figureTemplate, nullptr) << name;
+    auto* figureTemplate = testing_support::LoadedAsset<engine::ObjectTemplate>(
+        engine->GetResources(), "figures/" + name);
+    if (!figureTemplate)
+      throw std::runtime_error("no figure " + name);
     engine::SceneObject* made = engine::Instantiate(*engine, *figureTemplate);
     EXPECT_NE(made, nullptr) << name;
     if (!controller.empty()) {
       made->GetComponent<engine::Animator>()->controller =
-          engine->GetResources().Load<engine::AnimatorController>("anim/controllers/" + controller);
+          testing_support::LoadedAsset<engine::AnimatorController>(
+              engine->GetResources(), "anim/controllers/" + controller);
     }
     return *made;
   }

@@ -135,10 +135,8 @@ TEST(GradientImage, AStreamOfPartialQuadsIsColouredWithoutReadingPastItsEnd) {
 class NoReferences : public engine::ReferenceResolver {
  public:
   void Defer(const std::string&, std::function<std::string(engine::SceneObject&)>) override {}
-  engine::Asset* LoadAsset(const std::type_index&, const std::string&,
-                           std::string& error) override {
-    error = "no assets here";
-    return nullptr;
+  engine::Result<engine::Asset*> LoadAsset(const std::type_index&, const std::string&) override {
+    return engine::Error{.what = "no assets here"};
   }
 };
 
