@@ -42,13 +42,12 @@ constexpr const char* kShownMark = "is on the screen";
 
 // Whether the picture holds more than one colour: the splash with its title does, however faint.
 bool ShowsSomething(const fs::path& file) {
-  std::vector<std::uint8_t> rgb;
-  int width = 0, height = 0;
-  std::string error;
-  if (!engine::LoadPicture(file.string(), rgb, width, height, error)) {
-    std::fprintf(stderr, "startup: %s\n", error.c_str());
+  const engine::Result<engine::RgbPicture> picture = engine::LoadPicture(file.string());
+  if (!picture) {
+    std::fprintf(stderr, "startup: %s\n", picture.GetError().Text().c_str());
     return false;
   }
+  const std::vector<std::uint8_t>& rgb = picture->rgb;
   for (size_t i = 3; i < rgb.size(); ++i) {
     if (rgb[i] != rgb[i % 3])
       return true;

@@ -404,9 +404,8 @@ bool WindowedRun::Frame() {
     std::snprintf(when, sizeof when, "%.3f", time);
     engine.GetLog().Info(std::string("screenshot: the frame at ") + when + " s is on the screen");
     screenshotDone = true;
-    std::string saveError;
-    if (!SavePng(def.screenshotPath, picture, pw, ph, saveError)) {
-      engine.GetLog().Error("screenshot: " + saveError);
+    if (const Status saved = SavePng(def.screenshotPath, picture, pw, ph); !saved) {
+      engine.GetLog().Error("screenshot: " + saved.GetError().Text());
       result = 1;
     }
     engine.RequestQuit("screenshot");

@@ -40,56 +40,45 @@ bool EncodePng(SDL_Surface* surface, std::string& out) {
 
 }  // namespace
 
-bool SavePng(const std::string& file, const std::vector<std::uint8_t>& rgb, int width, int height,
-             std::string& error) {
-  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3) {
-    error = file + ": no picture to save";
-    return false;
-  }
+Status SavePng(const std::string& file, const std::vector<std::uint8_t>& rgb, int width,
+               int height) {
+  if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3)
+    return Error{.file = file, .what = "no picture to save"};
   // The surface only borrows the pixels; the encoder does not change them.
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       const_cast<std::uint8_t*>(rgb.data()), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
-  if (!surface) {
-    error = file + ": " + SDL_GetError();
-    return false;
-  }
+  if (!surface)
+    return Error{.file = file, .what = SDL_GetError()};
   std::string png;
   const bool encoded = EncodePng(surface, png);
   SDL_FreeSurface(surface);
-  if (!encoded) {
-    error = file + ": the picture could not be encoded (" + IMG_GetError() + ")";
-    return false;
-  }
-  if (const Status written = WriteFileAtomically(file, png); !written) {
-    error = file + ": could not be written (" + written.GetError().what + ")";
-    return false;
-  }
-  return true;
+  if (!encoded)
+    return Error{.file = file,
+                 .what = std::string("the picture could not be encoded (") + IMG_GetError() + ")"};
+  if (const Status written = WriteFileAtomically(file, png); !written)
+    return Error{.file = file, .what = "could not be written (" + written.GetError().what + ")"};
+  return {};
 }
 
-bool LoadPicture(const std::string& file, std::vector<std::uint8_t>& rgb, int& width, int& height,
-                 std::string& error) {
+Result<RgbPicture> LoadPicture(const std::string& file) {
   SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) {
-    error = file + ": " + IMG_GetError();
-    return false;
-  }
+  if (!loaded)
+    return Error{.file = file, .what = IMG_GetError()};
   SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
   SDL_FreeSurface(loaded);
-  if (!converted) {
-    error = file + ": " + SDL_GetError();
-    return false;
-  }
-  width = converted->w;
-  height = converted->h;
-  rgb.resize(static_cast<size_t>(width) * height * 3);
-  for (int y = 0; y < height; ++y) {
+  if (!converted)
+    return Error{.file = file, .what = SDL_GetError()};
+  RgbPicture picture;
+  picture.width = converted->w;
+  picture.height = converted->h;
+  picture.rgb.resize(static_cast<size_t>(picture.width) * picture.height * 3);
+  for (int y = 0; y < picture.height; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(converted->pixels) + y * converted->pitch;
-    std::copy_n(row, static_cast<size_t>(width) * 3,
-                rgb.begin() + static_cast<long>(y) * width * 3);
+    std::copy_n(row, static_cast<size_t>(picture.width) * 3,
+                picture.rgb.begin() + static_cast<long>(y) * picture.width * 3);
   }
   SDL_FreeSurface(converted);
-  return true;
+  return picture;
 }
 
 }  // namespace engine

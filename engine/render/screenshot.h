@@ -4,15 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
-// `rgb` holds 8-bit RGB rows from the top. False, with `error` set, when the file cannot be
-// written.
-bool SavePng(const std::string& file, const std::vector<std::uint8_t>& rgb, int width, int height,
-             std::string& error);
+// 8-bit RGB rows from the top.
+struct RgbPicture {
+  std::vector<std::uint8_t> rgb;
+  int width = 0;
+  int height = 0;
+};
 
-// Reads a picture file back as 8-bit RGB rows from the top (tests, tools).
-bool LoadPicture(const std::string& file, std::vector<std::uint8_t>& rgb, int& width, int& height,
-                 std::string& error);
+// Writes `rgb` (8-bit RGB rows from the top) as the whole of `file`, or leaves the file as it was
+// and says why.
+Status SavePng(const std::string& file, const std::vector<std::uint8_t>& rgb, int width,
+               int height);
+
+// Reads a picture file back (tests, tools).
+Result<RgbPicture> LoadPicture(const std::string& file);
 
 }  // namespace engine

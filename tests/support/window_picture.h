@@ -1,6 +1,8 @@
 #pragma once
 // For tests that open a real window: whether there is a display to open it on, and the pixels of
 // a saved screenshot.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -29,8 +31,17 @@ inline bool Near(const Rgb& got, const Rgb& want, int tolerance) {
 struct Picture {
   std::vector<std::uint8_t> rgb;
   int width = 0, height = 0;
-  bool Load(const std::string& file, std::string& error) {
-    return engine::LoadPicture(file, rgb, width, height, error);
+  // Reads a saved picture; false, with the reason as a failure of the test, when it cannot.
+  bool Load(const std::string& file) {
+    engine::Result<engine::RgbPicture> loaded = engine::LoadPicture(file);
+    if (!loaded) {
+      ADD_FAILURE() << loaded.GetError().Text();
+      return false;
+    }
+    rgb = std::move(loaded->rgb);
+    width = loaded->width;
+    height = loaded->height;
+    return true;
   }
   Rgb At(int x, int y) const {  // y from the top
     const size_t i = (static_cast<size_t>(y) * width + x) * 3;

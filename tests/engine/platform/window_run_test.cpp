@@ -82,8 +82,7 @@ TEST_F(WindowRun, ScreenshotShowsCameraMeshesAndInterface) {
   EXPECT_EQ(engine.QuitReason(), "screenshot");
 
   Picture picture;
-  std::string error;
-  ASSERT_TRUE(picture.Load(run.screenshotPath, error)) << error;
+  ASSERT_TRUE(picture.Load(run.screenshotPath));
   ASSERT_EQ(picture.width, 414);
   ASSERT_EQ(picture.height, 736);
   // The bar across the top, the sky colour below it, the ball on the screen's right (+x).

@@ -69,10 +69,8 @@ Picture Draw(const std::function<void(Image& cover)>& setUp, float at = 0) {
   run.fixedFrameTime = 1.0f / 60;
   run.audio = false;
   Picture picture;
-  std::string error;
   EXPECT_EQ(RunWindowed(engine, run), 0);
-  EXPECT_TRUE(LoadPicture(run.screenshotPath, picture.rgb, picture.width, picture.height, error))
-      << error;
+  picture.Load(run.screenshotPath);
   return picture;
 }
 
@@ -134,8 +132,7 @@ TEST_F(InterfaceCover, EachCoverShowsAsDrawnWithWhatIsAboveIt) {
 // picture halved, the right way up, pixel for pixel.
 TEST_F(InterfaceCover, APictureShowsAsItsHalvingAtHalfItsSize) {
   Picture title;
-  std::string error;
-  ASSERT_TRUE(title.Load(std::string(STADIUM_SOURCE_ASSETS_DIR) + "/ui/title.png", error)) << error;
+  ASSERT_TRUE(title.Load(std::string(STADIUM_SOURCE_ASSETS_DIR) + "/ui/title.png"));
   const MipLevel half =
       HalvePicture(title.rgb.data(), title.width, title.height, title.width * 3, 3);
   ASSERT_EQ(half.width, 414);

@@ -58,8 +58,7 @@ TEST(MeshPicture, SharedMeshesKeepTheirColoursMirroredShowTheirOutsideAndSeeThro
   run.audio = false;
   ASSERT_EQ(RunWindowed(engine, run), 0);
   Picture p;
-  std::string error;
-  ASSERT_TRUE(p.Load(run.screenshotPath, error)) << error;
+  ASSERT_TRUE(p.Load(run.screenshotPath));
   const Matrix4 toClip = camera.ProjectionMatrix() * camera.ViewMatrix();
   // The pixel a point of the world shows at, a little inside a box's front face.
   auto at = [&](Vector3 world) {

@@ -18,13 +18,14 @@ TEST(Screenshot, IsWrittenWholeThroughALinkAndReadsBack) {
   fs::create_directories(target.parent_path());
   WriteFile(target, "an older picture");
   fs::create_symlink(target, dir.Path() / "link.png");
-  std::string error;
-  ASSERT_TRUE(SavePng((dir.Path() / "link.png").string(), kPicture, 2, 1, error)) << error;
+  const Status saved = SavePng((dir.Path() / "link.png").string(), kPicture, 2, 1);
+  ASSERT_TRUE(saved) << saved.GetError().Text();
   EXPECT_TRUE(fs::is_symlink(dir.Path() / "link.png"));
-  std::vector<std::uint8_t> rgb;
-  int width = 0, height = 0;
-  ASSERT_TRUE(LoadPicture(target.string(), rgb, width, height, error)) << error;
-  EXPECT_EQ(rgb, kPicture);
+  const Result<RgbPicture> picture = LoadPicture(target.string());
+  ASSERT_TRUE(picture) << picture.GetError().Text();
+  EXPECT_EQ(picture->rgb, kPicture);
+  EXPECT_EQ(picture->width, 2);
+  EXPECT_EQ(picture->height, 1);
   for (const auto& e : fs::directory_iterator(target.parent_path()))
     EXPECT_EQ(e.path().filename(), "shot.png") << "left behind";
 }
@@ -38,9 +39,11 @@ TEST(Screenshot, APlaceThatCannotHoldItIsAFailureWithTheFileNamed) {
   };
   for (const std::string& file : cases) {
     SCOPED_TRACE(file);
-    std::string error;
-    EXPECT_FALSE(SavePng(file, kPicture, 2, 1, error));
-    EXPECT_EQ(error.rfind(file + ": could not be written (", 0), 0u) << error;
+    const Status saved = SavePng(file, kPicture, 2, 1);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.GetError().file, file);
+    EXPECT_EQ(saved.GetError().Text().rfind(file + ": could not be written (", 0), 0u)
+        << saved.GetError().Text();
   }
   EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }

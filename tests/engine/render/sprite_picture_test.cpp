@@ -44,9 +44,8 @@ Picture Draw(const std::function<void(SpriteRenderer&)>& setUp) {
   run.fixedFrameTime = 1.0f / 60;
   run.audio = false;
   Picture picture;
-  std::string error;
   EXPECT_EQ(RunWindowed(engine, run), 0);
-  EXPECT_TRUE(picture.Load(run.screenshotPath, error)) << error;
+  picture.Load(run.screenshotPath);
   return picture;
 }
 

@@ -118,9 +118,8 @@ TEST(StillPicture, AFrameFromThePictureOfWhatStandsStillShowsWhatTheSceneDrawnWh
   const std::string first = Shoot(whole, "stadium_still_picture_whole.png", 0);
 
   Picture a, b;
-  std::string error;
-  ASSERT_TRUE(a.Load(late, error)) << error;
-  ASSERT_TRUE(b.Load(first, error)) << error;
+  ASSERT_TRUE(a.Load(late));
+  ASSERT_TRUE(b.Load(first));
   ASSERT_EQ(a.width, b.width);
   ASSERT_EQ(a.height, b.height);
   int differing = 0;

@@ -25,8 +25,8 @@ class PictureFile : public ::testing::Test {
         rgb.push_back(static_cast<std::uint8_t>((x * 7 + y * 13) % 256));
       }
     }
-    std::string error;
-    ASSERT_TRUE(SavePng(file, rgb, kWidth, kHeight, error)) << error;
+    const Status saved = SavePng(file, rgb, kWidth, kHeight);
+    ASSERT_TRUE(saved) << saved.GetError().Text();
   }
   void TearDown() override { std::filesystem::remove(file); }
 
