@@ -13,46 +13,45 @@ namespace {
 constexpr const char* kMixerSoname = "libSDL2_mixer-2.0.so.0";
 
 template <class F>
-bool Bind(void* handle, const char* name, F& to, std::string& error) {
+bool Bind(void* handle, const char* name, F& to, const char*& missing) {
   to = reinterpret_cast<F>(dlsym(handle, name));
   if (!to)
-    error = std::string("audio: ") + kMixerSoname + " has no " + name;
+    missing = name;
   return to != nullptr;
 }
 #endif
 
-bool Open(MixerLibrary& m, std::string& error) {
+Status Open(MixerLibrary& m) {
 #ifdef __EMSCRIPTEN__
-  (void)error;
   m = {Mix_OpenAudio, Mix_CloseAudio,       Mix_AllocateChannels, Mix_LoadWAV_RW,
        Mix_FreeChunk, Mix_PlayChannelTimed, Mix_Volume,           Mix_HaltChannel};
-  return true;
+  return {};
 #else
   void* handle = dlopen(kMixerSoname, RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    error = std::string("audio: ") + dlerror();
-    return false;
-  }
-  return Bind(handle, "Mix_OpenAudio", m.openAudio, error) &&
-         Bind(handle, "Mix_CloseAudio", m.closeAudio, error) &&
-         Bind(handle, "Mix_AllocateChannels", m.allocateChannels, error) &&
-         Bind(handle, "Mix_LoadWAV_RW", m.loadWavRw, error) &&
-         Bind(handle, "Mix_FreeChunk", m.freeChunk, error) &&
-         Bind(handle, "Mix_PlayChannelTimed", m.playChannelTimed, error) &&
-         Bind(handle, "Mix_Volume", m.volume, error) &&
-         Bind(handle, "Mix_HaltChannel", m.haltChannel, error);
+  if (!handle)
+    return Error{.what = std::string("audio: ") + dlerror()};
+  const char* missing = nullptr;
+  if (Bind(handle, "Mix_OpenAudio", m.openAudio, missing) &&
+      Bind(handle, "Mix_CloseAudio", m.closeAudio, missing) &&
+      Bind(handle, "Mix_AllocateChannels", m.allocateChannels, missing) &&
+      Bind(handle, "Mix_LoadWAV_RW", m.loadWavRw, missing) &&
+      Bind(handle, "Mix_FreeChunk", m.freeChunk, missing) &&
+      Bind(handle, "Mix_PlayChannelTimed", m.playChannelTimed, missing) &&
+      Bind(handle, "Mix_Volume", m.volume, missing) &&
+      Bind(handle, "Mix_HaltChannel", m.haltChannel, missing))
+    return {};
+  return Error{.what = std::string("audio: ") + kMixerSoname + " has no " + missing};
 #endif
 }
 
 }  // namespace
 
-const MixerLibrary* OpenMixerLibrary(std::string& error) {
+Result<const MixerLibrary*> OpenMixerLibrary() {
   static MixerLibrary library;
-  static std::string failure;
-  static const bool opened = Open(library, failure);
+  static const Status opened = Open(library);
   if (!opened)
-    error = failure;
-  return opened ? &library : nullptr;
+    return opened.GetError();
+  return &library;
 }
 
 }  // namespace engine

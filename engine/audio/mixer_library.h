@@ -7,6 +7,8 @@
 
 #include <SDL_mixer.h>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 struct MixerLibrary {
@@ -20,8 +22,8 @@ struct MixerLibrary {
   int (*haltChannel)(int channel) = nullptr;
 };
 
-// The library, opened on the first call; null with `error` set when it cannot be opened or lacks
-// an entry point. It stays open for the rest of the process.
-const MixerLibrary* OpenMixerLibrary(std::string& error);
+// The library, opened on the first call (never null), or why it cannot be opened or lacks an entry
+// point. It stays open for the rest of the process.
+Result<const MixerLibrary*> OpenMixerLibrary();
 
 }  // namespace engine

@@ -9,6 +9,14 @@
 
 namespace engine {
 
+namespace {
+
+Error NotOpen() {
+  return {.what = "audio: the output is not open"};
+}
+
+}  // namespace
+
 MixerDevice::~MixerDevice() {
   Join();
   if (!open)
@@ -20,36 +28,35 @@ MixerDevice::~MixerDevice() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool MixerDevice::Open(std::string& error) {
+Status MixerDevice::Open() {
   if (open)
-    return true;
-  mix = OpenMixerLibrary(error);
-  if (!mix)
-    return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = std::string("audio: ") + SDL_GetError();
-    return false;
-  }
+    return {};
+  const Result<const MixerLibrary*> library = OpenMixerLibrary();
+  if (!library)
+    return library.GetError();
+  mix = *library;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    return Error{.what = std::string("audio: ") + SDL_GetError()};
   // A short buffer keeps a tap's sound close to the tap.
   if (mix->openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    error = std::string("audio: ") + SDL_GetError();
+    Error error{.what = std::string("audio: ") + SDL_GetError()};
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+    return error;
   }
   mix->allocateChannels(16);
   open = true;
-  return true;
+  return {};
 }
 
 void MixerDevice::StartOpening() {
   if (open || opener.joinable())
     return;
 #ifdef __EMSCRIPTEN__
-  Open(openError);
+  opened = Open();
 #else
   ended.store(false, std::memory_order_release);
   opener = std::thread([this] {
-    Open(openError);
+    opened = Open();
     // SDL keeps an error text for each thread; this one is not SDL's own, so it frees it here.
     SDL_TLSCleanup();
     ended.store(true, std::memory_order_release);
@@ -62,17 +69,19 @@ void MixerDevice::Join() {
     opener.join();
 }
 
-bool MixerDevice::FinishOpening(std::string& error) {
+Status MixerDevice::FinishOpening() {
   Join();
-  if (!open)
-    error = openError;
-  return open;
+  if (open)
+    return {};
+  if (!opened)
+    return opened;
+  return NotOpen();  // no opening was started
 }
 
-bool MixerDevice::Play(const AudioClip& clip, float volume, std::string& error) {
+Status MixerDevice::Play(const AudioClip& clip, float volume) {
   Join();
   if (!open)
-    return false;
+    return NotOpen();
   Decoded& decoded = chunks[&clip];
   // Another clip may since have been loaded at a freed clip's address.
   if (decoded.chunk && decoded.clip.expired()) {
@@ -84,19 +93,16 @@ bool MixerDevice::Play(const AudioClip& clip, float volume, std::string& error) 
     decoded.chunk = in ? mix->loadWavRw(in, 1) : nullptr;
     decoded.clip = clip.Token();
     if (!decoded.chunk) {
-      error = clip.file + ": " + SDL_GetError();
       chunks.erase(&clip);
-      return false;
+      return Error{.file = clip.file, .what = SDL_GetError()};
     }
   }
   const int channel = mix->playChannelTimed(-1, decoded.chunk, 0, -1);
-  if (channel < 0) {
-    error = std::string("audio: ") + SDL_GetError();
-    return false;
-  }
+  if (channel < 0)
+    return Error{.what = std::string("audio: ") + SDL_GetError()};
   mix->volume(channel,
               static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-  return true;
+  return {};
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/ref.h"
+#include "engine/core/result.h"
 
 struct Mix_Chunk;
 
@@ -22,9 +23,8 @@ class MixerDevice {
   MixerDevice& operator=(const MixerDevice&) = delete;
   ~MixerDevice();
 
-  // Opens the default output. False, with `error` set, when there is none (the game then runs
-  // silent).
-  bool Open(std::string& error);
+  // Opens the default output, or says why there is none (the game then runs silent).
+  Status Open();
   // Starts opening the default output on a thread of its own: finding and opening a device takes
   // a tenth of a second or more (longer where there is none), which the first frames need not
   // wait for. Nothing else may start or stop an SDL subsystem until the opening has ended. Where
@@ -32,12 +32,12 @@ class MixerDevice {
   void StartOpening();
   // Whether an opening started has ended, so that `FinishOpening` does not wait.
   bool OpeningEnded() const { return ended.load(std::memory_order_acquire); }
-  // Waits for the opening started; true when the device is open, else false with `error` set.
-  bool FinishOpening(std::string& error);
+  // Waits for the opening started: done when the device is open, else why it is not.
+  Status FinishOpening();
   bool IsOpen() const { return open; }
-  // Plays a clip once at `volume` (0..1); false when it could not (logged by the caller). A clip
+  // Plays a clip once at `volume` (0..1), or says why it could not (the caller logs it). A clip
   // played while the device is still opening waits for it.
-  bool Play(const AudioClip& clip, float volume, std::string& error);
+  Status Play(const AudioClip& clip, float volume);
 
  private:
   struct Decoded {
@@ -48,7 +48,7 @@ class MixerDevice {
 
   const MixerLibrary* mix = nullptr;  // set by the first opening
   bool open = false;
-  std::string openError;  // why the last opening failed
+  Status opened;  // of the last opening
   std::thread opener;
   std::atomic<bool> ended{true};
   std::map<const AudioClip*, Decoded> chunks;

@@ -222,9 +222,8 @@ int WindowedRun::Open() {
 #endif
 
   auto owned = std::make_unique<Renderer>(engine, def.render);
-  std::string error;
-  if (!owned->Init(GetProc, error)) {
-    NoDisplay(engine, error);
+  if (const Status ready = owned->Init(GetProc); !ready) {
+    NoDisplay(engine, ready.GetError().Text());
     return 1;
   }
   renderer = owned.get();
@@ -272,16 +271,16 @@ void WindowedRun::Play(const AudioClip& clip, float volume) {
     OpenDevices();
   if (audioOpening)
     SettleAudio();
-  std::string playError;
-  if (mixer.IsOpen() && !mixer.Play(clip, volume, playError))
-    engine.GetLog().Warning(playError);
+  if (!mixer.IsOpen())
+    return;
+  if (const Status played = mixer.Play(clip, volume); !played)
+    engine.GetLog().Warning(played.GetError().Text());
 }
 
 void WindowedRun::SettleAudio() {
   audioOpening = false;
-  std::string why;
-  if (!mixer.FinishOpening(why))
-    engine.GetLog().Warning(why + "; playing without sound");
+  if (const Status opened = mixer.FinishOpening(); !opened)
+    engine.GetLog().Warning(opened.GetError().Text() + "; playing without sound");
 }
 
 // Going away and coming back reach the game through the input, as a script's pause and resume

@@ -12,25 +12,23 @@ Renderer::Renderer(Engine& engine, RenderDef def) : engine(engine), def(std::mov
 
 Renderer::~Renderer() = default;
 
-bool Renderer::Init(void* (*getProc)(const char*), std::string& error) {
+Status Renderer::Init(void* (*getProc)(const char*)) {
   ownedGl = std::make_unique<Gl>();
   const char* missing = nullptr;
-  if (!ownedGl->Load(getProc, missing)) {
-    error = std::string("OpenGL 3.3 entry point missing: ") + missing;
-    return false;
-  }
+  if (!ownedGl->Load(getProc, missing))
+    return Error{.what = std::string("OpenGL 3.3 entry point missing: ") + missing};
   gl = ownedGl.get();
   auto c = std::make_unique<RenderContext>(
       *gl, engine,
       FindFontFiles(def.fontFile, def.boldFontFile, engine.GetResources().AssetsDir()));
   // The interface program draws the first frame; building it here also finds out whether this
   // context can compile the renderer's shaders at all. The scene's waits for its first use.
-  if (!c->ui.Build(*gl, error))
-    return false;
+  if (Status built = c->ui.Build(*gl); !built)
+    return built;
   c->width = c->frameWidth = engine.ScreenWidth();
   c->height = c->frameHeight = engine.ScreenHeight();
   context = std::move(c);
-  return true;
+  return {};
 }
 
 void Renderer::SetFrameSize(int width, int height, const PictureRect& picture) {

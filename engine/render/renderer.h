@@ -9,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/picture_fit.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -26,8 +27,8 @@ class Renderer : public EngineSystem {
   ~Renderer() override;
 
   // Needs the window's context current. `getProc` fetches GL entry points
-  // (SDL_GL_GetProcAddress). False, with `error` set, when this context cannot draw.
-  bool Init(void* (*getProc)(const char*), std::string& error);
+  // (SDL_GL_GetProcAddress). The Error says why this context cannot draw.
+  Status Init(void* (*getProc)(const char*));
 
   int Order() const override { return 1000; }
   void EndFrame() override;

@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 
-GLuint Compile(const Gl& gl, GLenum kind, const char* source, std::string& error) {
+Result<GLuint> Compile(const Gl& gl, GLenum kind, const char* source) {
   const GLuint shader = gl.CreateShader(kind);
   const char* parts[] = {shaders::kVersion, source};
   gl.ShaderSource(shader, 2, parts, nullptr);
@@ -19,10 +19,9 @@ GLuint Compile(const Gl& gl, GLenum kind, const char* source, std::string& error
     gl.GetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> text(static_cast<size_t>(std::max(length, 1)));
     gl.GetShaderInfoLog(shader, length, nullptr, text.data());
-    error =
-        std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + text.data();
     gl.DeleteShader(shader);
-    return 0;
+    return Error{.what = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                         " shader: " + text.data()};
   }
   return shader;
 }
@@ -34,35 +33,34 @@ ShaderProgram::~ShaderProgram() {
     gl->DeleteProgram(program);
 }
 
-bool ShaderProgram::Build(const Gl& g, const char* vertexSource, const char* fragmentSource,
-                          const std::vector<const char*>& attributes, std::string& error) {
+Status ShaderProgram::Build(const Gl& g, const char* vertexSource, const char* fragmentSource,
+                            const std::vector<const char*>& attributes) {
   gl = &g;
-  const GLuint vs = Compile(g, GL_VERTEX_SHADER, vertexSource, error);
+  const Result<GLuint> vs = Compile(g, GL_VERTEX_SHADER, vertexSource);
   if (!vs)
-    return false;
-  const GLuint fs = Compile(g, GL_FRAGMENT_SHADER, fragmentSource, error);
+    return vs.GetError();
+  const Result<GLuint> fs = Compile(g, GL_FRAGMENT_SHADER, fragmentSource);
   if (!fs) {
-    g.DeleteShader(vs);
-    return false;
+    g.DeleteShader(*vs);
+    return fs.GetError();
   }
   program = g.CreateProgram();
-  g.AttachShader(program, vs);
-  g.AttachShader(program, fs);
+  g.AttachShader(program, *vs);
+  g.AttachShader(program, *fs);
   GLuint location = 0;
   for (const char* name : attributes)
     g.BindAttribLocation(program, location++, name);
   g.LinkProgram(program);
-  g.DeleteShader(vs);
-  g.DeleteShader(fs);
+  g.DeleteShader(*vs);
+  g.DeleteShader(*fs);
   GLint ok = 0;
   g.GetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char text[1024] = {};
     g.GetProgramInfoLog(program, sizeof text, nullptr, text);
-    error = std::string("shader link: ") + text;
-    return false;
+    return Error{.what = std::string("shader link: ") + text};
   }
-  return true;
+  return {};
 }
 
 GLint ShaderProgram::Uniform(const char* name) {
@@ -80,23 +78,18 @@ LazyProgram::LazyProgram(const char* vertexSource, const char* fragmentSource,
       fragmentSource(fragmentSource),
       attributes(std::move(attributes)) {}
 
-bool LazyProgram::Build(const Gl& gl, std::string& error) {
+Status LazyProgram::Build(const Gl& gl) {
   if (state == State::Unbuilt) {
-    state = program.Build(gl, vertexSource, fragmentSource, attributes, error) ? State::Built
-                                                                               : State::Failed;
-    if (state == State::Failed)
-      failure = error;
-  } else if (state == State::Failed) {
-    error = failure;
+    outcome = program.Build(gl, vertexSource, fragmentSource, attributes);
+    state = outcome ? State::Built : State::Failed;
   }
-  return state == State::Built;
+  return outcome;
 }
 
 ShaderProgram* LazyProgram::Get(const Gl& gl, Log& log) {
   if (state == State::Unbuilt) {
-    std::string error;
-    if (!Build(gl, error))
-      log.Error("renderer: " + error + "; what it draws is left out");
+    if (const Status built = Build(gl); !built)
+      log.Error("renderer: " + built.GetError().Text() + "; what it draws is left out");
   }
   return state == State::Built ? &program : nullptr;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/result.h"
 #include "engine/render/gl/gl_api.h"
 
 namespace engine {
@@ -17,9 +18,10 @@ class ShaderProgram {
   ShaderProgram& operator=(const ShaderProgram&) = delete;
   ~ShaderProgram();
 
-  // Attribute locations are bound in the order of `attributes` (0, 1, 2...).
-  bool Build(const Gl& gl, const char* vertexSource, const char* fragmentSource,
-             const std::vector<const char*>& attributes, std::string& error);
+  // Attribute locations are bound in the order of `attributes` (0, 1, 2...). The Error gives the
+  // driver's compile or link log.
+  Status Build(const Gl& gl, const char* vertexSource, const char* fragmentSource,
+               const std::vector<const char*>& attributes);
   void Use() const { gl->UseProgram(program); }
   GLint Uniform(const char* name);
 
@@ -36,8 +38,8 @@ class LazyProgram {
   LazyProgram(const char* vertexSource, const char* fragmentSource,
               std::vector<const char*> attributes);
 
-  // Builds the program now if it is not yet; false, with `error` set, when it cannot be.
-  bool Build(const Gl& gl, std::string& error);
+  // Builds the program now if it is not yet, or says why it cannot be (again if asked again).
+  Status Build(const Gl& gl);
   // The program, built on first use; null (logged the first time) when it cannot be.
   ShaderProgram* Get(const Gl& gl, Log& log);
 
@@ -47,7 +49,7 @@ class LazyProgram {
   const char* fragmentSource;
   std::vector<const char*> attributes;
   State state = State::Unbuilt;
-  std::string failure;
+  Status outcome;  // of the one build tried
   ShaderProgram program;
 };
 

@@ -12,6 +12,8 @@
 
 namespace {
 
+using engine::Status;
+
 void ReadClip(engine::AudioClip& clip, const std::string& name) {
   clip.file = std::string(STADIUM_SOURCE_ASSETS_DIR) + "/sounds/" + name + ".wav";
   std::ifstream in(clip.file, std::ios::binary);
@@ -44,28 +46,33 @@ TEST(MixerDevice, ASoundPlayedWhileTheDeviceOpensWaitsForItAndPlays) {
   ASSERT_FALSE(tap.bytes.empty()) << tap.file;
   engine::MixerDevice mixer;
   mixer.StartOpening();
-  std::string error;
-  EXPECT_TRUE(mixer.Play(tap, 0.5f, error)) << error;
+  const Status played = mixer.Play(tap, 0.5f);
+  EXPECT_TRUE(played) << played.GetError().Text();
   EXPECT_TRUE(mixer.OpeningEnded());
-  EXPECT_TRUE(mixer.FinishOpening(error)) << error;
+  const Status opened = mixer.FinishOpening();
+  EXPECT_TRUE(opened) << opened.GetError().Text();
   EXPECT_TRUE(mixer.IsOpen());
   // A second start changes nothing; the open device goes on playing.
   mixer.StartOpening();
-  EXPECT_TRUE(mixer.Play(tap, 1.0f, error)) << error;
+  const Status playedAgain = mixer.Play(tap, 1.0f);
+  EXPECT_TRUE(playedAgain) << playedAgain.GetError().Text();
 }
 
 TEST(MixerDevice, NoOutputIsToldWhenTheOpeningEndsAndNothingPlays) {
   AudioDriver driver("no-such-output");
   engine::MixerDevice mixer;
   mixer.StartOpening();
-  std::string error;
-  EXPECT_FALSE(mixer.FinishOpening(error));
-  EXPECT_NE(error.find("audio: "), std::string::npos) << error;
+  const Status opened = mixer.FinishOpening();
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.GetError().Text().rfind("audio: ", 0), 0u) << opened.GetError().Text();
   EXPECT_FALSE(mixer.IsOpen());
   engine::AudioClip tap;
   ReadClip(tap, "tap");
-  std::string playError;
-  EXPECT_FALSE(mixer.Play(tap, 1.0f, playError));
+  const Status played = mixer.Play(tap, 1.0f);
+  ASSERT_FALSE(played);
+  EXPECT_EQ(played.GetError().Text(), "audio: the output is not open");
+  // A device whose opening was never started is not open either.
+  EXPECT_FALSE(engine::MixerDevice().FinishOpening());
 }
 
 TEST(MixerDevice, ClosingWhileTheDeviceOpensWaitsForTheOpeningFirst) {
@@ -75,8 +82,8 @@ TEST(MixerDevice, ClosingWhileTheDeviceOpensWaitsForTheOpeningFirst) {
     mixer.StartOpening();
   }
   engine::MixerDevice mixer;
-  std::string error;
-  EXPECT_TRUE(mixer.Open(error)) << error;
+  const Status opened = mixer.Open();
+  EXPECT_TRUE(opened) << opened.GetError().Text();
 }
 
 }  // namespace
