@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/core/json_quick_reader.h"
+
 namespace engine {
 
 namespace {
@@ -138,6 +140,10 @@ std::string PlainMessage(const std::string& what) {
 
 Status ParseJson(std::string_view text, const JsonSource& source, Json& out, int maxDepth,
                  std::vector<std::string>* duplicateKeys) {
+  // Well-formed text, which the game's own files are, is read quickly; the library reads anything
+  // else again to name its fault, and finds the keys met twice.
+  if (!duplicateKeys && QuickReadJson(text, out, maxDepth))
+    return {};
   out = Json();
   DocumentBuilder builder(out, maxDepth);
   builder.duplicates = duplicateKeys;
