@@ -72,6 +72,7 @@ namespace engine {
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers)                                   \
   X(PFNGLBINDFRAMEBUFFERPROC, BindFramebuffer)                                         \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer)                         \
+  X(PFNGLFRAMEBUFFERTEXTURE2DPROC, FramebufferTexture2D)                               \
   X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, CheckFramebufferStatus)                           \
   X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv) \
   X(PFNGLGENRENDERBUFFERSPROC, GenRenderbuffers)                                       \

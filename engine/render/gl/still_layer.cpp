@@ -46,7 +46,7 @@ void StillLayer::Free() {
   if (framebuffer)
     gl.DeleteFramebuffers(1, &framebuffer);
   if (color)
-    gl.DeleteRenderbuffers(1, &color);
+    gl.DeleteTextures(1, &color);
   if (depth)
     gl.DeleteRenderbuffers(1, &depth);
   framebuffer = color = depth = 0;
@@ -153,6 +153,25 @@ bool StillLayer::MatchDepthAndStencil(GLenum& format) const {
   return true;
 }
 
+void StillLayer::MakeColor(int width, int height) {
+  gl.GenTextures(1, &color);
+  gl.BindTexture(GL_TEXTURE_2D, color);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+#ifdef __EMSCRIPTEN__
+  // WebGL 2 copies between buffers of one format: the page's canvas is RGBA.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
+  // A desktop window keeps its pixels blue first. Left to choose its own format for pixels given
+  // so, the driver can take the window's, and then copy the picture into it as memory: Mesa's
+  // software rasteriser otherwise draws every pixel of the copy through a shader, which cost more
+  // than anything else in a frame but the interface.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                nullptr);
+#endif
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+}
+
 bool StillLayer::BeginRedraw(int width, int height) {
   if (broken)
     return false;
@@ -164,16 +183,14 @@ bool StillLayer::BeginRedraw(int width, int height) {
       GiveUp("its window's depth buffer has no format a picture of its own can copy");
       return false;
     }
-    gl.GenRenderbuffers(1, &color);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, color);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    MakeColor(width, height);
     gl.GenRenderbuffers(1, &depth);
     gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
     gl.RenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
     gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
     gl.GenFramebuffers(1, &framebuffer);
     gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
     gl.FramebufferRenderbuffer(
         GL_FRAMEBUFFER,
         depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,

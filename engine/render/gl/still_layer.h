@@ -83,6 +83,7 @@ class StillLayer {
   void GiveUp(const char* why);
   GLint WindowBits(GLenum attachment, GLenum size) const;
   bool MatchDepthAndStencil(GLenum& format) const;
+  void MakeColor(int width, int height);
 
   const Gl& gl;
   Log& log;
@@ -95,7 +96,9 @@ class StillLayer {
   bool broken = false;       // this context cannot draw or copy the picture
   bool copyChecked = false;  // a copy into the buffers now held has been seen to work
   bool announced = false;
-  GLuint framebuffer = 0, color = 0, depth = 0;
+  GLuint framebuffer = 0;
+  GLuint color = 0;  // a texture
+  GLuint depth = 0;  // a renderbuffer
   int bufferWidth = 0, bufferHeight = 0;
 };
 
