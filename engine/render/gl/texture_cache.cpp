@@ -3,7 +3,6 @@
 #include <chrono>
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -61,11 +60,7 @@ Texture UploadLevels(const Gl& gl, const PictureLevels& picture) {
 }
 
 SpriteCache::SpriteCache(const Gl& gl, Log& log, std::string assetsDir)
-    : gl(gl), log(log), assetsDir(std::move(assetsDir)) {
-  // The reader's thread decodes with SDL_image: its PNG support is set up here, on this thread,
-  // before that thread ever starts.
-  IMG_Init(IMG_INIT_PNG);
-}
+    : gl(gl), log(log), assetsDir(std::move(assetsDir)) {}
 
 SpriteCache::~SpriteCache() {
   for (auto& [path, sprite] : sprites) {
@@ -87,24 +82,23 @@ SpriteCache::Sprite* SpriteCache::Find(const std::string& path, int width, int h
   return &sprite;
 }
 
-void SpriteCache::Make(const std::string& path, Sprite& sprite, const PictureLevels& picture) {
-  if (!picture.error.empty()) {
-    log.Error(assetsDir + "/" + path + ": not a picture that can be read (" + picture.error +
-              "); the image is drawn without it");
+void SpriteCache::Make(Sprite& sprite, const Result<PictureLevels>& picture) {
+  if (!picture) {
+    log.Error(picture.GetError().Text() + "; the image is drawn without it");
     return;
   }
   if (sprite.texture.id)
     gl.DeleteTextures(1, &sprite.texture.id);
-  sprite.texture = UploadLevels(gl, picture);
-  sprite.fileWidth = picture.fileWidth;
-  sprite.fileHeight = picture.fileHeight;
+  sprite.texture = UploadLevels(gl, *picture);
+  sprite.fileWidth = picture->fileWidth;
+  sprite.fileHeight = picture->fileHeight;
 }
 
 const Texture* SpriteCache::Prepare(const std::string& path, int width, int height) {
   Sprite& sprite = *Find(path, width, height);
   if (sprite.pending.valid() &&
       sprite.pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    Make(path, sprite, sprite.pending.get());
+    Make(sprite, sprite.pending.get());
   }
   if (sprite.drawn || !sprite.texture.id)
     return nullptr;
@@ -115,11 +109,11 @@ const Texture* SpriteCache::Prepare(const std::string& path, int width, int heig
 const Texture* SpriteCache::Get(const std::string& path, int width, int height) {
   Sprite& sprite = *Find(path, width, height);
   if (sprite.pending.valid())
-    Make(path, sprite, sprite.pending.get());
+    Make(sprite, sprite.pending.get());
   const Texture& t = sprite.texture;
   if (t.id && (width > t.width || height > t.height) &&
       (t.width < sprite.fileWidth || t.height < sprite.fileHeight)) {
-    Make(path, sprite, reader.Read(assetsDir + "/" + path, 0, 0).get());
+    Make(sprite, reader.Read(assetsDir + "/" + path, 0, 0).get());
   }
   sprite.drawn = true;
   return sprite.texture.id ? &sprite.texture : nullptr;

@@ -45,14 +45,14 @@ class SpriteCache {
  private:
   struct Sprite {
     Texture texture;  // id 0: not made, or failed
-    std::future<PictureLevels> pending;
+    std::future<Result<PictureLevels>> pending;
     int fileWidth = 0, fileHeight = 0;
     bool drawn = false;  // given out for drawing
   };
   // The entry for a path, its reading started when it is new; null for a path outside the
   // assets (logged).
   Sprite* Find(const std::string& path, int width, int height);
-  void Make(const std::string& path, Sprite& sprite, const PictureLevels& picture);
+  void Make(Sprite& sprite, const Result<PictureLevels>& picture);
 
   const Gl& gl;
   Log& log;

@@ -58,5 +58,35 @@ TEST(HalvePicture, AnOddSideDropsItsLastRowAndColumn) {
   EXPECT_EQ(level.pixels, Bytes({10}));
 }
 
+TEST(RowHalving, MakesFromRowsWhatHalvingTheWholePictureAsOftenMakesToTheByte) {
+  struct Case {
+    int width, height, channels;
+  };
+  const Case cases[] = {{41, 23, 3}, {40, 24, 4}, {1, 9, 3}, {9, 1, 4}, {7, 3, 3}, {2, 2, 4}};
+  for (const Case& c : cases) {
+    const size_t row = static_cast<size_t>(c.width) * c.channels;
+    std::vector<std::uint8_t> pixels(row * c.height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+      pixels[i] = static_cast<std::uint8_t>((i * 53 + i / row * 29) % 256);
+    MipLevel expected{c.width, c.height, pixels};
+    for (int times = 0; times <= 6; ++times) {
+      SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + ", halved " +
+                   std::to_string(times) + " times");
+      RowHalving halving(c.width, c.height, c.channels, times);
+      for (int y = 0; y < c.height; ++y)
+        halving.AddRow(pixels.data() + row * y);
+      const MipLevel made = halving.Take();
+      EXPECT_EQ(made.width, expected.width);
+      EXPECT_EQ(made.height, expected.height);
+      EXPECT_EQ(made.pixels, expected.pixels);
+      // Halving stops at 1 x 1, as the chain does.
+      MipLevel next = HalvePicture(expected.pixels.data(), expected.width, expected.height,
+                                   expected.width * c.channels, c.channels);
+      if (!next.pixels.empty())
+        expected = std::move(next);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -46,8 +46,9 @@ TEST_F(PictureFile, KeepsTheLargestHalvingThatCoversTheSizeAskedAndEveryLevelBel
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-    const PictureLevels picture = ReadPicture(file, c.width, c.height);
-    ASSERT_EQ(picture.error, "");
+    const Result<PictureLevels> read = ReadPicture(file, c.width, c.height);
+    ASSERT_TRUE(read) << read.GetError().Text();
+    const PictureLevels& picture = *read;
     EXPECT_EQ(picture.fileWidth, kWidth);
     EXPECT_EQ(picture.fileHeight, kHeight);
     EXPECT_EQ(picture.channels, 3);
@@ -69,35 +70,38 @@ TEST_F(PictureFile, KeepsTheLargestHalvingThatCoversTheSizeAskedAndEveryLevelBel
 }
 
 TEST_F(PictureFile, AHalvedFirstLevelIsWhatTheMipmapChainWouldHoldThere) {
-  const PictureLevels whole = ReadPicture(file, 0, 0);
-  ASSERT_EQ(whole.levels.front().pixels, rgb);
-  const PictureLevels quarter = ReadPicture(file, 10, 6);
-  ASSERT_GE(whole.levels.size(), 3u);
-  EXPECT_EQ(quarter.levels.front().pixels, whole.levels[2].pixels);
-  EXPECT_EQ(quarter.levels.size(), whole.levels.size() - 2);
+  const Result<PictureLevels> whole = ReadPicture(file, 0, 0);
+  ASSERT_TRUE(whole);
+  ASSERT_EQ(whole->levels.front().pixels, rgb);
+  const Result<PictureLevels> quarter = ReadPicture(file, 10, 6);
+  ASSERT_TRUE(quarter);
+  ASSERT_GE(whole->levels.size(), 3u);
+  EXPECT_EQ(quarter->levels.front().pixels, whole->levels[2].pixels);
+  EXPECT_EQ(quarter->levels.size(), whole->levels.size() - 2);
 }
 
 TEST(PictureReader, PicturesWithAlphaKeepFourChannelsAndUnreadableFilesSayWhy) {
-  const PictureLevels coin =
+  const Result<PictureLevels> coin =
       ReadPicture(std::string(STADIUM_SOURCE_ASSETS_DIR) + "/ui/coin.png", 64, 64);
-  ASSERT_EQ(coin.error, "");
-  EXPECT_EQ(coin.channels, 4);
-  EXPECT_EQ(coin.levels.front().width, 64);
-  EXPECT_EQ(coin.levels.front().pixels.size(), 64u * 64 * 4);
+  ASSERT_TRUE(coin) << coin.GetError().Text();
+  EXPECT_EQ(coin->channels, 4);
+  EXPECT_EQ(coin->levels.front().width, 64);
+  EXPECT_EQ(coin->levels.front().pixels.size(), 64u * 64 * 4);
 
-  const PictureLevels missing = ReadPicture("/nonexistent/picture.png", 0, 0);
-  EXPECT_NE(missing.error, "");
-  EXPECT_TRUE(missing.levels.empty());
+  const Result<PictureLevels> missing = ReadPicture("/nonexistent/picture.png", 0, 0);
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.GetError().file, "/nonexistent/picture.png");
 
   // A pipe in a picture's place is refused at once instead of waiting for a writer.
   const std::string pipe = (std::filesystem::temp_directory_path() /
                             ("stadium_picture_pipe_" + std::to_string(::getpid()) + ".png"))
                                .string();
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-  const PictureLevels piped = ReadPicture(pipe, 0, 0);
+  const Result<PictureLevels> piped = ReadPicture(pipe, 0, 0);
   std::filesystem::remove(pipe);
-  EXPECT_NE(piped.error.find("not a regular file"), std::string::npos) << piped.error;
-  EXPECT_TRUE(piped.levels.empty());
+  ASSERT_FALSE(piped);
+  EXPECT_NE(piped.GetError().Text().find("not a regular file"), std::string::npos)
+      << piped.GetError().Text();
 }
 
 TEST_F(PictureFile, TheReaderAnswersEachRequestAndStopsWithSomeStillQueued) {
@@ -106,9 +110,9 @@ TEST_F(PictureFile, TheReaderAnswersEachRequestAndStopsWithSomeStillQueued) {
     auto small = reader.Read(file, 10, 6);
     auto whole = reader.Read(file, 0, 0);
     auto missing = reader.Read("/nonexistent/picture.png", 0, 0);
-    EXPECT_EQ(small.get().levels.front().width, 10);
-    EXPECT_EQ(whole.get().levels.front().width, kWidth);
-    EXPECT_NE(missing.get().error, "");
+    EXPECT_EQ(small.get()->levels.front().width, 10);
+    EXPECT_EQ(whole.get()->levels.front().width, kWidth);
+    EXPECT_FALSE(missing.get());
   }
   PictureReader reader;
   for (int i = 0; i < 20; ++i)
