@@ -149,12 +149,15 @@ void FieldCodec<Color>::Write(const Color& value, Json& out) {
 }
 
 std::string ReadFloats(float* out, int count, const Json& v) {
-  const std::string expected = "expected an array of " + std::to_string(count) + " numbers";
+  // Composed only for a fault: every position, colour and size of a scene comes through here.
+  const auto expected = [count] {
+    return "expected an array of " + std::to_string(count) + " numbers";
+  };
   if (!v.is_array() || static_cast<int>(v.size()) != count)
-    return expected;
+    return expected();
   for (int i = 0; i < count; ++i) {
     if (!v[i].is_number())
-      return expected;
+      return expected();
     if (!FitsFloat(v[i]))
       return "[" + std::to_string(i) + "]: number out of range";
   }
@@ -188,9 +191,9 @@ static int HexDigit(char c) {
 }
 
 std::string FieldCodec<Color>::Read(Color& out, const Json& v, ReferenceResolver&) {
-  const std::string expected = "expected [r, g, b], [r, g, b, a] or \"#rrggbb\"";
+  static constexpr const char* expected = "expected [r, g, b], [r, g, b, a] or \"#rrggbb\"";
   if (v.is_string()) {
-    const std::string s = v.get<std::string>();
+    const std::string& s = v.get_ref<const std::string&>();
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#')
       return expected;
     float c[4] = {1, 1, 1, 1};

@@ -37,7 +37,9 @@ void TypeTable::Add(std::unique_ptr<ComponentType> type) {
   if (!type->taken.empty())
     unsettled.push_back(type.get());
   byCpp[type->cppType] = type.get();
+  ComponentType& added = *type;
   byName[type->name] = std::move(type);
+  nameIndex[added.name] = &added;
 }
 
 namespace {
@@ -119,8 +121,8 @@ void TypeTable::Settle(ComponentType& type, std::vector<const ComponentType*>& s
 
 const ComponentType* TypeTable::Find(const std::string& name) const {
   Settle();
-  auto it = byName.find(name);
-  return it == byName.end() ? nullptr : it->second.get();
+  auto it = nameIndex.find(name);
+  return it == nameIndex.end() ? nullptr : it->second;
 }
 
 const ComponentType* TypeTable::Find(const std::type_index& type) const {

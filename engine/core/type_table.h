@@ -15,8 +15,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,8 +106,11 @@ class TypeTable {
   void Settle() const;
   void Settle(ComponentType& type, std::vector<const ComponentType*>& settling) const;
 
-  std::map<std::string, std::unique_ptr<ComponentType>> byName;
-  std::map<std::type_index, ComponentType*> byCpp;
+  std::map<std::string, std::unique_ptr<ComponentType>> byName;  // owns them, in name order
+  // Lookups by hash: every component a scene builds is looked up by its name and its C++ type,
+  // where the ordered maps compared a few strings (or mangled names) each.
+  std::unordered_map<std::string_view, ComponentType*> nameIndex;  // views of the types' names
+  std::unordered_map<std::type_index, ComponentType*> byCpp;
   mutable std::vector<ComponentType*> unsettled;
 };
 
