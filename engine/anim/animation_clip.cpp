@@ -47,10 +47,8 @@ const bool clipLoader = [] {
         if (!file)
           return file.GetError();
         auto clip = std::make_unique<AnimationClip>();
-        std::string problem;
-        ReadClip(description, *clip, problem);
-        if (!problem.empty())
-          return Error{.file = *file, .what = std::move(problem)};
+        if (Status read = ReadClip(description, *clip); !read)
+          return Error(read.GetError()).InFile(std::move(*file));
         return std::unique_ptr<Asset>(std::move(clip));
       });
   return true;
@@ -118,46 +116,37 @@ KeyHold HoldAt(const std::vector<ClipKey>& keys, float time) {
   return {time, time, -1};
 }
 
-bool ReadClip(const Json& v, AnimationClip& clip, std::string& error) {
-  if (!v.is_object()) {
-    error = "expected an object with length and tracks";
-    return false;
-  }
+Status ReadClip(const Json& v, AnimationClip& clip) {
+  const auto at = [](std::string place, std::string what) {
+    return Error{.place = std::move(place), .what = std::move(what)};
+  };
+  if (!v.is_object())
+    return at("", "expected an object with length and tracks");
   if (v.contains("length")) {
-    if (!v["length"].is_number() || v["length"].get<float>() <= 0) {
-      error = "length: expected a positive number of seconds";
-      return false;
-    }
+    if (!v["length"].is_number() || v["length"].get<float>() <= 0)
+      return at("length", "expected a positive number of seconds");
     clip.length = v["length"].get<float>();
   }
   if (v.contains("loop")) {
-    if (!v["loop"].is_boolean()) {
-      error = "loop: expected true or false";
-      return false;
-    }
+    if (!v["loop"].is_boolean())
+      return at("loop", "expected true or false");
     clip.loop = v["loop"].get<bool>();
   }
   if (v.contains("interpolation")) {
     const Json& mode = v["interpolation"];
-    if (mode != "smooth" && mode != "linear") {
-      error = "interpolation: expected \"smooth\" or \"linear\"";
-      return false;
-    }
+    if (mode != "smooth" && mode != "linear")
+      return at("interpolation", "expected \"smooth\" or \"linear\"");
     clip.smooth = mode == "smooth";
   }
   if (v.contains("tracks")) {
-    if (!v["tracks"].is_object()) {
-      error = "tracks: expected an object of bone names";
-      return false;
-    }
+    if (!v["tracks"].is_object())
+      return at("tracks", "expected an object of bone names");
     for (auto it = v["tracks"].begin(); it != v["tracks"].end(); ++it) {
       ClipTrack track;
       track.bone = it.key();
       const std::string where = "tracks." + it.key();
-      if (!it->is_object()) {
-        error = where + ": expected rotation and position keys";
-        return false;
-      }
+      if (!it->is_object())
+        return at(where, "expected rotation and position keys");
       for (auto part = it->begin(); part != it->end(); ++part) {
         std::string problem;
         if (part.key() == "rotation") {
@@ -169,33 +158,28 @@ bool ReadClip(const Json& v, AnimationClip& clip, std::string& error) {
         } else {
           problem = "not a key of a track (expected rotation, position)";
         }
-        if (!problem.empty()) {
-          error = where + "." + part.key() + ": " + problem;
-          return false;
-        }
+        if (!problem.empty())
+          return at(where + "." + part.key(), std::move(problem));
       }
       clip.tracks.push_back(std::move(track));
     }
   }
   if (v.contains("events")) {
     const Json& events = v["events"];
-    if (!events.is_array()) {
-      error = "events: expected an array";
-      return false;
-    }
+    if (!events.is_array())
+      return at("events", "expected an array");
     for (size_t i = 0; i < events.size(); ++i) {
       const Json& e = events[i];
       if (!e.is_object() || !e.contains("time") || !e["time"].is_number() ||
-          !e.contains("operation") || !e["operation"].is_string()) {
-        error = "events[" + std::to_string(i) + "]: expected {\"time\": s, \"operation\": name}";
-        return false;
-      }
+          !e.contains("operation") || !e["operation"].is_string())
+        return at("events[" + std::to_string(i) + "]",
+                  "expected {\"time\": s, \"operation\": name}");
       clip.events.push_back({e["time"].get<float>(), e["operation"].get<std::string>()});
     }
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
   }
-  return true;
+  return {};
 }
 
 }  // namespace engine

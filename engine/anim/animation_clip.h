@@ -17,6 +17,7 @@
 
 #include "engine/core/asset.h"
 #include "engine/core/math.h"
+#include "engine/core/result.h"
 
 namespace engine {
 
@@ -68,7 +69,8 @@ bool SampleKeys(const std::vector<ClipKey>& keys, float time, bool smooth, Vecto
 // of time for one key, up to the first key, from the last key on; between keys just `time`.
 KeyHold HoldAt(const std::vector<ClipKey>& keys, float time);
 
-// Reads a clip from its JSON form; false with `error` set when it is malformed.
-bool ReadClip(const nlohmann::json& description, AnimationClip& clip, std::string& error);
+// Reads a clip from its JSON form, or says where it is malformed and how (the Error's place and
+// what; its file is the caller's to set).
+Status ReadClip(const nlohmann::json& description, AnimationClip& clip);
 
 }  // namespace engine

@@ -15,11 +15,11 @@ struct Reader {
   Resources& resources;
   AnimatorController& controller;
   std::string clipFolder = "anim/clips";
-  std::string error;
+  Status error;  // the first fault met
 
   bool Fail(const std::string& where, const std::string& what) {
-    if (error.empty())
-      error = where + ": " + what;
+    if (error)
+      error = Error{.place = where, .what = what};
     return false;
   }
 
@@ -311,8 +311,8 @@ const bool controllerLoader = [] {
         auto controller = std::make_unique<AnimatorController>();
         Reader reader{resources, *controller, "anim/clips", {}};
         reader.Read(description);
-        if (!reader.error.empty())
-          return Error{.file = *file, .what = std::move(reader.error)};
+        if (!reader.error)
+          return Error(reader.error.GetError()).InFile(std::move(*file));
         return std::unique_ptr<Asset>(std::move(controller));
       });
   return true;

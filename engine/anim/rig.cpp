@@ -21,30 +21,34 @@ bool ReadVector(const Json& v, Vector3& out) {
   return true;
 }
 
-std::string ReadRig(const Json& v, Rig& rig) {
+Error At(std::string place, std::string what) {
+  return {.place = std::move(place), .what = std::move(what)};
+}
+
+Status ReadRig(const Json& v, Rig& rig) {
   if (!v.is_object() || !v.contains("bones") || !v["bones"].is_array())
-    return "expected {\"bones\": [...]}";
+    return At("", "expected {\"bones\": [...]}");
   const Json& bones = v["bones"];
   for (size_t i = 0; i < bones.size(); ++i) {
     const Json& b = bones[i];
     const std::string where = "bones[" + std::to_string(i) + "]";
     if (!b.is_object() || !b.contains("name") || !b["name"].is_string())
-      return where + ": expected a bone with a name";
+      return At(where, "expected a bone with a name");
     RigBone bone;
     bone.name = b["name"].get<std::string>();
     if (rig.FindBone(bone.name) >= 0)
-      return where + ": " + bone.name + " is named twice";
+      return At(where, bone.name + " is named twice");
     if (b.contains("parent")) {
       if (!b["parent"].is_string() || rig.FindBone(b["parent"].get<std::string>()) < 0)
-        return where + ".parent: expected the name of a bone listed before it";
+        return At(where + ".parent", "expected the name of a bone listed before it");
       bone.parent = b["parent"].get<std::string>();
     }
     if (b.contains("position") && !ReadVector(b["position"], bone.restPosition))
-      return where + ".position: expected [x, y, z]";
+      return At(where + ".position", "expected [x, y, z]");
     if (b.contains("rotation")) {
       Vector3 euler;
       if (!ReadVector(b["rotation"], euler))
-        return where + ".rotation: expected [x, y, z] in degrees";
+        return At(where + ".rotation", "expected [x, y, z] in degrees");
       bone.restRotation = QuaternionFromEuler(euler);
     }
     rig.bones.push_back(std::move(bone));
@@ -61,8 +65,8 @@ const bool rigLoader = [] {
         if (!file)
           return file.GetError();
         auto rig = std::make_unique<Rig>();
-        if (std::string problem = ReadRig(description, *rig); !problem.empty())
-          return Error{.file = *file, .what = std::move(problem)};
+        if (Status read = ReadRig(description, *rig); !read)
+          return Error(read.GetError()).InFile(std::move(*file));
         return std::unique_ptr<Asset>(std::move(rig));
       });
   return true;

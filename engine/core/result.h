@@ -26,6 +26,11 @@ struct Error {
 
   // "file:line:column: place: what", leaving out the parts that are not there.
   std::string Text() const;
+  // The same Error, found in a document read from `name`.
+  Error InFile(std::string name) && {
+    file = std::move(name);
+    return std::move(*this);
+  }
 };
 
 // A value of T, or the Error why there is none.

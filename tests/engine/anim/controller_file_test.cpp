@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
 #include "anim_fixture.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator_controller.h"
+#include "engine/anim/rig.h"
 
 namespace engine::anim_testing {
 namespace {
@@ -43,7 +46,42 @@ TEST_F(AnimTest, BadControllerFilesAreRefusedWithWhereAndWhy) {
         engine->GetResources().Load<AnimatorController>("anim/case");
     ASSERT_FALSE(loaded) << c.text;
     EXPECT_EQ(loaded.GetError().file, (assets / "anim" / "case.json").string());
-    EXPECT_NE(loaded.GetError().what.find(c.error), std::string::npos) << loaded.GetError().what;
+    EXPECT_NE(loaded.GetError().Text().find(c.error), std::string::npos)
+        << loaded.GetError().Text();
+  }
+}
+
+// A rig's or a clip's reader says where in the document the fault is; the loader adds the file.
+TEST_F(AnimTest, BadRigAndClipFilesAreRefusedWithTheFileAndThePlace) {
+  struct Case {
+    std::type_index type;
+    const char* text;  // of anim/case.json
+    const char* place;
+    const char* what;
+  };
+  const Case cases[] = {
+      {typeid(Rig), R"({"bones": [{"name": "A"}, {"name": "A"}]})", "bones[1]", "A is named twice"},
+      {typeid(Rig), R"({"bones": [{"name": "A", "parent": "B"}]})", "bones[0].parent",
+       "expected the name of a bone listed before it"},
+      {typeid(Rig), R"({"bones": 3})", "", "expected {\"bones\": [...]}"},
+      {typeid(AnimationClip), R"({"length": -1})", "length",
+       "expected a positive number of seconds"},
+      {typeid(AnimationClip), R"({"tracks": {"Arm": {"rotation": [[1, 0, 0, 0], [0, 0, 0, 0]]}}})",
+       "tracks.Arm.rotation", "[1]: keys must be in time order"},
+      {typeid(AnimationClip), R"({"events": [{"time": 1}]})", "events[0]",
+       "expected {\"time\": s, \"operation\": name}"},
+  };
+  Make();
+  const std::string file = (assets / "anim" / "case.json").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Write("anim/case.json", c.text);
+    engine->GetResources().Clear();
+    const Result<Asset*> loaded = engine->GetResources().Load(c.type, "anim/case");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.GetError().file, file);
+    EXPECT_EQ(loaded.GetError().place, c.place);
+    EXPECT_EQ(loaded.GetError().what, c.what);
   }
 }
 

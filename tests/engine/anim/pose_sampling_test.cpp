@@ -60,11 +60,10 @@ TEST(AnimationClip, HoldAtGivesTheStretchOverWhichTheTrackKeepsItsValue) {
 
 TEST(AnimationClip, EveryRotationKeyIsTurnedOnceWhenTheClipIsRead) {
   AnimationClip clip;
-  std::string error;
-  ASSERT_TRUE(ReadClip(nlohmann::json::parse(R"({"tracks": {"Arm": {"rotation":
+  const Status read = ReadClip(nlohmann::json::parse(R"({"tracks": {"Arm": {"rotation":
       [[0, 10, 20, 30], [1, -150, 0, 120]], "position": [[0, 0, 1, 0]]}}})"),
-                       clip, error))
-      << error;
+                               clip);
+  ASSERT_TRUE(read) << read.GetError().Text();
   ASSERT_EQ(clip.tracks.size(), 1u);
   const ClipTrack& track = clip.tracks[0];
   ASSERT_EQ(track.turns.size(), 2u);
