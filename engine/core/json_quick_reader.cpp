@@ -8,8 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 namespace engine {
 
@@ -51,10 +55,10 @@ class QuickReader {
       case '[':
         return Array(out, depth);
       case '"': {
-        std::string text;
+        std::string_view text;
         if (!String(text))
           return false;
-        out = std::move(text);
+        out = Json(std::string(text));
         return true;
       }
       case 't':
@@ -79,8 +83,8 @@ class QuickReader {
       ++at;
       return true;
     }
-    std::string key;
     while (true) {
+      std::string_view key;
       if (at == end || *at != '"' || !String(key))
         return false;
       SkipSpace();
@@ -89,9 +93,14 @@ class QuickReader {
       ++at;
       SkipSpace();
       // A key met again takes the new value in the old one's place, as the library's parser does.
-      if (!Value(members[std::move(key)], depth + 1))
+      auto place = members.lower_bound(key);
+      if (place == members.end() || place->first != key) {
+        place = members.emplace_hint(place, std::piecewise_construct,
+                                     std::forward_as_tuple(key.data(), key.size()),
+                                     std::forward_as_tuple());
+      }
+      if (!Value(place->second, depth + 1))
         return false;
-      key.clear();
       SkipSpace();
       if (at == end)
         return false;
@@ -106,40 +115,51 @@ class QuickReader {
     }
   }
 
+  // The items gather on a stack shared by every array being read and go to the array whole, so
+  // that it is allocated once at its size rather than grown item by item.
   bool Array(Json& out, int depth) {
     if (depth >= maxDepth)
       return false;
     ++at;
-    out = Json(Json::value_t::array);
-    auto& items = out.get_ref<Json::array_t&>();
     SkipSpace();
     if (at != end && *at == ']') {
       ++at;
+      out = Json(Json::value_t::array);
       return true;
     }
+    const size_t first = pending.size();
     while (true) {
-      if (!Value(items.emplace_back(), depth + 1))
+      Json item;
+      if (!Value(item, depth + 1))
         return false;
+      pending.push_back(std::move(item));
       SkipSpace();
       if (at == end)
         return false;
       if (*at == ']') {
         ++at;
-        return true;
+        break;
       }
       if (*at != ',')
         return false;
       ++at;
       SkipSpace();
     }
+    const auto from = pending.begin() + static_cast<std::ptrdiff_t>(first);
+    out =
+        Json(Json::array_t(std::make_move_iterator(from), std::make_move_iterator(pending.end())));
+    pending.erase(from, pending.end());
+    return true;
   }
 
-  // At the opening quote; leaves `at` past the closing one.
-  bool String(std::string& out) {
+  // At the opening quote; leaves `at` past the closing one. `out` views the text itself, or, for a
+  // string with escapes, the scratch string that holds what they stand for.
+  bool String(std::string_view& out) {
     ++at;
     const char* run = at;
+    bool escaped = false;
     while (true) {
-      // Plain ASCII runs are most of every string: copied whole when they end.
+      // Plain ASCII runs are most of every string.
       while (at != end && static_cast<unsigned char>(*at) >= 0x20 &&
              static_cast<unsigned char>(*at) < 0x80 && *at != '"' && *at != '\\')
         ++at;
@@ -147,15 +167,23 @@ class QuickReader {
         return false;
       const auto c = static_cast<unsigned char>(*at);
       if (c == '"') {
-        out.append(run, at);
+        if (escaped) {
+          scratch.append(run, at);
+          out = scratch;
+        } else {
+          out = std::string_view(run, static_cast<size_t>(at - run));
+        }
         ++at;
         return true;
       }
       if (c < 0x20)
         return false;
       if (c == '\\') {
-        out.append(run, at);
-        if (!Escape(out))
+        if (!escaped)
+          scratch.clear();
+        escaped = true;
+        scratch.append(run, at);
+        if (!Escape(scratch))
           return false;
         run = at;
         continue;
@@ -389,6 +417,11 @@ class QuickReader {
   }
 
   void SkipSpace() {
+    // The indentation of a file written out pretty is most of its bytes: eight spaces at a time.
+    constexpr uint64_t kSpaces = 0x2020202020202020;
+    uint64_t eight = 0;
+    while (end - at >= 8 && (std::memcpy(&eight, at, 8), eight == kSpaces))
+      at += 8;
     while (at != end && IsSpace(*at))
       ++at;
   }
@@ -396,6 +429,8 @@ class QuickReader {
   const char* at;
   const char* end;
   int maxDepth;
+  std::vector<Json> pending;  // the items of the arrays being read, innermost last
+  std::string scratch;        // a string with escapes, as they stand for
 };
 
 }  // namespace
