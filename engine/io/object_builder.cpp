@@ -160,7 +160,7 @@ class Builder : public ReferenceResolver {
       Fault(fallbackPath(), "expected an object description");
       return nullptr;
     }
-    if (IsInstance(written))
+    if (d.IsInstance())
       return BuildInstance(d, parent, parentPath, index);
     const Json* nameKey = d.Key(ObjectKey::name);
     if (!nameKey || !nameKey->is_string() || nameKey->get_ref<const std::string&>().empty()) {
@@ -169,7 +169,7 @@ class Builder : public ReferenceResolver {
     }
     const std::string& name = nameKey->get_ref<const std::string&>();
     const std::string path = parentPath + "/" + name;
-    for (auto it = written.begin(); it != written.end(); ++it) {
+    for (auto it = written.begin(); d.HasOtherKeys() && it != written.end(); ++it) {
       if (!kObjectKeys.count(it.key()) &&
           Fault(path, it.key() +
                           ": not a key of an object (expected one of name, tag, layer, active, "
@@ -287,11 +287,12 @@ class Builder : public ReferenceResolver {
   // False when the component is refused; in a check, the fields that fit are still read.
   bool BuildComponent(ComponentView view, SceneObject& object, const std::string& path) {
     const Json& c = view.Written();
-    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+    const Json* typeKey = WrittenKey(c, "type");
+    if (!typeKey || !typeKey->is_string()) {
       Fault(path, "components: each entry needs \"type\"");
       return false;
     }
-    const std::string typeName = c["type"].get<std::string>();
+    const std::string& typeName = typeKey->get_ref<const std::string&>();
     const ComponentType* type = TypeTable::Instance().Find(typeName);
     if (!type) {
       Fault(path, typeName + ": unknown component type");

@@ -67,12 +67,15 @@ void ObjectView::Index() {
   static_assert(std::size(kNames) == kChildrenKey + 1);
   for (auto it = written->begin(); it != written->end(); ++it) {
     const std::string& key = it.key();
-    for (size_t k = 0; k < std::size(kNames); ++k) {
-      if (key == kNames[k]) {
-        keys[k] = &it.value();
-        break;
-      }
-    }
+    size_t k = 0;
+    while (k < std::size(kNames) && key != kNames[k])
+      ++k;
+    if (k < std::size(kNames))
+      keys[k] = &it.value();
+    else if (key == "template")
+      instance = true;
+    else if (key != "comment")
+      otherKeys = true;
   }
 }
 

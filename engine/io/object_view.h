@@ -100,6 +100,9 @@ class ObjectView {
 
   const nlohmann::json& Written() const { return *written; }
   ExpandedObject* Expanded() const { return expanded; }  // null when read as written
+  // Whether the written object has a "template" key (IsInstance), and keys besides an object's.
+  bool IsInstance() const { return instance; }
+  bool HasOtherKeys() const { return otherKeys; }
   const nlohmann::json* Key(ObjectKey key) const {
     const size_t k = static_cast<size_t>(key);
     return expanded && expanded->replaced[k] ? expanded->replaced[k] : keys[k];
@@ -122,6 +125,8 @@ class ObjectView {
   const nlohmann::json* written;
   ExpandedObject* expanded = nullptr;
   std::array<const nlohmann::json*, kChildrenKey + 1> keys{};  // by ObjectKey, then the lists
+  bool instance = false;
+  bool otherKeys = false;  // neither an object's keys nor "template"
 };
 
 }  // namespace engine
