@@ -38,9 +38,11 @@ function(stadium_install_rules)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   # The shared libraries' packages come from the program and its window's module
-  # (dpkg-shlibdeps); the fonts are read at run time, and OpenGL (by SDL) and SDL_mixer (when
-  # the speakers open) are opened at run time, so they are named.
+  # (dpkg-shlibdeps); the fonts are read at run time, and OpenGL (by SDL), SDL_mixer (when the
+  # speakers open), SDL_ttf (at the first text) and SDL_image (at the first screenshot) are
+  # opened at run time, so they are named.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libsdl2-mixer-2.0-0")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "fonts-dejavu-core, libgl1, libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libsdl2-image-2.0-0")
   include(CPack)
 endfunction()

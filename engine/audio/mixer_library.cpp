@@ -1,8 +1,6 @@
 #include "engine/audio/mixer_library.h"
 
-#ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
-#endif
+#include "engine/platform/library_entries.h"
 
 namespace engine {
 
@@ -11,14 +9,6 @@ namespace {
 #ifndef __EMSCRIPTEN__
 // The library's run-time name: its ABI, as the program would have been linked against it.
 constexpr const char* kMixerSoname = "libSDL2_mixer-2.0.so.0";
-
-template <class F>
-bool Bind(void* handle, const char* name, F& to, const char*& missing) {
-  to = reinterpret_cast<F>(dlsym(handle, name));
-  if (!to)
-    missing = name;
-  return to != nullptr;
-}
 #endif
 
 Status Open(MixerLibrary& m) {
@@ -27,18 +17,19 @@ Status Open(MixerLibrary& m) {
        Mix_FreeChunk, Mix_PlayChannelTimed, Mix_Volume,           Mix_HaltChannel};
   return {};
 #else
-  void* handle = dlopen(kMixerSoname, RTLD_NOW | RTLD_LOCAL);
-  if (!handle)
-    return Error{.what = std::string("audio: ") + dlerror()};
+  const Result<void*> opened = OpenLibrary(kMixerSoname, "audio");
+  if (!opened)
+    return opened.GetError();
+  void* handle = *opened;
   const char* missing = nullptr;
-  if (Bind(handle, "Mix_OpenAudio", m.openAudio, missing) &&
-      Bind(handle, "Mix_CloseAudio", m.closeAudio, missing) &&
-      Bind(handle, "Mix_AllocateChannels", m.allocateChannels, missing) &&
-      Bind(handle, "Mix_LoadWAV_RW", m.loadWavRw, missing) &&
-      Bind(handle, "Mix_FreeChunk", m.freeChunk, missing) &&
-      Bind(handle, "Mix_PlayChannelTimed", m.playChannelTimed, missing) &&
-      Bind(handle, "Mix_Volume", m.volume, missing) &&
-      Bind(handle, "Mix_HaltChannel", m.haltChannel, missing))
+  if (BindEntry(handle, "Mix_OpenAudio", m.openAudio, missing) &&
+      BindEntry(handle, "Mix_CloseAudio", m.closeAudio, missing) &&
+      BindEntry(handle, "Mix_AllocateChannels", m.allocateChannels, missing) &&
+      BindEntry(handle, "Mix_LoadWAV_RW", m.loadWavRw, missing) &&
+      BindEntry(handle, "Mix_FreeChunk", m.freeChunk, missing) &&
+      BindEntry(handle, "Mix_PlayChannelTimed", m.playChannelTimed, missing) &&
+      BindEntry(handle, "Mix_Volume", m.volume, missing) &&
+      BindEntry(handle, "Mix_HaltChannel", m.haltChannel, missing))
     return {};
   return Error{.what = std::string("audio: ") + kMixerSoname + " has no " + missing};
 #endif

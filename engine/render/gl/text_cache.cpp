@@ -1,24 +1,25 @@
 #include "engine/render/gl/text_cache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include "engine/core/log.h"
+#include "engine/render/gl/font_library.h"
 
 namespace engine {
 
 namespace {
 
-int WidthOf(TTF_Font* font, const std::string& text) {
+int WidthOf(const FontLibrary& ttf, TTF_Font* font, const std::string& text) {
   int w = 0, h = 0;
-  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+  return ttf.sizeUtf8(font, text.c_str(), &w, &h) == 0 ? w : 0;
 }
 
 // The text's first line, cut at a character boundary and ended with "…" where it is wider than
 // `width` pixels (no cut when width is 0).
-std::string FitOnOneLine(TTF_Font* font, const std::string& text, int width) {
+std::string FitOnOneLine(const FontLibrary& ttf, TTF_Font* font, const std::string& text,
+                         int width) {
   std::string line = text.substr(0, text.find('\n'));
-  if (width <= 0 || WidthOf(font, line) <= width)
+  if (width <= 0 || WidthOf(ttf, font, line) <= width)
     return line;
   const std::string dots = "\u2026";
   while (!line.empty()) {
@@ -29,7 +30,7 @@ std::string FitOnOneLine(TTF_Font* font, const std::string& text, int width) {
     line.resize(end);
     while (!line.empty() && line.back() == ' ')
       line.pop_back();
-    if (WidthOf(font, line + dots) <= width)
+    if (WidthOf(ttf, font, line + dots) <= width)
       return line + dots;
   }
   return dots;
@@ -39,10 +40,6 @@ std::string FitOnOneLine(TTF_Font* font, const std::string& text, int width) {
 
 TextCache::TextCache(const Gl& gl, Log& log, FontFiles files)
     : gl(gl), log(log), files(std::move(files)) {
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    log.Error(std::string("text: ") + TTF_GetError());
-    this->files = {};
-  }
   if (this->files.regular.empty()) {
     log.Error(
         "text: no font found (DejaVu Sans from fonts-dejavu-core, or set one in the "
@@ -54,12 +51,34 @@ TextCache::TextCache(const Gl& gl, Log& log, FontFiles files)
 TextCache::~TextCache() {
   for (auto& [key, entry] : entries)
     gl.DeleteTextures(1, &entry.texture.id);
+  if (!ttf)
+    return;
   for (auto& [key, font] : fonts) {
     if (font)
-      TTF_CloseFont(font);
+      ttf->closeFont(font);
   }
-  if (TTF_WasInit())
-    TTF_Quit();
+  if (ttf->wasInit())
+    ttf->quit();
+}
+
+bool TextCache::StartFonts() {
+  if (ttf)
+    return true;
+  if (!HasFont())
+    return false;
+  const Result<const FontLibrary*> opened = OpenFontLibrary();
+  if (!opened) {
+    log.Error(opened.GetError().Text() + "; the interface is drawn without text");
+    files = {};
+    return false;
+  }
+  if (!(*opened)->wasInit() && (*opened)->init() != 0) {
+    log.Error(std::string("text: ") + SDL_GetError() + "; the interface is drawn without text");
+    files = {};
+    return false;
+  }
+  ttf = *opened;
+  return true;
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline) {
@@ -68,22 +87,22 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold, int outline) {
   if (it != fonts.end())
     return it->second;
   const std::string& file = bold ? files.bold : files.regular;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  TTF_Font* font = ttf->openFont(file.c_str(), pixelSize);
   if (!font) {
     if (!reportedMissing)
-      log.Error("text: " + file + ": " + TTF_GetError());
+      log.Error("text: " + file + ": " + SDL_GetError());
     reportedMissing = true;
   } else {
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    ttf->setFontHinting(font, TTF_HINTING_LIGHT);
     if (outline > 0)
-      TTF_SetFontOutline(font, outline);
+      ttf->setFontOutline(font, outline);
   }
   fonts.emplace(key, font);
   return font;
 }
 
 const Texture* TextCache::Get(const TextRequest& request) {
-  if (!HasFont() || request.text.empty() || request.pixelSize <= 0)
+  if (request.text.empty() || request.pixelSize <= 0 || !StartFonts())
     return nullptr;
   auto key = std::make_tuple(request.text, request.pixelSize, request.bold, request.wrapWidth,
                              request.alignment, request.outline, request.ellipsis);
@@ -92,16 +111,16 @@ const Texture* TextCache::Get(const TextRequest& request) {
     TTF_Font* font = Font(request.pixelSize, request.bold, request.outline);
     if (!font)
       return nullptr;
-    TTF_SetFontWrappedAlign(font, request.alignment == 0   ? TTF_WRAPPED_ALIGN_LEFT
-                                  : request.alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                           : TTF_WRAPPED_ALIGN_CENTER);
+    ttf->setFontWrappedAlign(font, request.alignment == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                   : request.alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                            : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface =
         request.ellipsis
-            ? TTF_RenderUTF8_Blended(
-                  font, FitOnOneLine(font, request.text, request.wrapWidth).c_str(), white)
-            : TTF_RenderUTF8_Blended_Wrapped(font, request.text.c_str(), white,
-                                             static_cast<Uint32>(std::max(0, request.wrapWidth)));
+            ? ttf->renderUtf8Blended(
+                  font, FitOnOneLine(*ttf, font, request.text, request.wrapWidth).c_str(), white)
+            : ttf->renderUtf8BlendedWrapped(font, request.text.c_str(), white,
+                                            static_cast<Uint32>(std::max(0, request.wrapWidth)));
     Entry entry;
     if (surface) {
       entry.texture = UploadSurface(gl, surface);

@@ -1,6 +1,7 @@
 #pragma once
 // Text drawn into textures with SDL_ttf: white glyphs the interface tints. A texture is kept while
-// the same text is drawn at the same size, and freed a while after it was last used.
+// the same text is drawn at the same size, and freed a while after it was last used. The library
+// is opened with the first text drawn.
 #include <map>
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
+
+struct FontLibrary;
 
 struct TextRequest {
   std::string text;
@@ -37,6 +40,9 @@ class TextCache {
   void EndFrame();
 
  private:
+  // Opens the library and starts it the first time; false (logged once) when there is no font or
+  // the library cannot be.
+  bool StartFonts();
   TTF_Font* Font(int pixelSize, bool bold, int outline);
 
   struct Entry {
@@ -46,6 +52,7 @@ class TextCache {
   const Gl& gl;
   Log& log;
   FontFiles files;
+  const FontLibrary* ttf = nullptr;  // once opened
   bool reportedMissing = false;
   long long frame = 0;
   std::map<std::tuple<std::string, int, bool, int, int, int, bool>, Entry> entries;
