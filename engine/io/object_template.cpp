@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "engine/core/engine.h"
 #include "engine/io/object_builder.h"
 
@@ -9,6 +11,34 @@ namespace engine {
 
 ObjectTemplate::ObjectTemplate() : description(std::make_unique<nlohmann::json>()) {}
 ObjectTemplate::~ObjectTemplate() = default;
+
+namespace {
+
+// Walks the object descriptions as an instance's expansion does: objects, and the arrays of
+// children they hold.
+void Measure(const nlohmann::json& object, int depth, ObjectTemplate::Shape& shape) {
+  if (!object.is_object())
+    return;
+  shape.depth = std::max(shape.depth, depth);
+  if (object.contains("template"))
+    shape.instancesInside = true;
+  const auto children = object.find("children");
+  if (children != object.end() && children->is_array()) {
+    for (const nlohmann::json& child : *children)
+      Measure(child, depth + 1, shape);
+  }
+}
+
+}  // namespace
+
+const ObjectTemplate::Shape& ObjectTemplate::GetShape() const {
+  if (!shape) {
+    Shape measured;
+    Measure(*description, 0, measured);
+    shape = measured;
+  }
+  return *shape;
+}
 
 SceneObject* Instantiate(Engine& engine, const ObjectTemplate& objectTemplate, Transform* parent) {
   engine.BeginCreationBatch();

@@ -3,6 +3,7 @@
 // ("System/SoundManager" is System/SoundManager.json, one object description) or an object of
 // the scene being loaded, named by its path in a component's field.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,13 +21,24 @@ class ObjectTemplate : public Asset {
  public:
   ObjectTemplate();
   ~ObjectTemplate() override;
-  // One object's description, as a scene file writes it.
-  nlohmann::json& Description() { return *description; }
+  // One object's description, as a scene file writes it. Changing it forgets its shape.
+  nlohmann::json& Description() {
+    shape.reset();
+    return *description;
+  }
   const nlohmann::json& Description() const { return *description; }
   std::string source;  // for messages
 
+  // What an instance's expansion needs to know of the description, found once.
+  struct Shape {
+    bool instancesInside = false;  // an object description with a "template" key, the root too
+    int depth = 0;                 // of the deepest object description below the root
+  };
+  const Shape& GetShape() const;
+
  private:
   std::unique_ptr<nlohmann::json> description;
+  mutable std::optional<Shape> shape;
 };
 
 // Makes a copy of the template below `parent` (a root of the active scene when null), at the

@@ -10,7 +10,14 @@ using Json = nlohmann::json;
 ExpandedObject Mirror(const Json& description) {
   ExpandedObject object;
   object.written = &description;
-  if (const Json* components = WrittenKey(description, "components")) {
+  return object;
+}
+
+void Unfold(ExpandedObject& object) {
+  if (object.unfolded)
+    return;
+  object.unfolded = true;
+  if (const Json* components = WrittenKey(*object.written, "components")) {
     object.components.present = true;
     if (components->is_array()) {
       object.components.items.reserve(components->size());
@@ -20,7 +27,7 @@ ExpandedObject Mirror(const Json& description) {
       object.components.notArray = components;
     }
   }
-  if (const Json* children = WrittenKey(description, "children")) {
+  if (const Json* children = WrittenKey(*object.written, "children")) {
     object.children.present = true;
     if (children->is_array()) {
       object.children.items.reserve(children->size());
@@ -30,7 +37,6 @@ ExpandedObject Mirror(const Json& description) {
       object.children.notArray = children;
     }
   }
-  return object;
 }
 
 std::vector<std::pair<const std::string*, const Json*>> ComponentView::MergedFields() const {
@@ -80,13 +86,13 @@ void ObjectView::Index() {
 }
 
 bool ObjectView::Has(List list) const {
-  if (expanded)
+  if (ListsExpanded())
     return list == List::components ? expanded->components.present : expanded->children.present;
   return WrittenList(list) != nullptr;
 }
 
 bool ObjectView::IsArray(List list) const {
-  if (expanded) {
+  if (ListsExpanded()) {
     return list == List::components ? !expanded->components.notArray : !expanded->children.notArray;
   }
   const Json* value = WrittenList(list);
@@ -94,7 +100,7 @@ bool ObjectView::IsArray(List list) const {
 }
 
 size_t ObjectView::Count(List list) const {
-  if (expanded) {
+  if (ListsExpanded()) {
     return list == List::components ? expanded->components.items.size()
                                     : expanded->children.items.size();
   }
@@ -102,13 +108,13 @@ size_t ObjectView::Count(List list) const {
 }
 
 ObjectView ObjectView::Child(size_t i) const {
-  return expanded ? ObjectView(expanded->children.items[i])
-                  : ObjectView((*WrittenList(List::children))[i]);
+  return ListsExpanded() ? ObjectView(expanded->children.items[i])
+                         : ObjectView((*WrittenList(List::children))[i]);
 }
 
 ComponentView ObjectView::Component(size_t i) const {
-  return expanded ? ComponentView(expanded->components.items[i])
-                  : ComponentView((*WrittenList(List::components))[i]);
+  return ListsExpanded() ? ComponentView(expanded->components.items[i])
+                         : ComponentView((*WrittenList(List::components))[i]);
 }
 
 }  // namespace engine

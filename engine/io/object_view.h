@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,16 +38,22 @@ struct ExpandedList {
 struct ExpandedObject {
   const nlohmann::json* written = nullptr;  // as written: any JSON, the builder names a fault
   std::array<const nlohmann::json*, 8> replaced{};  // by ObjectKey; null where written stands
+  // False until the lists below are taken from `written` (Unfold): most of a template is never
+  // reached by what an instance changes, and is read as written, with nothing mirrored.
+  bool unfolded = false;
   ExpandedList<ExpandedComponent> components;
   ExpandedList<ExpandedObject> children;
 };
 
-// The overlay of a description with nothing changed yet: its components and children mirrored
-// all the way down.
+// The overlay of a description with nothing changed yet, folded.
 ExpandedObject Mirror(const nlohmann::json& description);
+// Takes the components and children of a folded object from its description, each child folded
+// in turn; every change to an object's lists unfolds it first.
+void Unfold(ExpandedObject& object);
 
-// The value of a key of `written` when it is an object, or null.
-inline const nlohmann::json* WrittenKey(const nlohmann::json& written, const char* key) {
+// The value of a key of `written` when it is an object, or null. The key is a view so that the
+// lookup's comparisons know its length rather than measure it each time.
+inline const nlohmann::json* WrittenKey(const nlohmann::json& written, std::string_view key) {
   if (!written.is_object())
     return nullptr;
   const auto it = written.find(key);
@@ -100,6 +107,8 @@ class ObjectView {
 
   const nlohmann::json& Written() const { return *written; }
   ExpandedObject* Expanded() const { return expanded; }  // null when read as written
+  // Whether the lists are read through the overlay: a folded object's are as written.
+  bool ListsExpanded() const { return expanded && expanded->unfolded; }
   // Whether the written object has a "template" key (IsInstance), and keys besides an object's.
   bool IsInstance() const { return instance; }
   bool HasOtherKeys() const { return otherKeys; }

@@ -51,6 +51,7 @@ ExpandedObject* FindBelow(ExpandedObject& root, const std::string& path) {
     const size_t end = path.find('/', start);
     const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
     ExpandedObject* next = nullptr;
+    Unfold(*at);
     if (!at->children.notArray) {
       for (ExpandedObject& child : at->children.items) {
         if (HasName(child, part)) {
@@ -120,16 +121,30 @@ ExpandedComponent WrittenComponent(const Json& c) {
 }
 
 // Replaces or adds the object keys of an override entry on `target`.
+// The entry is an object; its keys are found in one pass over it.
 bool ApplyObjectKeys(ExpandedObject& target, const Json& entry, std::string& error) {
-  for (ObjectKey key : kReplacedKeys) {
-    if (const Json* value = WrittenKey(entry, KeyName(key)))
-      target.replaced[static_cast<size_t>(key)] = value;
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  for (auto it = entry.begin(); it != entry.end(); ++it) {
+    const std::string& name = it.key();
+    if (name == "components") {
+      components = &it.value();
+    } else if (name == "children") {
+      children = &it.value();
+    } else {
+      for (ObjectKey key : kReplacedKeys) {
+        if (name == KeyName(key)) {
+          target.replaced[static_cast<size_t>(key)] = &it.value();
+          break;
+        }
+      }
+    }
   }
-  if (const Json* c = WrittenKey(entry, "components");
-      c && !Append(target.components, "components", *c, WrittenComponent, error))
+  if (components || children)
+    Unfold(target);
+  if (components && !Append(target.components, "components", *components, WrittenComponent, error))
     return false;
-  if (const Json* c = WrittenKey(entry, "children");
-      c && !Append(target.children, "children", *c, Mirror, error))
+  if (children && !Append(target.children, "children", *children, Mirror, error))
     return false;
   return true;
 }
@@ -140,6 +155,8 @@ bool ApplyInstanceKeys(ExpandedObject& target, ExpandedObject& instance, std::st
     if (const Json* value = KeyOf(instance, key))
       target.replaced[static_cast<size_t>(key)] = value;
   }
+  Unfold(instance);
+  Unfold(target);
   return Append(target.components, "components", instance.components, error) &&
          Append(target.children, "children", instance.children, error);
 }
@@ -164,6 +181,7 @@ bool OverrideComponent(ExpandedObject& target, const std::string& typeName, cons
   }
   ExpandedComponent* component = nullptr;
   int count = 0;
+  Unfold(target);
   if (!target.components.notArray) {
     for (ExpandedComponent& c : target.components.items) {
       const Json* written = WrittenKey(*c.written, "type");
@@ -199,14 +217,17 @@ bool ApplyOverrides(ExpandedObject& root, const Json& overrides, const std::stri
     return false;
   }
   for (auto entry = overrides.begin(); entry != overrides.end(); ++entry) {
-    const std::string where = "overrides: " + (entry.key().empty() ? "." : entry.key()) + ": ";
+    // Composed only for a fault.
+    const auto where = [&entry] {
+      return "overrides: " + (entry.key().empty() ? "." : entry.key()) + ": ";
+    };
     ExpandedObject* target = FindBelow(root, entry.key());
     if (!target) {
-      error = where + "no object at that path in " + templateName;
+      error = where() + "no object at that path in " + templateName;
       return false;
     }
     if (!entry.value().is_object()) {
-      error = where + "expected an object of object keys and component types";
+      error = where() + "expected an object of object keys and component types";
       return false;
     }
     std::string problem;
@@ -214,12 +235,12 @@ bool ApplyOverrides(ExpandedObject& root, const Json& overrides, const std::stri
       if (IsObjectKey(it.key()))
         continue;
       if (!OverrideComponent(*target, it.key(), it.value(), problem)) {
-        error = where + problem;
+        error = where() + problem;
         return false;
       }
     }
     if (!ApplyObjectKeys(*target, entry.value(), problem)) {
-      error = where + problem;
+      error = where() + problem;
       return false;
     }
   }
@@ -243,6 +264,7 @@ bool ExpandTree(ExpandedObject& object, Resources& resources, std::vector<std::s
       return false;
     object = std::move(expanded);
   }
+  Unfold(object);
   if (!object.children.notArray) {
     for (ExpandedObject& child : object.children.items) {
       if (!ExpandTree(child, resources, chain, depth + 1, error)) {
@@ -284,10 +306,16 @@ bool ExpandInstanceAt(ExpandedObject& instance, Resources& resources,
     error = "template: " + objectTemplate.GetError().Text();
     return false;
   }
-  out = Mirror((*objectTemplate)->Description());
+  const ObjectTemplate& used = **objectTemplate;
+  out = Mirror(used.Description());
   chain.push_back(name);
   std::string inner;
-  const bool expanded = ExpandTree(out, resources, chain, depth, inner);
+  // A template with no instances inside, standing where its depth cannot go too deep, has
+  // nothing to expand: it stays folded but where the instance changes it.
+  const ObjectTemplate::Shape& shape = used.GetShape();
+  const bool expanded = (!shape.instancesInside &&
+                         depth + shape.depth + static_cast<int>(chain.size()) <= kDeepestObject) ||
+                        ExpandTree(out, resources, chain, depth, inner);
   chain.pop_back();
   if (!expanded) {
     error = "in " + name + ": " + inner;
