@@ -1,8 +1,9 @@
 #pragma once
 // Reading a PNG picture row by row as its data is inflated, so that a picture shown smaller than
 // it is stored never exists whole at its own size: the reader holds the file, the row being made
-// and the row above it (which the row filters refer to). Every kind of PNG but an interlaced one
-// is read; the rows come as 8-bit RGB, or RGBA when the picture has transparency.
+// and the row above it (which the row filters refer to). Every kind of PNG is read, an interlaced
+// one by putting its passes together whole first; the rows come as 8-bit RGB, or RGBA when the
+// picture has transparency.
 #include <cstdint>
 #include <functional>
 #include <string>
