@@ -10,7 +10,7 @@ WEB_CACHE ?= $(HOME)/.cache/stadium-web
 # The fuzz targets are built with clang in a tree of their own; `make test` runs each briefly,
 # `make fuzz` for longer (FUZZ_SECONDS each).
 FUZZ_BUILD ?= build-fuzz
-FUZZ_TARGETS = scene_loader record input_script picture
+FUZZ_TARGETS = scene_loader record input_script picture json
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 20
 # Tests that open a real window: one at a time under Xvfb, as software GL clients sharing one

@@ -9,7 +9,7 @@ seconds=$2
 shift 2
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(scene_loader record input_script picture)
+  targets=(scene_loader record input_script picture json)
 fi
 here=$(cd "$(dirname "$0")/.." && pwd)
 

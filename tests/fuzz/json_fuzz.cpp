@@ -1,0 +1,26 @@
+// The quick JSON reader against the library's parser, given any bytes: what the quick reader
+// accepts, the library reads to the same tree (numbers of the same kind and value), and what the
+// library refuses, the quick reader refuses too.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/json_quick_reader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  nlohmann::json quick;
+  const bool quickRead = engine::QuickReadJson(text, quick, 64);
+  const nlohmann::json library = nlohmann::json::parse(text, nullptr, false);
+  if (library.is_discarded()) {
+    if (quickRead)
+      __builtin_trap();
+    return 0;
+  }
+  // dump() tells an integer from a double of the same value, which == does not.
+  if (quickRead && (quick != library || quick.dump() != library.dump()))
+    __builtin_trap();
+  return 0;
+}
