@@ -57,9 +57,9 @@ class StateBehaviourTypes {
 
 template <class T>
 struct StateBehaviourRegistration {
-  StateBehaviourRegistration(const std::string& name,
-                             const std::function<void(TypeBuilder<T>&)>& describe)
-      : type(name, [describe](TypeBuilder<T>& t) {
+  template <class Describe>
+  [[gnu::cold]] StateBehaviourRegistration(const std::string& name, const Describe& describe)
+      : type(name, [&describe](TypeBuilder<T>& t) {
           t.Kind(
               "State behaviour: an animator controller's state names it among its "
               "\"behaviours\", with its fields.");

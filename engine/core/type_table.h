@@ -154,6 +154,11 @@ requires(R::isFieldRecord) struct FieldCodec<R, void> {
 };
 
 // ---- registration ---------------------------------------------------------------------------
+//
+// Registration runs once, before main, for every type there is. Its functions are marked cold so
+// that the compiler puts them side by side, apart from the code that runs every frame: scattered
+// one per type through the program, they were what had the process map nearly all of its code
+// (the kernel maps 64 KB of a file around each page first touched) before its first frame.
 
 template <class T>
 class TypeBuilder {
@@ -164,7 +169,7 @@ class TypeBuilder {
   // them. An operation of the subclass's own wins over the base's of the same name; so does a
   // field registered again after this.
   template <class B>
-  TypeBuilder& Base() {
+  [[gnu::cold]] TypeBuilder& Base() {
     static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
     type.taken.push_back(
         {std::type_index(typeid(B)), type.fields.size(),
@@ -179,7 +184,7 @@ class TypeBuilder {
   // The fields of the registered record type R, held in `member`, here under their own names
   // (a flat scene form for fields kept together in code).
   template <class R, class C>
-  TypeBuilder& MemberFields(R C::*member) {
+  [[gnu::cold]] TypeBuilder& MemberFields(R C::*member) {
     static_assert(!std::is_same_v<R, T>);
     type.taken.push_back(
         {std::type_index(typeid(R)), type.fields.size(),
@@ -194,7 +199,8 @@ class TypeBuilder {
   // `description` says what the field means and its unit, for the component reference; without
   // one the reference takes the member's comment in its header.
   template <class V, class C>
-  TypeBuilder& Field(const std::string& name, V C::*member, const std::string& description = {}) {
+  [[gnu::cold]] TypeBuilder& Field(const std::string& name, V C::*member,
+                                   const std::string& description = {}) {
     FieldInfo field{name,
                     [] { return FieldCodec<V>::Form(); },
                     std::type_index(typeid(C)),
@@ -214,13 +220,13 @@ class TypeBuilder {
 
   // What kind of type this is, in a sentence, for the component reference ("State behaviour:
   // ..."), where it is no component, settings record, record or base.
-  TypeBuilder& Kind(const std::string& text) {
+  [[gnu::cold]] TypeBuilder& Kind(const std::string& text) {
     type.kind = text;
     return *this;
   }
 
   template <class C>
-  TypeBuilder& Operation(const std::string& name, void (C::*op)()) {
+  [[gnu::cold]] TypeBuilder& Operation(const std::string& name, void (C::*op)()) {
     type.operations[name] = {name, [op](void* self) { (static_cast<T*>(self)->*op)(); }};
     return *this;
   }
@@ -229,9 +235,11 @@ class TypeBuilder {
   ComponentType& type;
 };
 
-template <class T>
-void RegisterType(const std::string& name, const std::function<void(TypeBuilder<T>&)>& describe,
-                  [[maybe_unused]] bool placeable) {
+// `describe` is called with the TypeBuilder<T> (a lambda, taken as it is so that its body joins
+// this cold code instead of a std::function's call in the type's own file).
+template <class T, class Describe>
+[[gnu::cold]] void RegisterType(const std::string& name, const Describe& describe,
+                                [[maybe_unused]] bool placeable) {
   auto type = std::make_unique<ComponentType>();
   type->name = name;
   type->cppType = std::type_index(typeid(T));
@@ -263,7 +271,8 @@ void RegisterType(const std::string& name, const std::function<void(TypeBuilder<
 
 template <class T>
 struct TypeRegistration {
-  TypeRegistration(const std::string& name, const std::function<void(TypeBuilder<T>&)>& describe) {
+  template <class Describe>
+  [[gnu::cold]] TypeRegistration(const std::string& name, const Describe& describe) {
     RegisterType<T>(name, describe, true);
   }
 };
@@ -272,8 +281,8 @@ struct TypeRegistration {
 // made from a scene file, even where it could be.
 template <class T>
 struct BaseTypeRegistration {
-  BaseTypeRegistration(const std::string& name,
-                       const std::function<void(TypeBuilder<T>&)>& describe) {
+  template <class Describe>
+  [[gnu::cold]] BaseTypeRegistration(const std::string& name, const Describe& describe) {
     RegisterType<T>(name, describe, false);
   }
 };
