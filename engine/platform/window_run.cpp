@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
@@ -477,6 +480,16 @@ int RunWindowed(Engine& engine, const WindowRunDef& def) {
   emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, 0);
   return 0;
 #else
+#ifdef __GLIBC__
+  // glibc raises the size from which a block gets a mapping of its own to that of the largest
+  // such block freed, and keeps blocks below it in the heap once they are freed. A window's start
+  // frees a few large blocks (a picture's file and its levels) just before it draws, so the next
+  // ones (the pictures after, a frame read back) stayed in the heap and the start-up's peak held
+  // them. Fixed at glibc's own defaults, each large block goes back to the system as it is freed;
+  // during play that is well under one mapping a frame.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
   WindowedRun run(engine, def);
   if (const int status = run.Open())
     return status;
