@@ -1,12 +1,14 @@
 // The page's loader (inlined into index.html by scripts/web/package_site.py, after
 // STADIUM_BUILD, which names this build's files, their sizes as sent and their version).
 //
-// It checks first that the browser knows WebGL 2 at all, then fetches the program's three
-// files at once with one bar over all their bytes, undoing their compression as they arrive: the
-// wasm is compiled while it streams in, and the script runs once the data is in, as the data's
-// loader takes it then. Each file is put in this version's cache on the way, and once the game
-// shows, the service worker is registered, which keeps the rest, so a later visit starts without
-// a network. A game that cannot start or stops shows why on the page.
+// It fetches the program's three files at once with one bar over all their bytes, undoing their
+// compression as they arrive: the wasm and the data (some 11 MB unpacked) each on a worker's
+// thread, so the page's own thread meanwhile makes the drawing context, runs the script as soon
+// as it is in and opens the saved record's database; the data's loader in the script is handed the data
+// when it comes (Module.fetchDataPackage, hooked in by scripts/web/package_site.py). Each file is
+// put in this version's cache on the way, and once the game shows, the service worker is
+// registered, which keeps the rest, so a later visit starts without a network. A game that cannot
+// start or stops shows why on the page.
 //
 // The page tells what happens as window events, `stadium:<name>` with a `detail`:
 //   started       the game's first picture is up
@@ -23,6 +25,7 @@
   var progress = document.getElementById("progress");
   var errorLines = [];  // the program's last lines on standard error, for a stop's message
   var stopped = false;
+  var workers = [];  // the ones unpacking files, ended when the page stops
 
   function tell(name, detail) {
     window.dispatchEvent(new CustomEvent("stadium:" + name, { detail: detail || {} }));
@@ -33,6 +36,9 @@
   function stop(title, text, detail, without) {
     if (stopped) return;
     stopped = true;
+    workers.forEach(function (worker) {
+      worker.terminate();
+    });
     loading.hidden = true;
     document.getElementById("message-title").textContent = title;
     document.getElementById("message-text").textContent = text;
@@ -49,14 +55,23 @@
     tell("stopped", { title: title, text: text, detail: detail || "" });
   }
 
-  // Whether this browser gives a WebGL 2 context. Asked only once the game could not start, as
-  // making a context to ask costs a software renderer a sixth of a second.
-  function webGl2() {
-    if (typeof WebGL2RenderingContext == "undefined") return false;
+  // The game's drawing context, made while the files download rather than when the program asks
+  // for it (a software renderer takes tens of milliseconds): the program's own request for the
+  // canvas's WebGL 2 context gets this one, as a canvas has one context, so the attributes are
+  // the ones SDL asks for (no alpha, a depth buffer, no stencil, no multisampling). Emscripten's
+  // GL layer turns on every extension the context offers (but the ones that lose the context or
+  // help debugging) as the program makes it current, some milliseconds each in software: they
+  // are turned on here already. Null where there is no WebGL 2.
+  function drawingContext() {
     try {
-      return !!document.createElement("canvas").getContext("webgl2");
+      var context = canvas.getContext("webgl2", { alpha: false, depth: true, stencil: false, antialias: false });
+      if (!context) return null;
+      (context.getSupportedExtensions() || []).forEach(function (name) {
+        if (!name.includes("lose_context") && !name.includes("debug")) context.getExtension(name);
+      });
+      return context;
     } catch (e) {
-      return false;
+      return null;
     }
   }
   function noWebGl2() {
@@ -107,9 +122,7 @@
       tell("ended", { status: status });
       if (status === 0) return;
       var problem = status === 2 ? optionProblem() : null;
-      if (status === 1 && !webGl2()) {
-        noWebGl2();
-      } else if (problem) {
+      if (problem) {
         stop("Stadium cannot start with this address",
              "One of the options in the page's address is not one the game can take.",
              problem.text, problem.option);
@@ -171,46 +184,145 @@
   showProgress();
 
   var cacheName = "stadium-" + build.version;
-  function cached(url) {
-    if (!window.caches) return Promise.resolve(null);
-    return caches.open(cacheName).then(function (cache) {
-      return cache.match(url).then(function (hit) {
-        return { cache: cache, hit: hit };
-      });
-    }, function () {
-      return null;  // storage refused (a private window): straight from the network
-    });
-  }
-
-  // One file's bytes, uncompressed, as a stream; the bar counts them as they arrive.
-  function open(file) {
-    return cached(file.url).then(function (kept) {
-      if (kept && kept.hit) return kept.hit;
-      return fetch(file.url).then(function (response) {
-        if (!response.ok) throw new Error(file.url + ": " + response.status + " " + response.statusText);
-        if (kept) kept.cache.put(file.url, response.clone()).catch(function () {});
+  // A page a service worker answers for may be offline: the files are then looked for in this
+  // version's cache first (the worker would answer from it too). A page no worker answers for is
+  // on a first visit, or one the worker has not yet taken: straight to the network.
+  var lookFirst = !!(navigator.serviceWorker && navigator.serviceWorker.controller) ||
+                  navigator.onLine === false;
+  var cache = window.caches ? caches.open(cacheName).catch(function () {
+    return null;  // storage refused (a private window): straight from the network
+  }) : Promise.resolve(null);
+  // One file's response: from the cache when looked for there and kept, else from the network,
+  // put in the cache on the way.
+  function fetchKept(url) {
+    var hit = lookFirst ? cache.then(function (c) { return c && c.match(url); }) : Promise.resolve(null);
+    return hit.then(function (kept) {
+      if (kept) return kept;
+      return fetch(url).then(function (response) {
+        if (!response.ok) throw new Error(url + ": " + response.status + " " + response.statusText);
+        var copy = response.clone();
+        cache.then(function (c) {
+          return c ? c.put(url, copy) : copy.body.cancel();
+        }).catch(function () {});
         return response;
       });
-    }).then(function (response) {
-      var counted = new TransformStream({
-        transform: function (chunk, controller) {
-          received += chunk.byteLength;
-          showProgress();
-          controller.enqueue(chunk);
-        },
-      });
-      return response.body.pipeThrough(counted).pipeThrough(new DecompressionStream("gzip"));
     });
   }
-  function bytes(stream) {
-    return new Response(stream).arrayBuffer();
+
+  // One file's bytes, uncompressed, on the page's thread; the bar counts them as they arrive.
+  function unpack(response) {
+    var counted = new TransformStream({
+      transform: function (chunk, controller) {
+        count(chunk.byteLength);
+        controller.enqueue(chunk);
+      },
+    });
+    return new Response(response.body.pipeThrough(counted).pipeThrough(new DecompressionStream("gzip")))
+      .arrayBuffer();
+  }
+  function count(n) {
+    received += n;
+    showProgress();
   }
 
-  var wasm = open(build.files.wasm).then(function (stream) {
-    var response = new Response(stream, { headers: { "Content-Type": "application/wasm" } });
-    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response)
-      : response.arrayBuffer().then(function (b) { return WebAssembly.compile(b); });
+  // A worker's script. It inflates the bytes the page posts to it (null ends them) and answers
+  // with the result: the bytes, or for the wasm the module compiled as they came in (or, where a
+  // browser cannot post a module, the bytes, kept meanwhile).
+  function inflater() {
+    self.onmessage = function (first) {
+      var isWasm = first.data === "wasm";
+      var inflate = new DecompressionStream("gzip");
+      var writer = inflate.writable.getWriter();
+      var ignore = function () {};  // a bad piece fails the reading side, which says so
+      self.onmessage = function (event) {
+        if (event.data) writer.write(event.data).catch(ignore);
+        else writer.close().catch(ignore);
+      };
+      var failed = function (e) {
+        self.postMessage({ error: String((e && e.message) || e) });
+      };
+      if (!isWasm || !WebAssembly.compileStreaming) {
+        new Response(inflate.readable).arrayBuffer().then(function (bytes) {
+          self.postMessage({ bytes: bytes }, [bytes]);
+        }, failed);
+        return;
+      }
+      var two = inflate.readable.tee();
+      var kept = new Response(two[1]).arrayBuffer();
+      var compiled = WebAssembly.compileStreaming(
+        new Response(two[0], { headers: { "Content-Type": "application/wasm" } }));
+      Promise.all([compiled, kept]).then(function (done) {
+        try {
+          self.postMessage({ module: done[0] });
+        } catch (e) {
+          self.postMessage({ bytes: done[1] }, [done[1]]);
+        }
+      }, failed);
+    };
+  }
+  var inflaterScript = null;
+  function startInflater(kind) {
+    try {
+      inflaterScript = inflaterScript || URL.createObjectURL(new Blob(
+        ["\"use strict\";(" + inflater.toString() + ")();"], { type: "text/javascript" }));
+      var worker = new Worker(inflaterScript);
+      worker.postMessage(kind);
+      workers.push(worker);
+      return worker;
+    } catch (e) {
+      return null;  // no workers here: the page's own thread inflates
+    }
+  }
+  // A big file, inflated on a worker's thread (the wasm also compiled there): {bytes} or
+  // {module}. The page's thread only reads the network's pieces and passes them on.
+  function unpacked(file, kind) {
+    var worker = startInflater(kind);
+    return fetchKept(file.url).then(function (response) {
+      if (!worker) return unpack(response).then(function (bytes) { return { bytes: bytes }; });
+      return new Promise(function (resolve, reject) {
+        worker.onmessage = function (event) {
+          worker.terminate();
+          if (event.data.error !== undefined) reject(new Error(file.url + ": " + event.data.error));
+          else resolve(event.data);
+        };
+        worker.onerror = function (event) {
+          event.preventDefault();
+          worker.terminate();
+          reject(new Error(file.url + ": " + (event.message || "the worker inflating it stopped")));
+        };
+        var reader = response.body.getReader();
+        (function pass() {
+          reader.read().then(function (piece) {
+            if (piece.done) return worker.postMessage(null);
+            var chunk = piece.value;
+            count(chunk.byteLength);
+            var whole = chunk.byteOffset === 0 && chunk.byteLength === chunk.buffer.byteLength;
+            if (whole) worker.postMessage(chunk, [chunk.buffer]);
+            else worker.postMessage(chunk.slice());
+            pass();
+          }, reject);
+        })();
+      });
+    });
+  }
+
+  var wasm = unpacked(build.files.wasm, "wasm").then(function (got) {
+    return got.module || WebAssembly.compile(got.bytes);
   });
+  var data = unpacked(build.files.data, "data").then(function (got) {
+    return got.bytes;
+  });
+  var script = fetchKept(build.files.js.url).then(unpack);
+  wasm.catch(failedToLoad);
+  data.catch(failedToLoad);
+
+  // Once the script has run and the saved record's database (pre.js) is opening, while the wasm
+  // and the data are still coming: emscripten calls the pre-init functions last given first, and
+  // pre.js gives its own after this one.
+  Module.preInit = [function () {
+    if (!drawingContext()) noWebGl2();
+  }];
+
   Module.instantiateWasm = function (imports, receive) {
     wasm.then(function (module) {
       return WebAssembly.instantiate(module, imports).then(function (instance) {
@@ -219,8 +331,11 @@
     }).catch(failedToLoad);
     return {};
   };
-  var data = open(build.files.data).then(bytes);
-  var script = open(build.files.js).then(bytes);
+  // The packager's loader in the script asks for the data file as the script runs; it is given
+  // when it is in.
+  Module.fetchDataPackage = function (name, size, done) {
+    data.then(done, function () {});
+  };
 
   function failedToLoad(e) {
     stop("Stadium could not be loaded",
@@ -229,12 +344,9 @@
          String((e && e.message) || e));
   }
 
-  Promise.all([data, script]).then(function (got) {
-    Module.getPreloadedPackage = function () {
-      return got[0];
-    };
+  script.then(function (bytes) {
     var tag = document.createElement("script");
-    tag.src = URL.createObjectURL(new Blob([got[1]], { type: "text/javascript" }));
+    tag.src = URL.createObjectURL(new Blob([bytes], { type: "text/javascript" }));
     document.body.appendChild(tag);
   }).catch(failedToLoad);
 

@@ -81,10 +81,19 @@
     if (Module["calledRun"]) copyFolderOut();
   };
 
-  Module["preRun"] = Module["preRun"] || [];
-  Module["preRun"].push(function () {
+  // The folder is read in once the wasm is in, as the file system writes files through the
+  // wasm's memory (emscripten's pre-run functions); opening the database, most of the time its
+  // reading takes, is started as soon as the script has set up its file system (a pre-init
+  // function), so that it opens while the wasm and the data still arrive, and the reading then
+  // finds it open.
+  Module["preInit"] = Module["preInit"] || [];
+  Module["preInit"].push(function () {
     FS.mkdir(dataDir);
     FS.mount(IDBFS, {}, dataDir);
+    IDBFS.getDB(dataDir, function () {});  // a failure is told by the reading
+  });
+  Module["preRun"] = Module["preRun"] || [];
+  Module["preRun"].push(function () {
     addRunDependency("stadium-data");
     FS.syncfs(true, function (err) {
       if (err) console.warn("stadium: the saved record could not be read from the browser: " + err);

@@ -6,8 +6,9 @@ version for a start without a network, the icons and the favicon.
   package_site.py PARTS_DIR PAGE_DIR ICONS_DIR SITE_DIR
 
 PARTS_DIR holds stadium.js, stadium.wasm and stadium.data as emscripten wrote them; PAGE_DIR the
-page's sources (index.html, loader.js, sw.js, manifest.webmanifest). The version is a hash of the
-three parts, so a new build is never mixed with an old one in a browser's caches.
+page's sources (index.html, loader.js, sw.js, manifest.webmanifest). The script's data loader is
+made to take the data file from the page (see DATA_FETCH). The version is a hash of the three
+parts as sent, so a new build is never mixed with an old one in a browser's caches.
 """
 import gzip
 import hashlib
@@ -17,6 +18,13 @@ import shutil
 import sys
 
 PARTS = ["js", "wasm", "data"]
+# The data file's loader, as emscripten's file packager writes it into the script, fetches the
+# file itself as the script runs. The page fetches it with the other files instead, and runs the
+# script as soon as the script is in; the loader then asks the page for the data
+# (Module.fetchDataPackage), which hands it over when it has come.
+DATA_FETCH = "if(!fetched)fetchRemotePackage(REMOTE_PACKAGE_NAME,REMOTE_PACKAGE_SIZE,"
+DATA_FETCH_HOOKED = ('if(!fetched)(Module["fetchDataPackage"]||fetchRemotePackage)'
+                     "(REMOTE_PACKAGE_NAME,REMOTE_PACKAGE_SIZE,")
 ICONS = ["stadium-192.png", "stadium-512.png", "stadium-maskable-512.png"]
 
 
@@ -31,6 +39,17 @@ def write(path, data):
     with open(path + ".tmp", "wb") as f:
         f.write(data)
     os.replace(path + ".tmp", path)
+
+
+def hook_data_fetch(script, name):
+    """The script with its data loader asking the page for the data file first."""
+    text = script.decode("utf-8")
+    found = text.count(DATA_FETCH)
+    if found != 1:
+        raise SystemExit(f"package_site: {name}: the data file's fetch ({DATA_FETCH}...) is there "
+                         f"{found} times, not once: emscripten's file packager writes its loader "
+                         "otherwise now; change DATA_FETCH in scripts/web/package_site.py to match")
+    return text.replace(DATA_FETCH, DATA_FETCH_HOOKED).encode("utf-8")
 
 
 def fill(template, values):
@@ -48,6 +67,7 @@ def main():
         return 2
     parts_dir, page_dir, icons_dir, site = sys.argv[1:]
     parts = {k: read(os.path.join(parts_dir, "stadium." + k)) for k in PARTS}
+    parts["js"] = hook_data_fetch(parts["js"], os.path.join(parts_dir, "stadium.js"))
     version = hashlib.sha256(b"".join(parts[k] for k in PARTS)).hexdigest()[:12]
 
     # A fresh folder each time: an old version's files must not linger where a cache could find
