@@ -1,5 +1,8 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator_impl.h"
 #include "engine/anim/parameter_hash.h"
@@ -172,6 +175,29 @@ void Animator::InterruptMatchTarget(bool completeMatch) {
   impl->match.Interrupt(GetTransform(), impl->layers[0], impl->BaseNormalizedTime(), completeMatch);
 }
 
+bool Animator::Impl::PoseDue(double time, long long frame) {
+  const bool following = poseFrame >= 0 && frame == poseFrame + 1;
+  poseFrame = frame;
+  bool paced = !match.Active();
+  float rate = 0;
+  for (size_t l = 0; paced && l < layers.size(); ++l) {
+    const float r = StateDef(static_cast<int>(l), layers[l].current).sampleRate;
+    paced = layers[l].next < 0 && r > 0;
+    rate = std::max(rate, r);
+  }
+  const long long step = paced ? static_cast<long long>(std::floor(time * rate)) : -1;
+  bool due = !paced || !following || step != poseStep || poseEntries.size() != layers.size();
+  for (size_t l = 0; !due && l < layers.size(); ++l)
+    due = poseEntries[l] != layers[l].serial;
+  if (!due)
+    return false;
+  poseStep = step;
+  poseEntries.resize(layers.size());
+  for (size_t l = 0; l < layers.size(); ++l)
+    poseEntries[l] = layers[l].serial;
+  return true;
+}
+
 void Animator::Advance(float seconds) {
   if (!impl->Controller())
     return;
@@ -180,7 +206,9 @@ void Animator::Advance(float seconds) {
     s.EnterDefaults();
   for (size_t l = 0; l < s.layers.size(); ++l)
     s.StepLayer(static_cast<int>(l), seconds);
-  s.pose.Write(*s.bound, s.layers);
+  const Clock& clock = GetEngine().GetClock();
+  if (s.PoseDue(clock.TimeAtFrame(), clock.FrameCount()))
+    s.pose.Write(*s.bound, s.layers);
   s.match.Apply(GetTransform(), s.layers[0], s.BaseNormalizedTime());
 }
 

@@ -94,6 +94,10 @@ struct Reader {
         if (!value.is_number())
           return Fail(where + ".speed", "expected a number");
         state.speed = value.get<float>();
+      } else if (key == "sampleRate") {
+        if (!value.is_number() || value.get<float>() < 0)
+          return Fail(where + ".sampleRate", "expected a number of poses a second, 0 or more");
+        state.sampleRate = value.get<float>();
       } else if (key == "speedParameter") {
         const int p = value.is_string() ? FindParameterByName(value.get<std::string>()) : -1;
         if (p < 0 || controller.parameters[p].type != ParameterType::Float)
@@ -115,7 +119,7 @@ struct Reader {
       } else if (key != "loop") {
         return Fail(where + "." + key,
                     "not a key of a state (expected name, clip, speed, speedParameter, loop, "
-                    "behaviours)");
+                    "sampleRate, behaviours)");
       }
     }
     // The state's own loop flag wins over its clip's.

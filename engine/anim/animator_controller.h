@@ -63,6 +63,10 @@ struct AnimatorStateDef {
   float speed = 1;
   int speedParameter = -1;  // a float parameter multiplying the speed, or -1
   bool loop = false;
+  // Poses a second of game time while the state plays alone; 0 for a pose every update. Every
+  // figure with a rate takes its poses at the same moments (the game clock's steps), so between
+  // them its meshes stand still for the renderer. For motion that only sways.
+  float sampleRate = 0;
   std::vector<StateBehaviourDef> behaviours;
 };
 

@@ -56,6 +56,17 @@ struct Animator::Impl {
   void StepLayer(int layer, float seconds);
   void SwitchTo(int layer, int state, float time);
 
+  // ---- the bones' pace (animator.cpp) ----
+
+  // Whether this update, of frame `frame` at game time `time` (seconds), writes the bones:
+  // always, but while every layer plays a state with a sample rate alone (no fade, no target
+  // match), only when the clock has reached another step of that rate since the last write, a
+  // layer entered a state, or the last update was not the frame before (the animator was off).
+  bool PoseDue(double time, long long frame);
+  long long poseStep = -1;             // the clock's step at the last write; -1: due anyway
+  long long poseFrame = -1;            // the frame of the last update
+  std::vector<long long> poseEntries;  // each layer's LayerRun::serial at the last write
+
   // ---- state behaviours (animator_behaviours.cpp) ----
 
   enum class Hook { Enter, Update, Exit };

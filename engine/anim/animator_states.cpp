@@ -31,6 +31,8 @@ const AnimatorController* Animator::Impl::Controller() {
     behaviours.clear();
     entered = false;
     match.Clear();
+    poseStep = poseFrame = -1;
+    poseEntries.clear();
     if (c) {
       for (const auto& p : c->parameters)
         values.push_back(p.defaultValue);

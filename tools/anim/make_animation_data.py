@@ -565,6 +565,9 @@ def reactions():
   trans = [T("any", f"Win_{k}", [C("isWinAudience"), C("winAnim", "equals", k)], 0.2) for k in range(5)]
   trans += [T("any", f"Lose_{k}", [C("isLoseAudience"), C("isWinAudience", "false"), C("loseAnim", "equals", k)], 0.2) for k in range(4)]
   return states, trans
+# The crowd's idle motions only sway: 20 poses a second look the same from the stands and let the
+# renderer keep the crowd in a picture between them (a cheer or a fade is posed every frame).
+CROWD_RATE = 20
 reaction_params = [P("isWinAudience", "bool"), P("isLoseAudience", "bool"), P("winAnim", "int"), P("loseAnim", "int")]
 idle_guard = [C("isWinAudience", "false"), C("isLoseAudience", "false")]
 
@@ -572,13 +575,13 @@ st, tr = reactions()
 dump(f"{ROOT}/anim/controllers/AudienceSit.json", {
   "parameters": [P("isSit", "bool"), P("sitAnim", "int")] + reaction_params,
   "defaultState": "Sit_0",
-  "states": [S(f"Sit_{k}", f"sit_idle_{k}") for k in range(4)] + st,
+  "states": [S(f"Sit_{k}", f"sit_idle_{k}", sampleRate=CROWD_RATE) for k in range(4)] + st,
   "transitions": tr + [T("any", f"Sit_{k}", [C("isSit"), C("sitAnim", "equals", k)] + idle_guard, 0.4) for k in range(4)]})
 st, tr = reactions()
 dump(f"{ROOT}/anim/controllers/AudienceStanding.json", {
   "parameters": [P("isStanding", "bool"), P("standingAnim", "int")] + reaction_params,
   "defaultState": "Stand_0",
-  "states": [S(f"Stand_{k}", f"stand_idle_{k}") for k in range(5)] + st,
+  "states": [S(f"Stand_{k}", f"stand_idle_{k}", sampleRate=CROWD_RATE) for k in range(5)] + st,
   "transitions": tr + [T("any", f"Stand_{k}", [C("isStanding"), C("standingAnim", "equals", k)] + idle_guard, 0.4) for k in range(5)]})
 st, tr = reactions()
 dump(f"{ROOT}/anim/controllers/Batter.json", {

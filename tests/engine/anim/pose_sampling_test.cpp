@@ -162,5 +162,57 @@ TEST_F(PoseSamplingTest, HeldStretchesHoldsAndFadesAllShowTheClipAtTheStatesTime
   EXPECT_GT(heldFrames, 15);
 }
 
+// A swaying state posed 20 times a second, the wave (a full-rate state) faded in from it, and
+// back: the sway's pose is its clip's at the state's time on the frames where the game clock
+// reaches another twentieth of a second, held in between; fades and the wave pose every frame.
+TEST_F(AnimTest, AStateWithASampleRateIsPosedOnTheClocksStepsAndHeldBetweenThem) {
+  Write("anim/paced.json", R"({
+    "parameters": [{"name": "poke", "type": "trigger"}, {"name": "calm", "type": "trigger"}],
+    "defaultState": "Sway",
+    "states": [{"name": "Sway", "clip": "wave", "sampleRate": 20}, {"name": "Wave", "clip": "wave"}],
+    "transitions": [
+      {"from": "Sway", "to": "Wave", "duration": 0.25, "conditions": [{"parameter": "poke"}]},
+      {"from": "Wave", "to": "Sway", "duration": 0, "conditions": [{"parameter": "calm"}]}]})");
+  Make("anim/paced");
+  const AnimationClip* wave =
+      testing_support::LoadedAsset<AnimationClip>(engine->GetResources(), "anim/clips/wave");
+  ASSERT_NE(wave, nullptr);
+  long long lastStep = -1;
+  Quaternion last{1, 0, 0, 0};
+  int held = 0, posed = 0, everyFrame = 0;
+  for (int frame = 1; frame <= 150; ++frame) {
+    if (frame == 60)
+      animator->SetTrigger("poke");
+    if (frame == 100)
+      animator->SetTrigger("calm");
+    Frames(1);
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const Quaternion now = arm->GetTransform().localRotation;
+    const bool swaying = State() == "Sway" && !animator->IsInTransition();
+    const long long step =
+        static_cast<long long>(std::floor(engine->GetClock().TimeAtFrame() * 20));
+    if (swaying && step == lastStep) {
+      EXPECT_EQ(now, last) << "posed between two steps";
+      ++held;
+    } else if (frame > 1) {
+      if (!animator->IsInTransition()) {
+        const float seconds = animator->GetCurrentStateInfo().normalizedTime * wave->length;
+        Vector3 angles;
+        SampleKeys(wave->FindTrack("Arm")->rotation, wave->LocalTime(seconds, true), wave->smooth,
+                   angles);
+        EXPECT_GT(std::abs(glm::dot(now, QuaternionFromEuler(angles))), 1 - 1e-6f)
+            << "not the clip's pose at the state's time";
+      }
+      EXPECT_NE(now, last) << "not posed on a step, in a fade or at full rate";
+      (swaying ? posed : everyFrame) += 1;
+    }
+    lastStep = swaying ? step : -1;
+    last = now;
+  }
+  EXPECT_GT(held, 60);
+  EXPECT_GT(posed, 30);
+  EXPECT_GT(everyFrame, 35);
+}
+
 }  // namespace
 }  // namespace engine::anim_testing
