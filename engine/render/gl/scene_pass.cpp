@@ -174,7 +174,7 @@ class CameraPass {
         fromPicture = StartFromPicture(*still, plan);
       if (fromPicture) {
         for (size_t i = 0; i < opaque.size(); ++i) {
-          if (plan.held[i])
+          if (plan.place[i] != StillLayer::kInFrame)
             opaque[i].mesh = nullptr;
         }
       } else if (camera.clearFlags != Camera::ClearFlags::SolidColor) {
@@ -256,39 +256,51 @@ class CameraPass {
     return v;
   }
 
-  // The frame's picture starts as the still layer's: drawn again first if the plan says so, then
-  // copied in. False when it could not be, and the frame is drawn the whole way.
+  // The frame's picture starts as the still layer's: its pictures drawn again first if the plan
+  // says so, then one copied in. False when it could not be, and the frame is drawn the whole way.
   bool StartFromPicture(StillLayer& still, const StillLayer::Plan& plan) {
-    if (plan.redraw) {
-      if (!Use(context.mesh, meshProgram) || !still.BeginRedraw(context.width, context.height)) {
-        context.UsePicture();
-        return false;
-      }
+    if (plan.redraw && !Redraw(still, plan, StillLayer::kInStill))
+      return false;
+    if (plan.slowRedraw && !Redraw(still, plan, StillLayer::kInSlow))
+      return false;
+    gl.DepthMask(GL_TRUE);
+    return still.CopyTo(context.x, context.y, plan.slow);
+  }
+
+  // Draws the picture of `place` again from its draws: the still one from the camera's clear,
+  // the slow one over a copy of the still one.
+  bool Redraw(StillLayer& still, const StillLayer::Plan& plan, StillLayer::Place place) {
+    const bool slow = place == StillLayer::kInSlow;
+    if (!Use(context.mesh, meshProgram) ||
+        !(slow ? still.BeginSlowRedraw() : still.BeginRedraw(context.width, context.height))) {
+      context.UsePicture();
+      return false;
+    }
+    if (!slow) {
       gl.ClearColor(0, 0, 0, 1);
       gl.DepthMask(GL_TRUE);
       gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       Clear();
-      MeshBatches& batches = context.batches;
-      for (size_t i = 0; i < opaque.size(); ++i) {
-        if (plan.held[i])
-          batches.Add(opaque[i].mesh, opaque[i].mirrored, opaque[i].reach, opaque[i].instance);
-      }
-      // Drawn upside down: the copy turns it the right way up again (see StillLayer::CopyTo).
-      Matrix4 overturn(1);
-      overturn[1][1] = -1;
-      const Matrix4 overturned = overturn * viewProjection;
-      gl.UniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE,
-                          glm::value_ptr(overturned));
-      SetOpaqueState();
-      batches.Draw(context.meshes, true, true);
-      gl.UniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE,
-                          glm::value_ptr(viewProjection));
-      gl.Enable(GL_BLEND);
-      still.EndRedraw();
-      context.UsePicture();
     }
-    gl.DepthMask(GL_TRUE);
-    return still.CopyTo(context.x, context.y);
+    MeshBatches& batches = context.batches;
+    for (size_t i = 0; i < opaque.size(); ++i) {
+      if (plan.place[i] == place)
+        batches.Add(opaque[i].mesh, opaque[i].mirrored, opaque[i].reach, opaque[i].instance);
+    }
+    // Drawn upside down: the copy turns it the right way up again (see StillLayer::CopyTo).
+    Matrix4 overturn(1);
+    overturn[1][1] = -1;
+    const Matrix4 overturned = overturn * viewProjection;
+    gl.UniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE,
+                        glm::value_ptr(overturned));
+    SetOpaqueState();
+    batches.Draw(context.meshes, true, true);
+    gl.UniformMatrix4fv(meshProgram->Uniform("uViewProjection"), 1, GL_FALSE,
+                        glm::value_ptr(viewProjection));
+    gl.Enable(GL_BLEND);
+    still.EndRedraw();
+    context.UsePicture();
+    return true;
   }
 
   void SetOpaqueState() {

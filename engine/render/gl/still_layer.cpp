@@ -38,24 +38,29 @@ StillLayer::~StillLayer() {
 void StillLayer::GiveUp(const char* why) {
   log.Info(std::string("renderer: every frame is drawn whole: ") + why);
   broken = true;
-  built = false;
+  built = slowBuilt = false;
   Free();
 }
 
+void StillLayer::Free(Buffers& b) const {
+  if (b.framebuffer)
+    gl.DeleteFramebuffers(1, &b.framebuffer);
+  if (b.color)
+    gl.DeleteTextures(1, &b.color);
+  if (b.depth)
+    gl.DeleteRenderbuffers(1, &b.depth);
+  b = {};
+}
+
 void StillLayer::Free() {
-  if (framebuffer)
-    gl.DeleteFramebuffers(1, &framebuffer);
-  if (color)
-    gl.DeleteTextures(1, &color);
-  if (depth)
-    gl.DeleteRenderbuffers(1, &depth);
-  framebuffer = color = depth = 0;
+  Free(still);
+  Free(slow);
   bufferWidth = bufferHeight = 0;
 }
 
 StillLayer::Plan StillLayer::Sort(const StillView& view, const std::vector<OpaqueDraw>& draws) {
   Plan plan;
-  plan.held.assign(draws.size(), 0);
+  plan.place.assign(draws.size(), kInFrame);
   if (broken)
     return plan;
   ++frame;
@@ -63,20 +68,22 @@ StillLayer::Plan StillLayer::Sort(const StillView& view, const std::vector<Opaqu
   viewStillFrames = SameView(view, lastView) ? viewStillFrames + 1 : 0;
   lastView = view;
   bool valid = built && SameView(view, builtView);
+  bool slowValid = true;
 
   int held = 0, ready = 0;
   for (const OpaqueDraw& d : draws) {
     auto [it, added] = entries.try_emplace(d.owner);
     Entry& e = it->second;
-    const bool same = !added && e.seen + 1 == frame && e.mesh == d.mesh &&
-                      e.version == d.mesh->Version() && e.mirrored == d.mirrored &&
-                      SameInstance(e.instance, d.instance);
-    if (same) {
+    const bool followed = !added && e.seen + 1 == frame;
+    e.changed = !(followed && e.mesh == d.mesh && e.version == d.mesh->Version() &&
+                  e.mirrored == d.mirrored && SameInstance(e.instance, d.instance));
+    if (!e.changed) {
       ++e.stillFrames;
     } else {
-      // Moved, changed, new, or drawn twice this frame: whatever of it the picture shows is stale.
+      // Moved, changed, new, or drawn twice this frame: whatever of it the pictures show is stale.
       if (e.held)
         valid = false;
+      e.gap = followed ? e.stillFrames : 0;
       e.mesh = d.mesh;
       e.version = d.mesh->Version();
       e.mirrored = d.mirrored;
@@ -98,15 +105,17 @@ StillLayer::Plan StillLayer::Sort(const StillView& view, const std::vector<Opaqu
     }
     if (it->second.held)
       valid = false;
+    if (it->second.slow)
+      slowValid = false;
     it = entries.erase(it);
   }
 
   const bool keep = valid && held > 0 && (ready == 0 || framesSinceBuild < kJoinGap);
   const bool rebuild = !keep && viewStillFrames >= kStillFrames && held + ready > 0;
   if (!keep && !rebuild) {
-    built = false;
+    built = slowBuilt = false;
     for (auto& [owner, e] : entries)
-      e.held = false;
+      e.held = e.slow = false;
     return plan;
   }
   if (rebuild) {
@@ -118,9 +127,29 @@ StillLayer::Plan StillLayer::Sort(const StillView& view, const std::vector<Opaqu
     plan.redraw = true;
   }
   plan.use = true;
-  for (size_t i = 0; i < draws.size(); ++i)
-    plan.held[i] = entries.find(draws[i].owner)->second.held ? 1 : 0;
+  SortSlow(plan, slowValid && !rebuild);
+  for (size_t i = 0; i < draws.size(); ++i) {
+    const Entry& e = entries.find(draws[i].owner)->second;
+    plan.place[i] = e.held ? kInStill : e.slow ? kInSlow : kInFrame;
+  }
   return plan;
+}
+
+// The slow picture takes what is not in the still one and changes only now and then: it has
+// stood still a while, now or before its last change. It is stale when one of them changed, came
+// or went, or the still picture under it did.
+void StillLayer::SortSlow(Plan& plan, bool valid) {
+  bool stale = !slowBuilt || !valid;
+  int count = 0;
+  for (auto& [owner, e] : entries) {
+    const bool now = !e.held && (e.stillFrames >= kSlowFrames || e.gap >= kSlowFrames);
+    if (now != e.slow || (now && e.changed))
+      stale = true;
+    e.slow = now;
+    count += now ? 1 : 0;
+  }
+  plan.slow = slowBuilt = count > 0;
+  plan.slowRedraw = plan.slow && stale;
 }
 
 // Bits of `size` (a pname) in the window's `attachment`; 0 when it has none.
@@ -153,62 +182,90 @@ bool StillLayer::MatchDepthAndStencil(GLenum& format) const {
   return true;
 }
 
-void StillLayer::MakeColor(int width, int height) {
-  gl.GenTextures(1, &color);
-  gl.BindTexture(GL_TEXTURE_2D, color);
+bool StillLayer::Make(Buffers& b) {
+  gl.GenTextures(1, &b.color);
+  gl.BindTexture(GL_TEXTURE_2D, b.color);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 #ifdef __EMSCRIPTEN__
   // WebGL 2 copies between buffers of one format: the page's canvas is RGBA.
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bufferWidth, bufferHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                nullptr);
 #else
   // A desktop window keeps its pixels blue first. Left to choose its own format for pixels given
   // so, the driver can take the window's, and then copy the picture into it as memory: Mesa's
   // software rasteriser otherwise draws every pixel of the copy through a shader, which cost more
   // than anything else in a frame but the interface.
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-                nullptr);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, bufferWidth, bufferHeight, 0, GL_BGRA,
+                GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
 #endif
   gl.BindTexture(GL_TEXTURE_2D, 0);
+  gl.GenRenderbuffers(1, &b.depth);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, b.depth);
+  gl.RenderbufferStorage(GL_RENDERBUFFER, depthFormat, bufferWidth, bufferHeight);
+  gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
+  gl.GenFramebuffers(1, &b.framebuffer);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+  gl.FramebufferRenderbuffer(
+      GL_FRAMEBUFFER,
+      depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+      GL_RENDERBUFFER, b.depth);
+  const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete && gl.GetError() == GL_NO_ERROR)
+    return true;
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return false;
 }
 
 bool StillLayer::BeginRedraw(int width, int height) {
   if (broken)
     return false;
-  if (!framebuffer || width != bufferWidth || height != bufferHeight) {
+  if (!still.framebuffer || width != bufferWidth || height != bufferHeight) {
     Free();
     DrainErrors();
-    GLenum depthFormat = 0;
     if (!MatchDepthAndStencil(depthFormat)) {
       GiveUp("its window's depth buffer has no format a picture of its own can copy");
       return false;
     }
-    MakeColor(width, height);
-    gl.GenRenderbuffers(1, &depth);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, depth);
-    gl.RenderbufferStorage(GL_RENDERBUFFER, depthFormat, width, height);
-    gl.BindRenderbuffer(GL_RENDERBUFFER, 0);
-    gl.GenFramebuffers(1, &framebuffer);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
-    gl.FramebufferRenderbuffer(
-        GL_FRAMEBUFFER,
-        depthFormat == GL_DEPTH24_STENCIL8 ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
-        GL_RENDERBUFFER, depth);
-    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!complete || gl.GetError() != GL_NO_ERROR) {
-      gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    bufferWidth = width;
+    bufferHeight = height;
+    if (!Make(still)) {
       GiveUp("it cannot draw into a picture of its own");
       return false;
     }
-    bufferWidth = width;
-    bufferHeight = height;
     copyChecked = false;
   } else {
-    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, still.framebuffer);
   }
   gl.Viewport(0, 0, width, height);
   gl.Scissor(0, 0, width, height);
+  return true;
+}
+
+bool StillLayer::BeginSlowRedraw() {
+  if (broken || !still.framebuffer)
+    return false;
+  if (!slow.framebuffer) {
+    DrainErrors();
+    if (!Make(slow)) {
+      GiveUp("it cannot draw into a second picture of its own");
+      return false;
+    }
+    slowCopyChecked = false;
+  }
+  // The same size and formats, the same way up, no scissor: a copy of memory.
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, still.framebuffer);
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, slow.framebuffer);
+  gl.Disable(GL_SCISSOR_TEST);
+  gl.BlitFramebuffer(0, 0, bufferWidth, bufferHeight, 0, 0, bufferWidth, bufferHeight,
+                     GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  gl.Enable(GL_SCISSOR_TEST);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, slow.framebuffer);
+  if (!CheckFirst(slowCopyChecked, "it cannot copy a picture of its own into another"))
+    return false;
+  gl.Viewport(0, 0, bufferWidth, bufferHeight);
+  gl.Scissor(0, 0, bufferWidth, bufferHeight);
   return true;
 }
 
@@ -216,17 +273,31 @@ void StillLayer::EndRedraw() {
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-bool StillLayer::CopyTo(int x, int y) {
-  if (broken || !framebuffer)
+// The first copy of a kind into buffers just made is checked once: asking for errors every frame
+// would wait for the driver in a browser.
+bool StillLayer::CheckFirst(bool& checked, const char* why) {
+  if (checked)
+    return true;
+  if (gl.GetError() != GL_NO_ERROR) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    GiveUp(why);
     return false;
-  if (!copyChecked) {
-    DrainErrors();
   }
-  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  checked = true;
+  return true;
+}
+
+bool StillLayer::CopyTo(int x, int y, bool fromSlow) {
+  const Buffers& from = fromSlow ? slow : still;
+  if (broken || !from.framebuffer)
+    return false;
+  if (!copyChecked)
+    DrainErrors();
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from.framebuffer);
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   // Same size, same depth format, no scissor: a driver can copy the depth as it is, where a
   // scissored copy draws every pixel through a shader. The copy covers only the picture.
-  // The picture is drawn upside down and turned over here: drivers that keep a window's rows
+  // The pictures are drawn upside down and turned over here: drivers that keep a window's rows
   // from the top (Mesa does) then copy rows as they are, where a copy the right way up would
   // have to turn every row over.
   gl.Disable(GL_SCISSOR_TEST);
@@ -234,17 +305,11 @@ bool StillLayer::CopyTo(int x, int y) {
                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   gl.Enable(GL_SCISSOR_TEST);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!copyChecked) {
-    // Checked once: asking for errors every frame would wait for the driver in a browser.
-    if (gl.GetError() != GL_NO_ERROR) {
-      GiveUp("it cannot copy a picture of its own into the window");
-      return false;
-    }
-    if (!announced)
-      log.Info("renderer: the meshes that stand still are drawn once, and copied into each frame");
-    announced = true;
-    copyChecked = true;
-  }
+  if (!CheckFirst(copyChecked, "it cannot copy a picture of its own into the window"))
+    return false;
+  if (!announced)
+    log.Info("renderer: the meshes that stand still are drawn once, and copied into each frame");
+  announced = true;
   return true;
 }
 

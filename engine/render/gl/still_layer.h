@@ -1,12 +1,14 @@
 #pragma once
-// The first camera's picture of the opaque meshes that stand still: drawn once into a colour and
-// depth buffer of its own and copied into each frame, so that a frame draws only what moved over
-// it. On a software rasteriser the fill of the ground, the stands and the crowd is most of what a
-// frame costs, and in a stage most of them never move.
+// The first camera's pictures of the opaque meshes that stand still, drawn into colour and depth
+// buffers of their own and copied into each frame, so that a frame draws only what moved over
+// them. On a software rasteriser the fill of the ground, the stands and the crowd is most of what
+// a frame costs, and in a stage most of them never move.
 //
-// The picture is drawn again when the camera, the light, the picture's size or anything in it
-// changes; a mesh joins it once it has stood still for a few frames, so what moves every frame is
-// never in it. While the camera moves the picture is not used at all.
+// Two pictures: the still one holds what has stood still for a few frames and is drawn again
+// only when the camera, the light, the picture's size or anything in it changes; the slow one is
+// the still one with the meshes that change only now and then drawn over it (a crowd posed a few
+// times a second), drawn again from the still one whenever one of them changes. What moves every
+// frame is in neither. While the camera moves no picture is used at all.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -40,33 +42,49 @@ struct StillView {
 
 class StillLayer {
  public:
-  // Frames a mesh, and the camera, must stand still before the picture takes them.
+  // Frames a mesh, and the camera, must stand still before the still picture takes them.
   static constexpr int kStillFrames = 8;
   // Frames between two redraws made only to take in meshes that have come to rest.
   static constexpr int kJoinGap = 30;
+  // Frames a mesh must have stood still, now or before its last change, to be in the slow
+  // picture: one that changes every frame or every other frame is drawn in the frame, as it
+  // would cost a redraw of that picture nearly every frame.
+  static constexpr int kSlowFrames = 2;
 
   StillLayer(const Gl& gl, Log& log) : gl(gl), log(log) {}
   StillLayer(const StillLayer&) = delete;
   StillLayer& operator=(const StillLayer&) = delete;
   ~StillLayer();
 
+  // Where a draw of the frame goes.
+  enum Place : char {
+    kInFrame = 0,  // drawn in the frame, over the picture
+    kInStill = 1,  // in the still picture
+    kInSlow = 2,   // in the slow picture
+  };
   struct Plan {
-    bool use = false;        // the frame starts from the picture
-    bool redraw = false;     // the picture must first be drawn again, from the draws held
-    std::vector<char> held;  // per draw: in the picture, not drawn on its own
+    bool use = false;          // the frame starts from a picture
+    bool redraw = false;       // the still picture must first be drawn again, from its draws
+    bool slow = false;         // the frame starts from the slow picture rather than the still one
+    bool slowRedraw = false;   // the slow picture must first be drawn again, from its draws
+    std::vector<Place> place;  // per draw
   };
   // Sorts this frame's opaque draws of the first camera. Call once a frame.
   Plan Sort(const StillView& view, const std::vector<OpaqueDraw>& draws);
 
-  // Makes the picture's buffers the target, `width` x `height`, viewport and scissor on all of
-  // them. False when this context cannot make them; the layer is then never used again.
+  // Makes the still picture's buffers the target, `width` x `height`, viewport and scissor on all
+  // of them. False when this context cannot make them; the layer is then never used again.
   bool BeginRedraw(int width, int height);
+  // Makes the slow picture's buffers the target, a copy of the still picture's, viewport and
+  // scissor on all of them. Only after the still picture has been drawn at this size. False when
+  // this context cannot; the layer is then never used again.
+  bool BeginSlowRedraw();
   // Back to the window's framebuffer.
   void EndRedraw();
-  // Copies the picture's colour and depth into the window's framebuffer with its bottom left at
-  // (`x`, `y`). False when this context cannot; the layer is then never used again and the frame
-  // must be drawn the whole way.
-  bool CopyTo(int x, int y);
+  // Copies the still picture's colour and depth, or the slow picture's when `slow`, into the
+  // window's framebuffer with its bottom left at (`x`, `y`). False when this context cannot; the
+  // layer is then never used again and the frame must be drawn the whole way.
+  bool CopyTo(int x, int y, bool slow);
 
  private:
   struct Entry {
@@ -74,16 +92,29 @@ class StillLayer {
     std::uint64_t version = 0;
     bool mirrored = false;
     MeshInstance instance{};
-    int stillFrames = 0;  // frames it has been drawn the same way
-    bool held = false;    // in the picture
+    int stillFrames = 0;   // frames it has been drawn the same way
+    int gap = 0;           // frames it had stood still before it last changed
+    bool changed = false;  // this frame
+    bool held = false;     // in the still picture
+    bool slow = false;     // in the slow picture
     std::uint64_t seen = 0;
   };
+  // A colour and depth buffer of the picture's size.
+  struct Buffers {
+    GLuint framebuffer = 0;
+    GLuint color = 0;  // a texture
+    GLuint depth = 0;  // a renderbuffer
+  };
+  // Marks the slow picture's entries; `valid` when what it was drawn from is all still there.
+  void SortSlow(Plan& plan, bool valid);
   void Free();
+  void Free(Buffers& b) const;
+  bool Make(Buffers& b);
   void DrainErrors() const;
   void GiveUp(const char* why);
   GLint WindowBits(GLenum attachment, GLenum size) const;
   bool MatchDepthAndStencil(GLenum& format) const;
-  void MakeColor(int width, int height);
+  bool CheckFirst(bool& checked, const char* why);
 
   const Gl& gl;
   Log& log;
@@ -91,14 +122,15 @@ class StillLayer {
   std::uint64_t frame = 0;
   StillView lastView, builtView;
   int viewStillFrames = 0;
-  bool built = false;  // the picture holds the entries marked held, seen as builtView
+  bool built = false;      // the still picture holds the entries marked held, seen as builtView
+  bool slowBuilt = false;  // the slow picture holds the still one and the entries marked slow
   int framesSinceBuild = 0;
-  bool broken = false;       // this context cannot draw or copy the picture
-  bool copyChecked = false;  // a copy into the buffers now held has been seen to work
+  bool broken = false;           // this context cannot draw or copy the pictures
+  bool copyChecked = false;      // a copy into the window from the buffers now held has worked
+  bool slowCopyChecked = false;  // so has a copy of the still picture into the slow one
   bool announced = false;
-  GLuint framebuffer = 0;
-  GLuint color = 0;  // a texture
-  GLuint depth = 0;  // a renderbuffer
+  Buffers still, slow;
+  GLenum depthFormat = 0;
   int bufferWidth = 0, bufferHeight = 0;
 };
 

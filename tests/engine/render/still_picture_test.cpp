@@ -1,6 +1,7 @@
-// The picture of what stands still, in a real window (skipped without a display; `make test` runs
-// it under Xvfb): a frame started from it, with what moved drawn over, shows what the same scene
-// drawn whole shows, also once a mesh that was in it has moved away.
+// The pictures of what stands still, in a real window (skipped without a display; `make test` runs
+// it under Xvfb): a frame started from them, with what moved drawn over, shows what the same scene
+// drawn whole shows, also once a mesh that was in the still one has moved away, and with a mesh
+// that moves every third frame held in the slow one.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -46,8 +47,22 @@ class MoveOnce : public Component {
   int frames = 0;
 };
 
+// Moves its object up a little every third frame, as a crowd posed 20 times a second moves.
+class Step3 : public Component {
+ public:
+  Vector3* told = nullptr;
+  void OnFrame() override {
+    if (++frames % 3 == 1)
+      GetTransform().localPosition.y += 0.03f;
+    *told = GetTransform().localPosition;
+  }
+
+ private:
+  int frames = 0;
+};
+
 struct Placed {
-  Vector3 ball, leaver;
+  Vector3 ball, leaver, stepper;
 };
 
 // Builds the scene in `engine` with the moving boxes at `at`; `moved`, when given, has them
@@ -75,7 +90,10 @@ void BuildScene(Engine& engine, Material& unlit, const Placed& at, Placed* moved
   SceneObject& ball = box("Ball", at.ball, {0, 0, 1, 1}, true);
   ball.GetTransform().localScale = {0.6f, 0.6f, 0.6f};
   SceneObject& leaver = box("Leaver", at.leaver, {0, 1, 0, 1}, true);
+  SceneObject& stepper = box("Stepper", at.stepper, {1, 0.6f, 0, 1}, false);
+  stepper.GetTransform().localScale = {0.5f, 0.5f, 0.5f};
   if (moved) {
+    stepper.AddComponent<Step3>().told = &moved->stepper;
     ball.AddComponent<Slide>().told = &moved->ball;
     auto& mover = leaver.AddComponent<MoveOnce>();
     mover.to = {1.5f, 1.5f, 10};
@@ -106,11 +124,12 @@ TEST(StillPicture, AFrameFromThePictureOfWhatStandsStillShowsWhatTheSceneDrawnWh
   Engine played(def);
   LogCapture log(played.GetLog());
   Placed end;
-  BuildScene(played, unlit, {{-2.5f, 0.2f, 9}, {2.5f, -1, 10}}, &end);
+  BuildScene(played, unlit, {{-2.5f, 0.2f, 9}, {2.5f, -1, 10}, {0.2f, 0.3f, 9.5f}}, &end);
   const std::string late = Shoot(played, "stadium_still_picture_late.png", 0.55f);
   ASSERT_TRUE(log.Contains("the meshes that stand still are drawn once"))
       << "the picture was never used";
   ASSERT_FLOAT_EQ(end.leaver.y, 1.5f);
+  ASSERT_GT(end.stepper.y, 0.5f);
 
   // The same places in a first frame, which is always drawn whole.
   Engine whole(def);
