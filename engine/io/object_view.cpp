@@ -31,8 +31,10 @@ void Unfold(ExpandedObject& object) {
     object.children.present = true;
     if (children->is_array()) {
       object.children.items.reserve(children->size());
-      for (const Json& child : *children)
+      for (const Json& child : *children) {
         object.children.items.push_back(Mirror(child));
+        object.children.items.back().settled = object.settled;
+      }
     } else {
       object.children.notArray = children;
     }

@@ -41,6 +41,9 @@ struct ExpandedObject {
   // False until the lists below are taken from `written` (Unfold): most of a template is never
   // reached by what an instance changes, and is read as written, with nothing mirrored.
   bool unfolded = false;
+  // True for the objects of a template known to hold no instances, at no depth that could pass
+  // the nesting limit: a walk looking for instances to expand passes them by while folded.
+  bool settled = false;
   ExpandedList<ExpandedComponent> components;
   ExpandedList<ExpandedObject> children;
 };

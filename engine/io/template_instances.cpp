@@ -249,6 +249,9 @@ bool ApplyOverrides(ExpandedObject& root, const Json& overrides, const std::stri
 
 bool ExpandTree(ExpandedObject& object, Resources& resources, std::vector<std::string>& chain,
                 int depth, std::string& error) {
+  // Nothing of the instance reached into it, and nothing in it needs expanding.
+  if (object.settled && !object.unfolded)
+    return true;
   if (!object.written->is_object())
     return true;  // the builder names the fault in its place
   // An instance's root stands at the instance's own level, but expanding it takes one more
@@ -311,11 +314,12 @@ bool ExpandInstanceAt(ExpandedObject& instance, Resources& resources,
   chain.push_back(name);
   std::string inner;
   // A template with no instances inside, standing where its depth cannot go too deep, has
-  // nothing to expand: it stays folded but where the instance changes it.
+  // nothing to expand: it stays folded but where the instance changes it, and settled, so that
+  // an outer walk passes by what stays folded.
   const ObjectTemplate::Shape& shape = used.GetShape();
-  const bool expanded = (!shape.instancesInside &&
-                         depth + shape.depth + static_cast<int>(chain.size()) <= kDeepestObject) ||
-                        ExpandTree(out, resources, chain, depth, inner);
+  out.settled = !shape.instancesInside &&
+                depth + shape.depth + static_cast<int>(chain.size()) <= kDeepestObject;
+  const bool expanded = out.settled || ExpandTree(out, resources, chain, depth, inner);
   chain.pop_back();
   if (!expanded) {
     error = "in " + name + ": " + inner;
