@@ -56,6 +56,16 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   return ref;
 }
 
+Component& SceneObject::AddComponent(std::unique_ptr<Component> component,
+                                     const ComponentType& type) {
+  Component& ref = *component;
+  const std::type_info& made = typeid(ref);
+  if (type.cppType == std::type_index(made))
+    ref.type = &type;
+  Attach(std::move(component), made);
+  return ref;
+}
+
 void SceneObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
   Component& c = *component;
   c.object = this;

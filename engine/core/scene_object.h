@@ -12,6 +12,7 @@
 namespace engine {
 
 class Component;
+struct ComponentType;
 class Engine;
 class Scene;
 
@@ -46,6 +47,8 @@ class SceneObject : public Destroyable {
   }
   // Adds a component made elsewhere (the type table's factory); returns it.
   Component& AddComponent(std::unique_ptr<Component> component);
+  // The same for one made by `type`'s factory, whose registration is then not looked up again.
+  Component& AddComponent(std::unique_ptr<Component> component, const ComponentType& type);
 
   template <class T>
   T* GetComponent() const {

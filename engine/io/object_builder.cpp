@@ -303,7 +303,7 @@ class Builder : public ReferenceResolver {
       return false;
     }
     std::unique_ptr<Component> component = type->createComponent();
-    Component& added = object.AddComponent(std::move(component));
+    Component& added = object.AddComponent(std::move(component), *type);
     void* self = type->self(added);
     currentObject = &object;
     bool fits = true;
