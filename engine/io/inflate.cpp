@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ Error Fault(size_t byte, const std::string& what) {
 }
 
 // The stream's bits, first bit lowest, as deflate packs them.
+static_assert(std::endian::native == std::endian::little, "the bit reader loads words as they lie");
 class BitReader {
  public:
   // Reads `data` from byte `start` on; offsets are counted from the start of `data`.
@@ -43,6 +45,18 @@ class BitReader {
 
   // Whether `n` (at most 32) bits are there, loading them.
   bool Need(int n) {
+    if (count >= n)
+      return true;
+    if (data.size() - at >= 8) {
+      // Eight bytes at once; only the whole bytes that fit are taken, the rest read again later.
+      std::uint64_t word = 0;
+      std::memcpy(&word, data.data() + at, 8);
+      const int take = (63 - count) / 8;
+      bits |= (word << count) & ((std::uint64_t{1} << (count + 8 * take)) - 1);
+      at += static_cast<size_t>(take);
+      count += 8 * take;
+      return true;
+    }
     while (count < n && at < data.size()) {
       bits |= static_cast<std::uint64_t>(data[at++]) << count;
       count += 8;
