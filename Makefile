@@ -15,7 +15,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 20
 # Tests that open a real window: one at a time under Xvfb, as software GL clients sharing one
 # virtual display can stall each other.
-WINDOW_TESTS = ^(WindowRun|InterfaceCover|SpritePicture|MeshPicture|StillPicture)\.
+WINDOW_TESTS = ^(WindowRun|InterfaceCover|SpritePicture|MeshPicture|StillPicture|InterfacePicture)\.
 
 # Where `make install` puts the game (DESTDIR=DIR installs under DIR as a packager does).
 PREFIX ?= /usr/local

@@ -8,6 +8,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/gl/gl_api.h"
+#include "engine/render/gl/interface_layer.h"
 #include "engine/render/gl/mesh_batches.h"
 #include "engine/render/gl/mesh_cache.h"
 #include "engine/render/gl/shader.h"
@@ -35,13 +36,6 @@ struct SpriteVertex {
   float r, g, b, a;
 };
 
-// Vertices streamed for the interface.
-struct UiDrawVertex {
-  float x, y;
-  float u, v;
-  std::uint8_t r, g, b, a;
-};
-
 struct RenderContext {
   RenderContext(const Gl& gl, Engine& engine, FontFiles fonts)
       : gl(gl),
@@ -49,6 +43,7 @@ struct RenderContext {
         meshes(gl),
         batches(gl),
         still(gl, engine.GetLog()),
+        interfaceLayer(gl, engine.GetLog()),
         sprites(gl, engine.GetLog(), engine.GetResources().AssetsDir()),
         texts(gl, engine.GetLog(), std::move(fonts)) {}
 
@@ -77,6 +72,7 @@ struct RenderContext {
   MeshCache meshes;
   MeshBatches batches;
   StillLayer still;
+  InterfaceLayer interfaceLayer;
   SpriteCache sprites;
   TextCache texts;
   int width = 1, height = 1;            // pixels of the picture: the engine's screen

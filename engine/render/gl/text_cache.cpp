@@ -125,6 +125,7 @@ const Texture* TextCache::Get(const TextRequest& request) {
     if (surface) {
       entry.texture = UploadSurface(gl, surface);
       SDL_FreeSurface(surface);
+      ++changes;
     }
     it = entries.emplace(std::move(key), entry).first;
   }
@@ -137,8 +138,10 @@ void TextCache::EndFrame() {
   // A text that changes every frame (a counter) must not pile up textures.
   for (auto it = entries.begin(); it != entries.end();) {
     if (frame - it->second.lastUsed > 120) {
-      if (it->second.texture.id)
+      if (it->second.texture.id) {
         gl.DeleteTextures(1, &it->second.texture.id);
+        ++changes;
+      }
       it = entries.erase(it);
     } else {
       ++it;

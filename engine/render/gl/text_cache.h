@@ -38,6 +38,9 @@ class TextCache {
   const Texture* Get(const TextRequest& request);
   // Called once a frame: frees textures not used for a while.
   void EndFrame();
+  // Counts the textures made and freed: while it stays the same, a texture name given out still
+  // holds what it held.
+  std::uint64_t Changes() const { return changes; }
 
  private:
   // Opens the library and starts it the first time; false (logged once) when there is no font or
@@ -55,6 +58,7 @@ class TextCache {
   const FontLibrary* ttf = nullptr;  // once opened
   bool reportedMissing = false;
   long long frame = 0;
+  std::uint64_t changes = 0;
   std::map<std::tuple<std::string, int, bool, int, int, int, bool>, Entry> entries;
   std::map<std::tuple<int, bool, int>, TTF_Font*> fonts;
 };

@@ -90,6 +90,7 @@ void SpriteCache::Make(Sprite& sprite, const Result<PictureLevels>& picture) {
   if (sprite.texture.id)
     gl.DeleteTextures(1, &sprite.texture.id);
   sprite.texture = UploadLevels(gl, *picture);
+  ++changes;
   sprite.fileWidth = picture->fileWidth;
   sprite.fileHeight = picture->fileHeight;
 }

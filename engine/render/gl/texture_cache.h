@@ -1,5 +1,6 @@
 #pragma once
 // GL textures: pictures from the assets by path, and pictures made at run time (text).
+#include <cstdint>
 #include <future>
 #include <map>
 #include <string>
@@ -41,6 +42,9 @@ class SpriteCache {
   // null when it cannot be read (logged once). One read smaller than it is now drawn is read
   // again at its own size.
   const Texture* Get(const std::string& path, int width, int height);
+  // Counts the textures made: while it stays the same, a texture name given out still holds what
+  // it held.
+  std::uint64_t Changes() const { return changes; }
 
  private:
   struct Sprite {
@@ -58,6 +62,7 @@ class SpriteCache {
   Log& log;
   std::string assetsDir;
   std::map<std::string, Sprite> sprites;
+  std::uint64_t changes = 0;
   // Last, so that it stops before the entries waiting for it go.
   PictureReader reader;
 };

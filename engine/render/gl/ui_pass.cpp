@@ -97,8 +97,11 @@ class InterfacePass {
                  static_cast<float>(context.height));
     gl.Uniform1i(program->Uniform("uTexture"), 0);
     gl.ActiveTexture(GL_TEXTURE0);
+    // Each graphic gives its shapes; the layer draws them, the still ones from its picture.
     for (size_t i = first; i < queue.size(); ++i)
       queue[i].draw();
+    context.interfaceLayer.Draw(context, *program, commands,
+                                context.texts.Changes() + context.sprites.Changes());
   }
 
  private:
@@ -197,22 +200,21 @@ class InterfacePass {
                   const ShapeStyle& style) {
     if (stream.empty())
       return;
-    std::vector<UiDrawVertex> vertices;
-    vertices.reserve(stream.size());
+    UiCommand& c = commands.emplace_back();
+    c.vertices.reserve(stream.size());
     for (const UiVertex& v : stream) {
-      vertices.push_back({v.position.x, v.position.y, v.uv0.x, v.uv0.y, v.color.r, v.color.g,
-                          v.color.b, v.color.a});
+      c.vertices.push_back({v.position.x, v.position.y, v.uv0.x, v.uv0.y, v.color.r, v.color.g,
+                            v.color.b, v.color.a});
     }
-    ShaderProgram& s = *program;
-    gl.Uniform4f(s.Uniform("uTint"), style.tint.r, style.tint.g, style.tint.b, style.tint.a);
-    gl.Uniform2f(s.Uniform("uSize"), std::max(r.width, 1.0f), std::max(r.height, 1.0f));
-    gl.Uniform1f(s.Uniform("uRadius"), std::min(style.radius, std::min(r.width, r.height) * 0.5f));
-    gl.Uniform1i(s.Uniform("uCircle"), style.circle ? 1 : 0);
-    gl.Uniform1i(s.Uniform("uTextured"), style.texture ? 1 : 0);
-    if (style.texture)
-      gl.BindTexture(GL_TEXTURE_2D, style.texture->id);
-    context.uiStream.Draw(gl, vertices.data(), vertices.size() * sizeof(UiDrawVertex),
-                          static_cast<int>(vertices.size()), GL_TRIANGLES);
+    c.tint[0] = style.tint.r;
+    c.tint[1] = style.tint.g;
+    c.tint[2] = style.tint.b;
+    c.tint[3] = style.tint.a;
+    c.size[0] = std::max(r.width, 1.0f);
+    c.size[1] = std::max(r.height, 1.0f);
+    c.radius = std::min(style.radius, std::min(r.width, r.height) * 0.5f);
+    c.circle = style.circle;
+    c.texture = style.texture ? style.texture->id : 0;
   }
 
   void DrawImage(SceneObject& object, const RectTransform& rt, const Image& image) {
@@ -454,6 +456,7 @@ class InterfacePass {
   RenderContext& context;
   const Gl& gl;
   std::vector<Queued> queue;
+  std::vector<UiCommand> commands;   // the queue's shapes, as it is drawn
   ShaderProgram* program = nullptr;  // while the queue is drawn
 };
 
