@@ -16,15 +16,25 @@ class Destroyable {
   Destroyable& operator=(const Destroyable&) = delete;
   virtual ~Destroyable() = default;
 
-  LifeToken Token() const { return life; }
-  bool IsDestroyed() const { return life == nullptr; }
+  // The life is made the first time something holds a Ref: most objects and components never
+  // are, and a scene's load would otherwise make and free one block per object and component.
+  LifeToken Token() const {
+    if (!life && !ended)
+      life = std::make_shared<const bool>(true);
+    return life;
+  }
+  bool IsDestroyed() const { return ended; }
 
  protected:
   // Called once by the owner at the moment of destruction; every Ref to this object empties.
-  void EndLife() { life.reset(); }
+  void EndLife() {
+    ended = true;
+    life.reset();
+  }
 
  private:
-  std::shared_ptr<const bool> life = std::make_shared<const bool>(true);
+  mutable std::shared_ptr<const bool> life;
+  bool ended = false;
 };
 
 class Transform;

@@ -85,5 +85,36 @@ TEST(EngineLifetime, HooksMayAddComponentsToAnObjectBeingDestroyed) {
   engine.Frame(1.0f / 60);
 }
 
+// As it goes, takes a Ref of the component before it on its object, which has ended by then.
+class LateLooker : public Component {
+ public:
+  explicit LateLooker(bool* sawIt) : sawIt(sawIt) {}
+  void OnDestroyed() override {
+    const Ref<Component> before(Object().Components().front().get());
+    *sawIt = static_cast<bool>(before);
+  }
+
+ private:
+  bool* sawIt;
+};
+
+TEST(EngineLifetime, ARefTakenOnlyAfterTheEndIsEmptyAndOneTakenBeforeEmptiesAtIt) {
+  Engine engine(EngineDef{.echoLog = false});
+  SceneObject& object = engine.CreateObject("Looked");
+  Component& first = object.AddComponent<Component>();
+  bool sawIt = true;
+  object.AddComponent<LateLooker>(&sawIt);
+  SceneObject& other = engine.CreateObject("Other");
+  const Ref<SceneObject> early(&other);
+  EXPECT_FALSE(first.IsDestroyed());
+  engine.Frame(1.0f / 60);
+
+  engine.Destroy(object);
+  engine.Destroy(other);
+  engine.Frame(1.0f / 60);
+  EXPECT_FALSE(sawIt);
+  EXPECT_FALSE(early);
+}
+
 }  // namespace
 }  // namespace engine
