@@ -33,7 +33,7 @@ const std::vector<ComponentIndex::Member>& ComponentIndex::Members(size_t slot, 
 void ComponentIndex::Added(Component& component) {
   component.serial = ++lastSerial;
   char* const at = reinterpret_cast<char*>(&component);
-  TypeLists& type = byType[std::type_index(typeid(component))];
+  TypeLists& type = byType[&typeid(component)];
   for (; type.madeSeen < made.size(); ++type.madeSeen) {
     const size_t slot = made[type.madeSeen];
     if (void* as = lists[slot].cast(component))

@@ -5,7 +5,7 @@
 // registered and destroyed. Lists are kept in hierarchy order: a list is sorted again only when
 // it gained members or objects were moved in the hierarchy since it was last sorted.
 #include <cstddef>
-#include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -69,7 +69,10 @@ class ComponentIndex {
   Engine& engine;
   std::vector<List> lists;   // by slot; empty cast for types never asked for
   std::vector<size_t> made;  // slots with a list, in the order they were made
-  std::unordered_map<std::type_index, TypeLists> byType;
+  // By the address of the dynamic type's type_info, which hashes for nothing where a type_index
+  // hashes the type's name. A type with two type_info objects (one from a loaded module) just
+  // has its lists found twice.
+  std::unordered_map<const std::type_info*, TypeLists> byType;
   bool numberingStale = true;
   unsigned orderVersion = 1;
   unsigned long long lastSerial = 0;
