@@ -3,17 +3,17 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+#include <sys/stat.h>
 
 #include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/type_table.h"
 
 namespace engine {
-
-namespace fs = std::filesystem;
 
 AssetLoaders& AssetLoaders::Instance() {
   static AssetLoaders instance;
@@ -74,26 +74,44 @@ std::vector<std::string> Resources::LoadedPaths(std::type_index type) const {
 bool Resources::IsSafePath(const std::string& path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string::npos)
     return false;
-  for (const auto& part : fs::path(path)) {
-    if (part == "..")
+  // Split at '/' as a path's parts are, without making a path of it.
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string::npos)
+      end = path.size();
+    if (std::string_view(path).substr(start, end - start) == "..")
       return false;
+    start = end + 1;
   }
   return true;
 }
+
+namespace {
+
+// A stat, where a std::filesystem test would make a path of the name (and split it) first:
+// every asset a scene names is looked for once or twice.
+bool IsRegularFile(const std::string& file) {
+  struct stat status {};
+  return ::stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+}  // namespace
 
 std::string Resources::FindFile(const std::string& path,
                                 std::initializer_list<const char*> extensions) const {
   if (!IsSafePath(path))
     return {};
-  std::error_code ec;
-  const fs::path base = fs::path(assetsDir) / path;
-  if (fs::is_regular_file(base, ec))
-    return base.string();
+  // As the folder / path would join them: a separator only where the folder ends without one.
+  std::string base = assetsDir;
+  if (!base.empty() && base.back() != '/')
+    base += '/';
+  base += path;
+  if (IsRegularFile(base))
+    return base;
   for (const char* ext : extensions) {
-    fs::path candidate = base;
-    candidate += ext;
-    if (fs::is_regular_file(candidate, ec))
-      return candidate.string();
+    std::string candidate = base + ext;
+    if (IsRegularFile(candidate))
+      return candidate;
   }
   return {};
 }

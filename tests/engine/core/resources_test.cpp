@@ -94,7 +94,8 @@ TEST_F(ResourceLoading, PathsThatLeaveTheAssetsFolderAreRefused) {
   const std::string name = outside.Path().filename().string();
   for (const std::string& path :
        {"../" + name + "/Outside", "Sub/../../" + name + "/Outside",
-        (outside.Path() / "Outside").string(), "..\\" + name + "\\Outside", std::string()}) {
+        "Sub//../../" + name + "/Outside", (outside.Path() / "Outside").string(),
+        "..\\" + name + "\\Outside", std::string("Sub/.."), std::string()}) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(Resources::IsSafePath(path));
     EXPECT_EQ(resources.FindFile(path, {".json"}), "");
@@ -103,6 +104,7 @@ TEST_F(ResourceLoading, PathsThatLeaveTheAssetsFolderAreRefused) {
     EXPECT_EQ(refused.GetError().Text(), path + " not found");
   }
   EXPECT_TRUE(resources.Load<TuningRecord>("Inside"));
+  EXPECT_TRUE(Resources::IsSafePath("Sub/..Dots/Two..json"));
 }
 
 }  // namespace
