@@ -25,6 +25,7 @@ Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, cons
 std::string ReadKeys(const Json& v, std::vector<ClipKey>& out) {
   if (!v.is_array())
     return "expected an array of [time, x, y, z] keys";
+  out.reserve(v.size());
   for (size_t i = 0; i < v.size(); ++i) {
     const Json& k = v[i];
     if (!k.is_array() || k.size() != 4 ||
@@ -122,35 +123,40 @@ Status ReadClip(const Json& v, AnimationClip& clip) {
   };
   if (!v.is_object())
     return at("", "expected an object with length and tracks");
-  if (v.contains("length")) {
-    if (!v["length"].is_number() || v["length"].get<float>() <= 0)
+  // Each key found once; a missing one is null.
+  const auto find = [&v](const char* key) -> const Json* {
+    const auto it = v.find(key);
+    return it == v.end() ? nullptr : &*it;
+  };
+  if (const Json* length = find("length")) {
+    if (!length->is_number() || length->get<float>() <= 0)
       return at("length", "expected a positive number of seconds");
-    clip.length = v["length"].get<float>();
+    clip.length = length->get<float>();
   }
-  if (v.contains("loop")) {
-    if (!v["loop"].is_boolean())
+  if (const Json* loop = find("loop")) {
+    if (!loop->is_boolean())
       return at("loop", "expected true or false");
-    clip.loop = v["loop"].get<bool>();
+    clip.loop = loop->get<bool>();
   }
-  if (v.contains("interpolation")) {
-    const Json& mode = v["interpolation"];
-    if (mode != "smooth" && mode != "linear")
+  if (const Json* mode = find("interpolation")) {
+    if (*mode != "smooth" && *mode != "linear")
       return at("interpolation", "expected \"smooth\" or \"linear\"");
-    clip.smooth = mode == "smooth";
+    clip.smooth = *mode == "smooth";
   }
-  if (v.contains("tracks")) {
-    if (!v["tracks"].is_object())
+  if (const Json* tracks = find("tracks")) {
+    if (!tracks->is_object())
       return at("tracks", "expected an object of bone names");
-    for (auto it = v["tracks"].begin(); it != v["tracks"].end(); ++it) {
+    clip.tracks.reserve(tracks->size());
+    for (auto it = tracks->begin(); it != tracks->end(); ++it) {
       ClipTrack track;
       track.bone = it.key();
-      const std::string where = "tracks." + it.key();
       if (!it->is_object())
-        return at(where, "expected rotation and position keys");
+        return at("tracks." + it.key(), "expected rotation and position keys");
       for (auto part = it->begin(); part != it->end(); ++part) {
         std::string problem;
         if (part.key() == "rotation") {
           problem = ReadKeys(*part, track.rotation);
+          track.turns.reserve(track.rotation.size());
           for (const ClipKey& key : track.rotation)
             track.turns.push_back(QuaternionFromEuler(key.value));
         } else if (part.key() == "position") {
@@ -159,13 +165,13 @@ Status ReadClip(const Json& v, AnimationClip& clip) {
           problem = "not a key of a track (expected rotation, position)";
         }
         if (!problem.empty())
-          return at(where + "." + part.key(), std::move(problem));
+          return at("tracks." + it.key() + "." + part.key(), std::move(problem));
       }
       clip.tracks.push_back(std::move(track));
     }
   }
-  if (v.contains("events")) {
-    const Json& events = v["events"];
+  if (const Json* found = find("events")) {
+    const Json& events = *found;
     if (!events.is_array())
       return at("events", "expected an array");
     for (size_t i = 0; i < events.size(); ++i) {
