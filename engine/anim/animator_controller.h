@@ -6,7 +6,7 @@
 //                   {"name": "MovingSpeed", "type": "float", "default": 1}],
 //    "clipFolder": "anim/clips",
 //    "defaultState": "Idle",
-//    "states": [{"name": "Idle", "clip": "idle", "loop": true},
+//    "states": [{"name": "Idle", "clip": "idle", "loop": true, "sampleRate": 20},
 //               {"name": "Kick", "clip": "soccer_kick", "speed": 1.2,
 //                "speedParameter": "MovingSpeed", "behaviours": [{"type": "Jump", "start": 0.1}]}],
 //    "transitions": [{"from": "Idle", "to": "Kick", "duration": 0.15,
@@ -19,7 +19,8 @@
 // clips key, by its weight. Condition modes: "true" / "false" (booleans, "true" when left out),
 // "equals" / "notEqual" / "greater" / "less" with a "value" (integers; floats take "greater" and
 // "less"), and "trigger" (triggers, the default for them). Transition durations are seconds of
-// cross-fade; exit times are in normalised time of the state left.
+// cross-fade; exit times are in normalised time of the state left. A state's "sampleRate" poses
+// its figure that many times a second of game time while it plays alone (AnimatorStateDef).
 #include <memory>
 #include <set>
 #include <string>
