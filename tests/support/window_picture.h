@@ -1,13 +1,15 @@
 #pragma once
-// For tests that open a real window: whether there is a display to open it on, and the pixels of
-// a saved screenshot.
+// For tests that open a real window: whether there is a display to open it on, a run that saves
+// one frame, and the pixels of a saved screenshot.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/platform/window_run.h"
 #include "engine/render/screenshot.h"
 
 namespace testing_support {
@@ -16,6 +18,17 @@ inline bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (d && *d) || (w && *w);
+}
+
+// A window's run, without sound and at a fixed 60 frames a second, that saves the frame at `at`
+// seconds into the temporary folder as `file`.
+inline engine::WindowRunDef ScreenshotRun(const std::string& file, float at) {
+  engine::WindowRunDef run;
+  run.screenshotPath = (std::filesystem::temp_directory_path() / file).string();
+  run.screenshotAt = at;
+  run.fixedFrameTime = 1.0f / 60;
+  run.audio = false;
+  return run;
 }
 
 struct Rgb {

@@ -3,7 +3,6 @@
 // opaque full-frame image may be drawn as a clear; anything else that covers the frame must still
 // blend, shade or round as drawn.
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -24,6 +23,7 @@ namespace {
 using testing_support::HasDisplay;
 using testing_support::Picture;
 using testing_support::Rgb;
+using testing_support::ScreenshotRun;
 
 ::testing::AssertionResult Near(const Rgb& got, const Rgb& want) {
   if (std::abs(got.r - want.r) <= 3 && std::abs(got.g - want.g) <= 3 &&
@@ -62,12 +62,7 @@ Picture Draw(const std::function<void(Image& cover)>& setUp, float at = 0) {
   setUp(AddImage(engine, canvas, "Cover", {0, 0}, {1, 1}, {0, 0}, {1, 1, 1, 1}));
   AddImage(engine, canvas, "Above", {0, 1}, {0, 1}, {300, 300}, {0, 0, 0, 1});
 
-  WindowRunDef run;
-  run.screenshotPath =
-      (std::filesystem::temp_directory_path() / "stadium_interface_cover_test.png").string();
-  run.screenshotAt = at;
-  run.fixedFrameTime = 1.0f / 60;
-  run.audio = false;
+  WindowRunDef run = ScreenshotRun("stadium_interface_cover_test.png", at);
   Picture picture;
   EXPECT_EQ(RunWindowed(engine, run), 0);
   picture.Load(run.screenshotPath);

@@ -3,7 +3,6 @@
 // ones and one moving over them, shows what the same interface drawn whole shows; and where the
 // picture goes among the shapes, without a window.
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -23,6 +22,7 @@ namespace {
 using testing_support::HasDisplay;
 using testing_support::Picture;
 using testing_support::Rgb;
+using testing_support::ScreenshotRun;
 
 // A command covering [x0, x1) x [y0, y1).
 UiCommand Shape(float x0, float y0, float x1, float y1) {
@@ -109,11 +109,7 @@ std::string Shoot(const char* name, float at, const Drifted& from, Drifted* move
     under.AddComponent<Drift>().told = &moved->under;
     over.AddComponent<Drift>().told = &moved->over;
   }
-  WindowRunDef run;
-  run.screenshotPath = (std::filesystem::temp_directory_path() / name).string();
-  run.screenshotAt = at;
-  run.fixedFrameTime = 1.0f / 60;
-  run.audio = false;
+  WindowRunDef run = ScreenshotRun(name, at);
   EXPECT_EQ(RunWindowed(engine, run), 0);
   return run.screenshotPath;
 }

@@ -2,7 +2,6 @@
 // renderers sharing a mesh are drawn together, each in its own place and colour; a mirrored one
 // still shows its outside; a see-through one blends over what is behind it.
 #include <cstdlib>
-#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,7 @@ using testing_support::HasDisplay;
 using testing_support::Near;
 using testing_support::Picture;
 using testing_support::Rgb;
+using testing_support::ScreenshotRun;
 
 TEST(MeshPicture, SharedMeshesKeepTheirColoursMirroredShowTheirOutsideAndSeeThroughBlends) {
   if (!HasDisplay())
@@ -50,12 +50,7 @@ TEST(MeshPicture, SharedMeshesKeepTheirColoursMirroredShowTheirOutsideAndSeeThro
   box("Plain", {-1, -1, 10}, {0.8f, 0.8f, 0.8f, 1}, false);
   box("Mirrored", {1, -1, 10}, {0.8f, 0.8f, 0.8f, 1}, false).localScale = {-1, 1, 1};
 
-  WindowRunDef run;
-  run.screenshotPath =
-      (std::filesystem::temp_directory_path() / "stadium_mesh_picture_test.png").string();
-  run.screenshotAt = 0;
-  run.fixedFrameTime = 1.0f / 60;
-  run.audio = false;
+  WindowRunDef run = ScreenshotRun("stadium_mesh_picture_test.png", 0);
   ASSERT_EQ(RunWindowed(engine, run), 0);
   Picture p;
   ASSERT_TRUE(p.Load(run.screenshotPath));

@@ -2,7 +2,6 @@
 // a quad of its size in the world, tinted, blended over what is behind it, turned to the camera
 // when asked.
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@ using testing_support::HasDisplay;
 using testing_support::Near;
 using testing_support::Picture;
 using testing_support::Rgb;
+using testing_support::ScreenshotRun;
 
 // A blue sky and one sprite 5 units in front of the camera, 2 units wide and tall.
 Picture Draw(const std::function<void(SpriteRenderer&)>& setUp) {
@@ -37,12 +37,7 @@ Picture Draw(const std::function<void(SpriteRenderer&)>& setUp) {
   sprite.color = {1, 0, 0, 1};
   setUp(sprite);
 
-  WindowRunDef run;
-  run.screenshotPath =
-      (std::filesystem::temp_directory_path() / "stadium_sprite_picture_test.png").string();
-  run.screenshotAt = 0;
-  run.fixedFrameTime = 1.0f / 60;
-  run.audio = false;
+  WindowRunDef run = ScreenshotRun("stadium_sprite_picture_test.png", 0);
   Picture picture;
   EXPECT_EQ(RunWindowed(engine, run), 0);
   picture.Load(run.screenshotPath);

@@ -3,7 +3,6 @@
 // drawn whole shows, also once a mesh that was in the still one has moved away, and with a mesh
 // that moves every third frame held in the slow one.
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@ namespace {
 using testing_support::HasDisplay;
 using testing_support::Picture;
 using testing_support::Rgb;
+using testing_support::ScreenshotRun;
 
 // Moves its object along x every frame, and tells where it put it.
 class Slide : public Component {
@@ -102,11 +102,7 @@ void BuildScene(Engine& engine, Material& unlit, const Placed& at, Placed* moved
 }
 
 std::string Shoot(Engine& engine, const char* name, float at) {
-  WindowRunDef run;
-  run.screenshotPath = (std::filesystem::temp_directory_path() / name).string();
-  run.screenshotAt = at;
-  run.fixedFrameTime = 1.0f / 60;
-  run.audio = false;
+  WindowRunDef run = ScreenshotRun(name, at);
   EXPECT_EQ(RunWindowed(engine, run), 0);
   return run.screenshotPath;
 }
