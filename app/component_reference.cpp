@@ -6,9 +6,8 @@
 #include <sstream>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/field_notes.h"
+#include "engine/core/json.h"
 #include "engine/core/type_table.h"
 
 namespace {

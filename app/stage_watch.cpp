@@ -4,8 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "engine/io/object_template.h"
 #include "engine/ui/graphic.h"
 #include "src/core/stage_trans_manager.h"
@@ -19,8 +18,8 @@ double Now() {
 }
 
 // A strip across the top of the screen, above every other canvas, with the error in it.
-const nlohmann::json& OverlayDescription() {
-  static const nlohmann::json description = nlohmann::json::parse(R"({
+const engine::Json& OverlayDescription() {
+  static const engine::Json description = engine::Json::parse(R"({
     "name": "WatchError", "layer": "UI",
     "components": [{"type": "Canvas", "sortingOrder": 1000},
                    {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],

@@ -20,8 +20,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "run_process.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +37,7 @@ double LastEventTime(const fs::path& trace) {
     if (!line.empty())
       last = line;
   }
-  const auto json = nlohmann::json::parse(last, nullptr, false);
+  const auto json = engine::Json::parse(last, nullptr, false);
   if (!json.is_object() || !json.contains("t") || !json["t"].is_number())
     return -1;
   return json["t"].get<double>();

@@ -23,8 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "run_process.h"
 #include "under_xvfb.h"
 
@@ -101,9 +100,9 @@ Cost Measure(const std::vector<std::string>& command, const fs::path& errors, do
 double GameFramesPerSecond(const fs::path& trace) {
   std::ifstream in(trace);
   std::string line;
-  nlohmann::json loaded, last;
+  engine::Json loaded, last;
   while (std::getline(in, line)) {
-    auto json = nlohmann::json::parse(line, nullptr, false);
+    auto json = engine::Json::parse(line, nullptr, false);
     if (!json.is_object() || !json.contains("t") || !json.contains("frame") ||
         !json["t"].is_number() || !json["frame"].is_number())
       continue;

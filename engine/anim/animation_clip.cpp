@@ -1,18 +1,15 @@
 #include "engine/anim/animation_clip.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/json.h"
 #include "engine/core/resources.h"
 
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::json;
 
 Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3,
                    float u) {

@@ -13,9 +13,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/asset.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/result.h"
 
@@ -71,6 +70,6 @@ KeyHold HoldAt(const std::vector<ClipKey>& keys, float time);
 
 // Reads a clip from its JSON form, or says where it is malformed and how (the Error's place and
 // what; its file is the caller's to set).
-Status ReadClip(const nlohmann::json& description, AnimationClip& clip);
+Status ReadClip(const Json& description, AnimationClip& clip);
 
 }  // namespace engine

@@ -1,15 +1,12 @@
 #include "engine/anim/animator_controller.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/anim/parameter_hash.h"
+#include "engine/core/json.h"
 #include "engine/core/resources.h"
 
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::json;
 
 struct Reader {
   Resources& resources;

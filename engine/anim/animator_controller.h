@@ -26,10 +26,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/anim/animation_clip.h"
 #include "engine/core/asset.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -53,8 +52,8 @@ struct TransitionCondition {
 };
 
 struct StateBehaviourDef {
-  std::string type;                              // a registered state behaviour type
-  std::shared_ptr<const nlohmann::json> fields;  // its fields by name, an object
+  std::string type;                    // a registered state behaviour type
+  std::shared_ptr<const Json> fields;  // its fields by name, an object
 };
 
 struct AnimatorStateDef {

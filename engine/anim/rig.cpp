@@ -1,14 +1,11 @@
 #include "engine/anim/rig.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "engine/core/resources.h"
 
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::json;
 
 bool ReadVector(const Json& v, Vector3& out) {
   if (!v.is_array() || v.size() != 3)

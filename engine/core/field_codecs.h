@@ -17,18 +17,15 @@
 #include <typeindex>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/asset.h"
 #include "engine/core/enum_names.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/result.h"
 #include "engine/core/scene_object.h"
 
 namespace engine {
-
-using Json = nlohmann::json;
 
 // Where references met while reading fields are settled: object paths once the whole scene is
 // built, resource paths through the resource cache.

@@ -1,8 +1,8 @@
 #include "engine/core/gradient.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+
+#include "engine/core/json.h"
 
 namespace engine {
 

@@ -1,7 +1,5 @@
 #include "engine/core/json_quick_reader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -15,11 +13,11 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/core/json.h"
+
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::json;
 
 bool IsSpace(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';

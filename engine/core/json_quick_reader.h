@@ -6,7 +6,7 @@
 // fault (ParseJson does both).
 #include <string_view>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/core/json_fwd.h"
 
 namespace engine {
 
@@ -15,6 +15,6 @@ namespace engine {
 // same kind and value, the last value of a key met twice). Returns false, with `out` holding
 // anything, for a fault, for nesting past `maxDepth`, and for the rare forms left to the library:
 // a byte-order mark, a number a double rounds to zero or past its range, or a very long number.
-bool QuickReadJson(std::string_view text, nlohmann::json& out, int maxDepth);
+bool QuickReadJson(std::string_view text, Json& out, int maxDepth);
 
 }  // namespace engine

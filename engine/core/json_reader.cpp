@@ -1,20 +1,17 @@
 #include "engine/core/json_reader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <vector>
 
+#include "engine/core/json.h"
 #include "engine/core/json_quick_reader.h"
 
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::json;
 
 // Builds the document from the parser's events, as the library's own builder does, but keeps
 // the path of the value being built so a too-deep document is refused where it goes too deep,

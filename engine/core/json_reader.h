@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/core/json_fwd.h"
 #include "engine/core/result.h"
 
 namespace engine {
@@ -27,7 +26,7 @@ struct JsonSource {
 // ("name: nested deeper than ..."), and leaves `out` null.
 // A key met twice in one object keeps its last value, as everywhere; with `duplicateKeys` given,
 // the JSON pointer of each repeat is added to it.
-Status ParseJson(std::string_view text, const JsonSource& source, nlohmann::json& out,
+Status ParseJson(std::string_view text, const JsonSource& source, Json& out,
                  int maxDepth = kMaxJsonDepth, std::vector<std::string>* duplicateKeys = nullptr);
 
 // Reads a whole file; one that cannot be read is refused as "file: cannot be read". A pipe is
@@ -39,6 +38,6 @@ Result<std::string> ReadTextFile(const std::string& file);
 Result<std::string> ReadRegularFile(const std::string& file);
 
 // Reads (as ReadRegularFile does) and parses a whole file into `out`.
-Status ReadJsonFile(const std::string& file, nlohmann::json& out);
+Status ReadJsonFile(const std::string& file, Json& out);
 
 }  // namespace engine

@@ -12,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <utility>
 
 #include "engine/core/atomic_file.h"
+#include "engine/core/json.h"
 #include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 
@@ -42,7 +42,7 @@ Preferences::Preferences(Log& log, std::string folderPath)
       folder(std::move(folderPath)),
       lock((fs::path(folder) / kLockFileName).string(),
            (fs::path(folder) / kOwnerFileName).string()),
-      values(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
+      values(std::make_unique<Json>(Json::object())) {
   if (folder.empty())
     return;
   filePath = (fs::path(folder) / kFileName).string();
@@ -57,7 +57,7 @@ void Preferences::TakeLock() {
   lock.Take();
 }
 
-nlohmann::json& Preferences::Values() const {
+Json& Preferences::Values() const {
   if (!loaded) {
     loaded = true;
     const_cast<Preferences*>(this)->Load();
@@ -109,7 +109,7 @@ void Preferences::Load() {
       readable = !in.bad();
     }
   }
-  nlohmann::json parsed;
+  Json parsed;
   std::vector<std::string> repeated;
   // NOLINTNEXTLINE(bugprone-branch-clone): the empty branches say why there is nothing to add.
   if (!problem.empty()) {
@@ -181,7 +181,7 @@ bool Preferences::HasKey(const std::string& key) const {
   return Values().contains(key);
 }
 
-const nlohmann::json* Preferences::Find(const std::string& key) const {
+const Json* Preferences::Find(const std::string& key) const {
   auto it = Values().find(key);
   return it == Values().end() ? nullptr : &*it;
 }
@@ -222,7 +222,7 @@ void Preferences::DeleteKey(const std::string& key) {
   Values().erase(key);
 }
 void Preferences::DeleteAll() {
-  Values() = nlohmann::json::object();
+  Values() = Json::object();
 }
 
 bool Preferences::Save() {
@@ -235,8 +235,7 @@ bool Preferences::Save() {
 bool Preferences::SaveNow() {
   if (filePath.empty())
     return true;
-  const std::string text =
-      Values().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  const std::string text = Values().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   if (InUseElsewhere())
     return false;
   if (keepOffFile) {

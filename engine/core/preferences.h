@@ -16,9 +16,8 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/folder_lock.h"
+#include "engine/core/json_fwd.h"
 
 namespace engine {
 
@@ -35,7 +34,7 @@ class Preferences {
 
   bool HasKey(const std::string& key) const;
   // The stored value under `key` whatever its JSON type, or null when there is none.
-  const nlohmann::json* Find(const std::string& key) const;
+  const Json* Find(const std::string& key) const;
   std::string GetString(const std::string& key, const std::string& fallback = "") const;
   int GetInt(const std::string& key, int fallback = 0) const;
   float GetFloat(const std::string& key, float fallback = 0) const;
@@ -83,18 +82,18 @@ class Preferences {
   void TakeLock();
   void Load();
   void RemoveUnfinishedSaves();
-  nlohmann::json& Values() const;
+  Json& Values() const;
 
   Log& log;
   std::string folder;
   std::string filePath;
   FolderLock lock;
   mutable bool loaded = false;
-  bool keepOffFile = false;                // the file could not be read nor kept aside
-  std::string unsaved;                     // see UnsavedError
-  bool fileRead = false;                   // fileText is what the file held
-  std::string fileText;                    // what the file holds, as last read or written
-  std::unique_ptr<nlohmann::json> values;  // an object
+  bool keepOffFile = false;      // the file could not be read nor kept aside
+  std::string unsaved;           // see UnsavedError
+  bool fileRead = false;         // fileText is what the file held
+  std::string fileText;          // what the file holds, as last read or written
+  std::unique_ptr<Json> values;  // an object
   std::function<void()> saved;
 };
 

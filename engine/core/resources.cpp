@@ -1,7 +1,5 @@
 #include "engine/core/resources.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -9,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include "engine/core/json.h"
 #include "engine/core/json_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/type_table.h"
@@ -116,7 +115,7 @@ std::string Resources::FindFile(const std::string& path,
   return {};
 }
 
-Result<std::string> Resources::ReadJson(const std::string& path, nlohmann::json& out) const {
+Result<std::string> Resources::ReadJson(const std::string& path, Json& out) const {
   std::string file = FindFile(path, {".json"});
   if (file.empty())
     return Error{.what = path + " not found"};

@@ -10,9 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/asset.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/result.h"
 
 namespace engine {
@@ -61,7 +60,7 @@ class Resources {
   // Reads the JSON document at a resource path ("<path>.json") into `out` and gives the file it
   // came from; or the Error: "<path> not found", or the file and the place where it cannot be read
   // or parsed.
-  Result<std::string> ReadJson(const std::string& path, nlohmann::json& out) const;
+  Result<std::string> ReadJson(const std::string& path, Json& out) const;
 
   // Drops every cached asset (their Refs empty).
   void Clear();

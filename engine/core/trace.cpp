@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/clock.h"
+#include "engine/core/json.h"
 
 namespace engine {
 

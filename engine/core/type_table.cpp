@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json.h"
 
 namespace engine {
 

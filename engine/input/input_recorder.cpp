@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 

@@ -8,8 +8,7 @@
 #include <limits>
 #include <memory>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "engine/core/json_reader.h"
 
 namespace engine {
@@ -31,23 +30,23 @@ namespace {
 constexpr std::uint64_t kMaxScreenPixels = 65536;
 
 // A float must hold it: positions and time steps are floats from here on.
-bool IsFloat(const nlohmann::json& json, const char* key) {
+bool IsFloat(const Json& json, const char* key) {
   return json.contains(key) && json[key].is_number() &&
          std::abs(json[key].get<double>()) <= std::numeric_limits<float>::max();
 }
 
-bool IsCount(const nlohmann::json& json, const char* key) {
+bool IsCount(const Json& json, const char* key) {
   return json.contains(key) && (json[key].is_number_unsigned() ||
                                 (json[key].is_number_integer() && json[key].get<long long>() >= 0));
 }
 
-bool IsFrameNumber(const nlohmann::json& json) {
+bool IsFrameNumber(const Json& json) {
   return IsCount(json, "frame") && json["frame"].get<std::uint64_t>() >= 1 &&
          json["frame"].get<std::uint64_t>() <= std::numeric_limits<long long>::max();
 }
 
 // The lines only a recording has. Returns false with `problem` set when the line is bad.
-bool ReadRecordLine(const nlohmann::json& json, const std::string& ev, InputScript& script,
+bool ReadRecordLine(const Json& json, const std::string& ev, InputScript& script,
                     std::string& problem) {
   if (ev == "record") {
     if (!IsCount(json, "seed")) {
@@ -124,7 +123,7 @@ Status ScriptParser::Line(std::string_view line, int number) {
   };
   if (line.size() > kLongestScriptLine)
     return refused("a line longer than " + std::to_string(kLongestScriptLine) + " bytes");
-  nlohmann::json json;
+  Json json;
   if (Status parsed = ParseJson(line, {file, number}, json); !parsed)
     return parsed;
   if (!json.is_object())

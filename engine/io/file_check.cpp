@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/core/json_reader.h"
 #include "engine/core/type_table.h"
 #include "engine/io/object_template.h"
@@ -15,8 +14,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
 namespace {
 
 // A settings record's references: assets load as they would in the game; an object is refused.

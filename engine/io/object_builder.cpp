@@ -1,11 +1,10 @@
 #include "engine/io/object_builder.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <span>
 
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/core/type_table.h"
 #include "engine/io/object_keys.h"
 #include "engine/io/object_template.h"
@@ -15,8 +14,6 @@
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::json;
 
 std::span<const Json> ArrayItems(const Json& array) {
   const auto& items = array.get_ref<const Json::array_t&>();

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/core/json_fwd.h"
 
 namespace engine {
 
@@ -39,12 +39,10 @@ enum class BuildMode {
 // Builds `objects` (an array of descriptions) as roots of `scene` or below `parent`. `file`
 // names the source in messages. Must be called inside a creation batch of the engine. Whatever
 // the mode, a description with a fault is refused whole: nothing of it is kept.
-BuildResult BuildObjects(Engine& engine, const nlohmann::json& objects, Scene& scene,
-                         Transform* parent, const std::string& file,
-                         BuildMode mode = BuildMode::RefuseAtFirstFault);
+BuildResult BuildObjects(Engine& engine, const Json& objects, Scene& scene, Transform* parent,
+                         const std::string& file, BuildMode mode = BuildMode::RefuseAtFirstFault);
 // The same for one description, as an array of it alone would be (a template's copy).
-BuildResult BuildOneObject(Engine& engine, const nlohmann::json& description, Scene& scene,
-                           Transform* parent, const std::string& file,
-                           BuildMode mode = BuildMode::RefuseAtFirstFault);
+BuildResult BuildOneObject(Engine& engine, const Json& description, Scene& scene, Transform* parent,
+                           const std::string& file, BuildMode mode = BuildMode::RefuseAtFirstFault);
 
 }  // namespace engine

@@ -1,22 +1,21 @@
 #include "engine/io/object_template.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/io/object_builder.h"
 
 namespace engine {
 
-ObjectTemplate::ObjectTemplate() : description(std::make_unique<nlohmann::json>()) {}
+ObjectTemplate::ObjectTemplate() : description(std::make_unique<Json>()) {}
 ObjectTemplate::~ObjectTemplate() = default;
 
 namespace {
 
 // Walks the object descriptions as an instance's expansion does: objects, and the arrays of
 // children they hold.
-void Measure(const nlohmann::json& object, int depth, ObjectTemplate::Shape& shape) {
+void Measure(const Json& object, int depth, ObjectTemplate::Shape& shape) {
   if (!object.is_object())
     return;
   shape.depth = std::max(shape.depth, depth);
@@ -24,7 +23,7 @@ void Measure(const nlohmann::json& object, int depth, ObjectTemplate::Shape& sha
     shape.instancesInside = true;
   const auto children = object.find("children");
   if (children != object.end() && children->is_array()) {
-    for (const nlohmann::json& child : *children)
+    for (const Json& child : *children)
       Measure(child, depth + 1, shape);
   }
 }

@@ -6,9 +6,8 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "engine/core/asset.h"
+#include "engine/core/json_fwd.h"
 #include "engine/core/math.h"
 
 namespace engine {
@@ -22,11 +21,11 @@ class ObjectTemplate : public Asset {
   ObjectTemplate();
   ~ObjectTemplate() override;
   // One object's description, as a scene file writes it. Changing it forgets its shape.
-  nlohmann::json& Description() {
+  Json& Description() {
     shape.reset();
     return *description;
   }
-  const nlohmann::json& Description() const { return *description; }
+  const Json& Description() const { return *description; }
   std::string source;  // for messages
 
   // What an instance's expansion needs to know of the description, found once.
@@ -37,7 +36,7 @@ class ObjectTemplate : public Asset {
   const Shape& GetShape() const;
 
  private:
-  std::unique_ptr<nlohmann::json> description;
+  std::unique_ptr<Json> description;
   mutable std::optional<Shape> shape;
 };
 

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-using Json = nlohmann::json;
-
 ExpandedObject Mirror(const Json& description) {
   ExpandedObject object;
   object.written = &description;

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json.h"
 
 namespace engine {
 
@@ -22,22 +22,22 @@ inline constexpr const char* kObjectKeyNames[] = {"name",   "position", "rotatio
                                                   "active", "tag",      "layer",    "persistent"};
 
 struct ExpandedComponent {
-  const nlohmann::json* written = nullptr;  // as written: any JSON, the builder names a fault
+  const Json* written = nullptr;  // as written: any JSON, the builder names a fault
   // Fields replaced or added by overrides, in the order applied: a later one wins.
-  std::vector<std::pair<const std::string*, const nlohmann::json*>> fields;
+  std::vector<std::pair<const std::string*, const Json*>> fields;
 };
 
 // The "components" or "children" of an expanded object.
 template <class T>
 struct ExpandedList {
-  bool present = false;                      // the key is there, written or added
-  const nlohmann::json* notArray = nullptr;  // its written value when that is not an array
+  bool present = false;            // the key is there, written or added
+  const Json* notArray = nullptr;  // its written value when that is not an array
   std::vector<T> items;
 };
 
 struct ExpandedObject {
-  const nlohmann::json* written = nullptr;  // as written: any JSON, the builder names a fault
-  std::array<const nlohmann::json*, 8> replaced{};  // by ObjectKey; null where written stands
+  const Json* written = nullptr;          // as written: any JSON, the builder names a fault
+  std::array<const Json*, 8> replaced{};  // by ObjectKey; null where written stands
   // False until the lists below are taken from `written` (Unfold): most of a template is never
   // reached by what an instance changes, and is read as written, with nothing mirrored.
   bool unfolded = false;
@@ -49,14 +49,14 @@ struct ExpandedObject {
 };
 
 // The overlay of a description with nothing changed yet, folded.
-ExpandedObject Mirror(const nlohmann::json& description);
+ExpandedObject Mirror(const Json& description);
 // Takes the components and children of a folded object from its description, each child folded
 // in turn; every change to an object's lists unfolds it first.
 void Unfold(ExpandedObject& object);
 
 // The value of a key of `written` when it is an object, or null. The key is a view so that the
 // lookup's comparisons know its length rather than measure it each time.
-inline const nlohmann::json* WrittenKey(const nlohmann::json& written, std::string_view key) {
+inline const Json* WrittenKey(const Json& written, std::string_view key) {
   if (!written.is_object())
     return nullptr;
   const auto it = written.find(key);
@@ -64,17 +64,17 @@ inline const nlohmann::json* WrittenKey(const nlohmann::json& written, std::stri
 }
 
 // The value of an object key of `object` as the instance sees it, or null.
-inline const nlohmann::json* KeyOf(const ExpandedObject& object, ObjectKey key) {
-  const nlohmann::json* value = object.replaced[static_cast<size_t>(key)];
+inline const Json* KeyOf(const ExpandedObject& object, ObjectKey key) {
+  const Json* value = object.replaced[static_cast<size_t>(key)];
   return value ? value : WrittenKey(*object.written, kObjectKeyNames[static_cast<size_t>(key)]);
 }
 
 class ComponentView {
  public:
-  explicit ComponentView(const nlohmann::json& written) : written(&written) {}
+  explicit ComponentView(const Json& written) : written(&written) {}
   explicit ComponentView(const ExpandedComponent& c) : written(c.written), expanded(&c) {}
 
-  const nlohmann::json& Written() const { return *written; }
+  const Json& Written() const { return *written; }
   // Calls visit(key, value) for every field of an object component as the instance sees it, in
   // the order of the keys (as a JSON object holds them), until visit returns false.
   template <class Visit>
@@ -93,9 +93,9 @@ class ComponentView {
   }
 
  private:
-  std::vector<std::pair<const std::string*, const nlohmann::json*>> MergedFields() const;
+  std::vector<std::pair<const std::string*, const Json*>> MergedFields() const;
 
-  const nlohmann::json* written;
+  const Json* written;
   const ExpandedComponent* expanded = nullptr;
 };
 
@@ -103,19 +103,19 @@ class ObjectView {
  public:
   enum class List { components, children };
 
-  explicit ObjectView(const nlohmann::json& written) : written(&written) { Index(); }
+  explicit ObjectView(const Json& written) : written(&written) { Index(); }
   explicit ObjectView(ExpandedObject& object) : written(object.written), expanded(&object) {
     Index();
   }
 
-  const nlohmann::json& Written() const { return *written; }
+  const Json& Written() const { return *written; }
   ExpandedObject* Expanded() const { return expanded; }  // null when read as written
   // Whether the lists are read through the overlay: a folded object's are as written.
   bool ListsExpanded() const { return expanded && expanded->unfolded; }
   // Whether the written object has a "template" key (IsInstance), and keys besides an object's.
   bool IsInstance() const { return instance; }
   bool HasOtherKeys() const { return otherKeys; }
-  const nlohmann::json* Key(ObjectKey key) const {
+  const Json* Key(ObjectKey key) const {
     const size_t k = static_cast<size_t>(key);
     return expanded && expanded->replaced[k] ? expanded->replaced[k] : keys[k];
   }
@@ -130,13 +130,13 @@ class ObjectView {
                           kChildrenKey = kComponentsKey + 1;
   // Finds the keys the builder reads in one pass over the written object, not one lookup each.
   void Index();
-  const nlohmann::json* WrittenList(List list) const {
+  const Json* WrittenList(List list) const {
     return keys[list == List::components ? kComponentsKey : kChildrenKey];
   }
 
-  const nlohmann::json* written;
+  const Json* written;
   ExpandedObject* expanded = nullptr;
-  std::array<const nlohmann::json*, kChildrenKey + 1> keys{};  // by ObjectKey, then the lists
+  std::array<const Json*, kChildrenKey + 1> keys{};  // by ObjectKey, then the lists
   bool instance = false;
   bool otherKeys = false;  // neither an object's keys nor "template"
 };

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/core/json_reader.h"
 #include "engine/io/object_builder.h"
 #include "engine/platform/app_events.h"
@@ -12,8 +11,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::json;
-
 struct SceneFiles::Parsed {
   std::string path;
   std::string text;
@@ -83,8 +80,8 @@ Status SceneFiles::Build(int index, Engine& engine, Scene& scene) {
   return BuildScene(last->json, path, engine, scene);
 }
 
-BuildResult BuildSceneFile(const nlohmann::json& json, const std::string& path, Engine& engine,
-                           Scene& scene, BuildMode mode) {
+BuildResult BuildSceneFile(const Json& json, const std::string& path, Engine& engine, Scene& scene,
+                           BuildMode mode) {
   BuildResult result;
   if (!json.is_object() || !json.contains("objects")) {
     result.error = path + ": expected {\"objects\": [...]}";
@@ -113,8 +110,7 @@ BuildResult BuildSceneFile(const nlohmann::json& json, const std::string& path, 
   return result;
 }
 
-Status BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine,
-                  Scene& scene) {
+Status BuildScene(const Json& json, const std::string& path, Engine& engine, Scene& scene) {
   const BuildResult result = BuildSceneFile(json, path, engine, scene);
   // The builder's text names the file, the object and the field already.
   if (!result.error.empty())

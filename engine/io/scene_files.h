@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/core/json_fwd.h"
 #include "engine/core/scene.h"
 #include "engine/io/object_builder.h"
 
@@ -38,11 +37,10 @@ class SceneFiles : public SceneSource {
 
 // Builds a scene file's document (read from `path`) into `scene`, inside the engine's open
 // creation batch; when it is refused, nothing of it is kept.
-Status BuildScene(const nlohmann::json& json, const std::string& path, Engine& engine,
-                  Scene& scene);
+Status BuildScene(const Json& json, const std::string& path, Engine& engine, Scene& scene);
 // The same with the mode of BuildObjects: a check finds every fault of the file.
-BuildResult BuildSceneFile(const nlohmann::json& json, const std::string& path, Engine& engine,
-                           Scene& scene, BuildMode mode = BuildMode::RefuseAtFirstFault);
+BuildResult BuildSceneFile(const Json& json, const std::string& path, Engine& engine, Scene& scene,
+                           BuildMode mode = BuildMode::RefuseAtFirstFault);
 // Removes every object of `scene`, made in the engine's open creation batch, without any of
 // their hooks running (a scene built only to be checked).
 void DiscardScene(Engine& engine, Scene& scene);

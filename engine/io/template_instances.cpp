@@ -1,10 +1,9 @@
 #include "engine/io/template_instances.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <iterator>
 
+#include "engine/core/json.h"
 #include "engine/core/resources.h"
 #include "engine/core/type_table.h"
 #include "engine/io/object_keys.h"
@@ -13,8 +12,6 @@
 namespace engine {
 
 namespace {
-
-using Json = nlohmann::json;
 
 // Keys of an instance or an override entry that replace the same key of the object.
 constexpr ObjectKey kReplacedKeys[] = {ObjectKey::position,  ObjectKey::rotation, ObjectKey::scale,

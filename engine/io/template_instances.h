@@ -21,8 +21,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "engine/core/json_fwd.h"
 #include "engine/io/object_view.h"
 
 namespace engine {
@@ -30,7 +29,7 @@ namespace engine {
 class Resources;
 
 // True when `description` is an instance (has a "template" key).
-bool IsInstance(const nlohmann::json& description);
+bool IsInstance(const Json& description);
 
 // Expands `instance` (its description's overlay: Mirror, or an object of an overlay already made)
 // and every instance inside the templates it uses into the overlay `out`, which points into the

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/ui_event_codec.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // Scene-file names and fields of the interface types.
-#include <nlohmann/json.hpp>
 
+#include "engine/core/json.h"
 #include "engine/core/type_table.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"

@@ -2,10 +2,10 @@
 // the game loads by path, stages that can end both ways, and sound indexes the sound record has.
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/core/type_table.h"
 #include "engine/io/file_check.h"
 #include "engine/io/object_template.h"

@@ -1,7 +1,6 @@
 #include "src/core/save_data.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "engine/core/json_reader.h"
 #include "engine/core/type_table.h"
 #include "src/core/singletons.h"
@@ -20,7 +19,7 @@ std::string SaveData::ToJson() const {
 
 std::vector<std::string> SaveData::OverwriteFromJson(const std::string& text,
                                                      const std::string& source) {
-  nlohmann::json record;
+  engine::Json record;
   if (const engine::Status parsed = engine::ParseJson(text, {source}, record); !parsed)
     return {parsed.GetError().Text()};
   if (!record.is_object())
@@ -30,7 +29,7 @@ std::vector<std::string> SaveData::OverwriteFromJson(const std::string& text,
   std::vector<std::string> problems;
   for (const auto& p : engine::ReadEachField(RecordType(), this, record, none)) {
     std::string value =
-        record[p.field].dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        record[p.field].dump(-1, ' ', false, engine::Json::error_handler_t::replace);
     if (value.size() > 40)
       value = value.substr(0, 40) + "...";
     problems.push_back(source + ": " + p.field + " is " + value + ", " + p.problem + "; it keeps " +
@@ -39,7 +38,7 @@ std::vector<std::string> SaveData::OverwriteFromJson(const std::string& text,
   return problems;
 }
 
-std::vector<std::string> SaveData::OverwriteFromStored(const nlohmann::json* stored) {
+std::vector<std::string> SaveData::OverwriteFromStored(const engine::Json* stored) {
   if (!stored)
     return {};
   const std::string source = std::string("the player record \"") + Strings::KEY_SAVE_DATA + "\"";

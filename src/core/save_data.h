@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/core/json_fwd.h"
 
 struct Strings {
   static constexpr const char* KEY_SAVE_DATA = "save";
@@ -29,7 +29,7 @@ class SaveData {
   std::vector<std::string> OverwriteFromJson(const std::string& text, const std::string& source);
   // The same for the value the preference store holds under KEY_SAVE_DATA (null when it holds
   // none), which may be of any JSON type.
-  std::vector<std::string> OverwriteFromStored(const nlohmann::json* stored);
+  std::vector<std::string> OverwriteFromStored(const engine::Json* stored);
 };
 
 // A date and time kept as six integers in a JSON record.

@@ -1,8 +1,7 @@
 #include "src/cup/collidable_cup_generator_0.h"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/core/type_table.h"
 #include "engine/render/mesh.h"
 #include "src/cup/collidable_cup_0.h"
@@ -12,7 +11,7 @@ namespace {
 // A template's own pose and scale as its description gives them.
 engine::Vector3 DescribedVector(const engine::ObjectTemplate& t, const char* key,
                                 const engine::Vector3& otherwise) {
-  const nlohmann::json& d = t.Description();
+  const engine::Json& d = t.Description();
   if (!d.contains(key) || !d[key].is_array() || d[key].size() != 3)
     return otherwise;
   engine::Vector3 v;
@@ -66,7 +65,7 @@ engine::Vector3 CollidableCupGenerator_0::GetObjRealSize() {
   if (!cupObj)
     return {0, 0, 0};
   // The template's mesh: a MeshFilter's shape names it.
-  const nlohmann::json& d = cupObj->Description();
+  const engine::Json& d = cupObj->Description();
   if (!d.contains("components") || !d["components"].is_array())
     return {0, 0, 0};
   for (const auto& c : d["components"]) {

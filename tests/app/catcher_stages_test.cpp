@@ -32,7 +32,7 @@ class CatcherStages : public StageFixture {
   // The stage number of a scene file: its place in the build list.
   int StageOf(const std::string& file) {
     const auto list =
-        nlohmann::json::parse(testing_support::ReadFile(assets / "scenes" / "list.json"));
+        engine::Json::parse(testing_support::ReadFile(assets / "scenes" / "list.json"));
     for (size_t i = 0; i < list["scenes"].size(); ++i) {
       if (list["scenes"][i] == file)
         return static_cast<int>(i);
@@ -54,7 +54,7 @@ class CatcherStages : public StageFixture {
     const double loaded = Events("scene_loaded").back()["t"];
     std::ofstream script(root / "drag.jsonl");
     const auto line = [&](double t, const char* ev, engine::Vector2 at) {
-      script << nlohmann::json{{"t", loaded + t}, {"ev", ev}, {"x", at.x}, {"y", at.y}}.dump()
+      script << engine::Json{{"t", loaded + t}, {"ev", ev}, {"x", at.x}, {"y", at.y}}.dump()
              << "\n";
     };
     const engine::Vector2 start{0.5f, 0.3f};

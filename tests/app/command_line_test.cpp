@@ -35,7 +35,7 @@ TEST_F(CommandLine, AFirstRunStoresTheDefaultRecord) {
     }
   }
   EXPECT_EQ(saves, 1);
-  EXPECT_EQ(nlohmann::json::parse(ReadFile(data / "preferences.json"))["save"], record);
+  EXPECT_EQ(engine::Json::parse(ReadFile(data / "preferences.json"))["save"], record);
   const auto lines = Lines(run.out);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back()["ev"], "exit");
@@ -61,7 +61,7 @@ TEST_F(CommandLine, ABrokenStoreIsKeptAsideAndTheRunGoesOn) {
     }
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(stageLoaded);
-    EXPECT_EQ(nlohmann::json::parse(ReadFile(data / "preferences.json"))["save"],
+    EXPECT_EQ(engine::Json::parse(ReadFile(data / "preferences.json"))["save"],
               R"({"isOffSE":false,"isOffVibration":false,"coinCount":0})");
   }
 }
@@ -297,7 +297,7 @@ TEST_F(CommandLine, ARefusedFirstStageEndsTheRunWithStatusOneAndALaterOneIsPasse
   fs::copy(STADIUM_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive);
   // The second stage of the build list is refused.
   const std::string second =
-      nlohmann::json::parse(ReadFile(assets / "scenes" / "list.json"))["scenes"][2];
+      engine::Json::parse(ReadFile(assets / "scenes" / "list.json"))["scenes"][2];
   WriteFile(assets / "scenes" / second, R"({"objects": [{"name": 3}]})");
   const std::string common = " --assets " + assets.string() + " --data-dir " + (dir / "d").string();
   ProgramRun run = Stadium("--headless --autoplay --stage 2" + common, true);

@@ -19,7 +19,7 @@ const int kCupStepsStage = StageNumberOf("17_cup_steps.json");
 
 class CupStages : public StageFixture {
  protected:
-  int Count(const std::string& ev, const std::string& key, const nlohmann::json& value) const {
+  int Count(const std::string& ev, const std::string& key, const engine::Json& value) const {
     int n = 0;
     for (const auto& e : Events(ev))
       n += e[key] == value;

@@ -3,8 +3,7 @@
 
 #include <regex>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "support/game_fixture.h"
 #include "support/program_run.h"
 
@@ -35,7 +34,7 @@ class FileCheck : public ::testing::Test {
   // The build list's length, start-up scene included, as the summary counts scenes.
   std::string SceneCount() const {
     return std::to_string(
-        nlohmann::json::parse(ReadFile(assets / "scenes" / "list.json"))["scenes"].size());
+        engine::Json::parse(ReadFile(assets / "scenes" / "list.json"))["scenes"].size());
   }
   fs::path dir;
   fs::path assets;

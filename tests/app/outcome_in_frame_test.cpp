@@ -98,7 +98,7 @@ class OutcomeInFrame : public StageFixture {
       }
       const auto& all = engine->GetTrace().Lines();
       for (; lines < all.size(); ++lines) {
-        const auto j = nlohmann::json::parse(all[lines]);
+        const auto j = engine::Json::parse(all[lines]);
         if (j["ev"] == "stage_result") {
           run.result = j["result"];
           run.atResult = seen;

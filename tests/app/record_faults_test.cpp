@@ -26,8 +26,8 @@ constexpr const char* kDefaultRecord = R"({"isOffSE":false,"isOffVibration":fals
 constexpr const char* kCoinsRecord = R"({"isOffSE":true,"isOffVibration":false,"coinCount":57})";
 
 // A store file holding `save` (a JSON value) under the record's key.
-std::string StoreWith(const nlohmann::json& save) {
-  return nlohmann::json{{"save", save}}.dump(2) + "\n";
+std::string StoreWith(const engine::Json& save) {
+  return engine::Json{{"save", save}}.dump(2) + "\n";
 }
 
 std::string Quoted(const fs::path& path) {
@@ -64,7 +64,7 @@ class RecordFaults : public ::testing::Test {
   }
   // The record the store file holds, or nothing when the file is not a whole store.
   static std::optional<std::string> StoredRecord(const fs::path& data) {
-    const auto store = nlohmann::json::parse(ReadFile(data / "preferences.json"), nullptr, false);
+    const auto store = engine::Json::parse(ReadFile(data / "preferences.json"), nullptr, false);
     if (store.is_discarded() || !store.is_object() || !store.contains("save") ||
         !store["save"].is_string())
       return std::nullopt;
@@ -383,7 +383,7 @@ TEST_F(RecordFaults, RunsOnAFolderWithoutFlockNeverWriteTogetherAndLoseNoCoins) 
   EXPECT_GE(wrote, 1);
   const auto stored = StoredRecord(data);
   ASSERT_TRUE(stored);
-  EXPECT_EQ(nlohmann::json::parse(*stored)["coinCount"].get<int>(), coins * wrote);
+  EXPECT_EQ(engine::Json::parse(*stored)["coinCount"].get<int>(), coins * wrote);
   EXPECT_FALSE(fs::exists(data / "preferences.owner"));
 }
 

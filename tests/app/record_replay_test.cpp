@@ -9,8 +9,8 @@ using namespace testing_support;
 
 namespace {
 
-std::vector<nlohmann::json> Results(const std::vector<nlohmann::json>& trace) {
-  std::vector<nlohmann::json> results;
+std::vector<engine::Json> Results(const std::vector<engine::Json>& trace) {
+  std::vector<engine::Json> results;
   for (const auto& line : trace) {
     if (line["ev"] == "stage_result")
       results.push_back(line);
@@ -68,7 +68,7 @@ TEST_F(RecordReplay, AHeadlessRunRecordsTooAndReplaysWithItsOwnSeed) {
   const auto lines = Lines(ReadFile(record));
   ASSERT_GT(lines.size(), 2u);
   EXPECT_EQ(lines.front(),
-            nlohmann::json::parse(R"({"t": 0, "ev": "record", "seed": 7, "stage": 1})"));
+            engine::Json::parse(R"({"t": 0, "ev": "record", "seed": 7, "stage": 1})"));
   EXPECT_EQ(lines.back()["ev"], "end");
   EXPECT_EQ(lines.back()["reason"], "stages");
 

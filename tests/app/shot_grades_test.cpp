@@ -12,7 +12,7 @@ class ShotGrading : public StageFixture {
   std::vector<std::string> GradesBeforeResult() {
     std::vector<std::string> grades;
     for (const auto& line : engine->GetTrace().Lines()) {
-      const auto j = nlohmann::json::parse(line);
+      const auto j = engine::Json::parse(line);
       if (j["ev"] == "stage_result")
         break;
       if (j["ev"] == "shot_grade")

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/autoplay.h"
+#include "engine/core/json.h"
 #include "engine/input/input.h"
 #include "src/core/stage_trans_manager.h"
 #include "support/game_fixture.h"
@@ -19,7 +18,7 @@ namespace stage_testing {
 // The stages, in the order of the build list (the game's own, read once).
 inline const std::vector<std::string> kStageFiles = [] {
   std::ifstream in(std::string(STADIUM_SOURCE_ASSETS_DIR) + "/scenes/list.json");
-  std::vector<std::string> files = nlohmann::json::parse(in).at("scenes");
+  std::vector<std::string> files = engine::Json::parse(in).at("scenes");
   files.erase(files.begin());  // the start-up scene
   return files;
 }();

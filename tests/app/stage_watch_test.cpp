@@ -27,7 +27,7 @@ class StageWatch : public ::testing::Test {
     assets = dir / "assets";
     fs::copy(STADIUM_SOURCE_ASSETS_DIR, assets, fs::copy_options::recursive);
     stageFile = assets / "scenes" /
-                nlohmann::json::parse(ReadFile(assets / "scenes" / "list.json"))["scenes"][1]
+                engine::Json::parse(ReadFile(assets / "scenes" / "list.json"))["scenes"][1]
                     .get<std::string>();
   }
   void TearDown() override {
@@ -51,7 +51,7 @@ class StageWatch : public ::testing::Test {
   }
   fs::path Trace() const { return dir / "trace.jsonl"; }
   // Waits (in real time) until the trace says what `done` looks for.
-  bool WaitFor(const std::function<bool(const std::vector<nlohmann::json>&)>& done) {
+  bool WaitFor(const std::function<bool(const std::vector<engine::Json>&)>& done) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < until) {
       if (fs::exists(Trace()) && done(Lines(ReadFile(Trace()))))
@@ -60,13 +60,13 @@ class StageWatch : public ::testing::Test {
     }
     return false;
   }
-  static int StageLoads(const std::vector<nlohmann::json>& trace) {
+  static int StageLoads(const std::vector<engine::Json>& trace) {
     int n = 0;
     for (const auto& line : trace)
       n += line["ev"] == "scene_loaded" && line["index"] == 1;
     return n;
   }
-  static bool Logged(const std::vector<nlohmann::json>& trace, const std::string& text) {
+  static bool Logged(const std::vector<engine::Json>& trace, const std::string& text) {
     for (const auto& line : trace) {
       if (line["ev"] == "log" && line["level"] == "error" &&
           line["text"].get<std::string>().find(text) != std::string::npos)
@@ -85,25 +85,25 @@ class StageWatch : public ::testing::Test {
 
 TEST_F(StageWatch, AnEditReloadsTheStageAndARefusedOneKeepsItRunning) {
   Start();
-  ASSERT_TRUE(WaitFor([](const std::vector<nlohmann::json>& t) { return StageLoads(t) == 1; }));
+  ASSERT_TRUE(WaitFor([](const std::vector<engine::Json>& t) { return StageLoads(t) == 1; }));
   const std::string original = ReadFile(stageFile);
 
   // A good edit: the stage loads again.
   const auto edited = std::chrono::steady_clock::now();
   Save(stageFile, original + "\n");
-  ASSERT_TRUE(WaitFor([](const std::vector<nlohmann::json>& t) { return StageLoads(t) == 2; }))
+  ASSERT_TRUE(WaitFor([](const std::vector<engine::Json>& t) { return StageLoads(t) == 2; }))
       << ReadFile(Trace());
   EXPECT_LT(std::chrono::steady_clock::now() - edited, std::chrono::seconds(2));
 
   // A broken scene and a broken template: refused, named in the log, the stage runs on.
   Save(stageFile, "{\"objects\": [");
   ASSERT_TRUE(WaitFor(
-      [&](const std::vector<nlohmann::json>& t) { return Logged(t, stageFile.string() + ":1:"); }));
+      [&](const std::vector<engine::Json>& t) { return Logged(t, stageFile.string() + ":1:"); }));
   const fs::path figure = assets / "figures" / "Figure.json";
   const std::string figureText = ReadFile(figure);
   Save(stageFile, original);
   Save(figure, figureText.substr(0, figureText.size() / 2));
-  ASSERT_TRUE(WaitFor([&](const std::vector<nlohmann::json>& t) {
+  ASSERT_TRUE(WaitFor([&](const std::vector<engine::Json>& t) {
     return Logged(t, figure.string() + ":");
   })) << ReadFile(Trace());
   EXPECT_EQ(StageLoads(Lines(ReadFile(Trace()))), 2);
@@ -111,7 +111,7 @@ TEST_F(StageWatch, AnEditReloadsTheStageAndARefusedOneKeepsItRunning) {
 
   // Put right, the stage loads again with the mended files.
   Save(figure, figureText);
-  ASSERT_TRUE(WaitFor([](const std::vector<nlohmann::json>& t) { return StageLoads(t) == 3; }))
+  ASSERT_TRUE(WaitFor([](const std::vector<engine::Json>& t) { return StageLoads(t) == 3; }))
       << ReadFile(Trace());
 }
 

@@ -7,7 +7,7 @@
 namespace stage_testing {
 namespace {
 
-std::vector<nlohmann::json> RunStadium(const std::string& arguments) {
+std::vector<engine::Json> RunStadium(const std::string& arguments) {
   const testing_support::ProgramRun run = testing_support::Stadium(arguments);
   EXPECT_EQ(run.status, 0) << arguments;
   return testing_support::Lines(run.out);

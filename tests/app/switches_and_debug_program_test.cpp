@@ -35,11 +35,11 @@ class ProgramRuns : public ::testing::Test {
   // A click at `t` seconds, released 0.05 s later.
   static std::string Click(double t, Place p) {
     auto line = [&](double at, const char* ev) {
-      return nlohmann::json{{"t", at}, {"ev", ev}, {"x", p.x}, {"y", p.y}}.dump() + "\n";
+      return engine::Json{{"t", at}, {"ev", ev}, {"x", p.x}, {"y", p.y}}.dump() + "\n";
     };
     return line(t, "down") + line(t + 0.05, "up");
   }
-  std::vector<nlohmann::json> Run(const std::string& script, const std::string& more) {
+  std::vector<engine::Json> Run(const std::string& script, const std::string& more) {
     const fs::path input = dir / "input.jsonl";
     WriteFile(input, script);
     const ProgramRun run = Stadium("--headless --trace - --input " + input.string() +
@@ -47,18 +47,18 @@ class ProgramRuns : public ::testing::Test {
     EXPECT_EQ(run.status, 0);
     return Lines(run.out);
   }
-  static std::vector<nlohmann::json> Of(const std::vector<nlohmann::json>& lines,
-                                        const std::string& ev, double after = -1) {
-    std::vector<nlohmann::json> out;
+  static std::vector<engine::Json> Of(const std::vector<engine::Json>& lines, const std::string& ev,
+                                      double after = -1) {
+    std::vector<engine::Json> out;
     std::copy_if(lines.begin(), lines.end(), std::back_inserter(out), [&](const auto& l) {
       return l["ev"] == ev && l["t"].template get<double>() > after;
     });
     return out;
   }
-  nlohmann::json StoredRecord() {
-    const auto store = nlohmann::json::parse(ReadFile(dir / "data" / "preferences.json"));
-    return store.contains("save") ? nlohmann::json::parse(store["save"].get<std::string>())
-                                  : nlohmann::json();
+  engine::Json StoredRecord() {
+    const auto store = engine::Json::parse(ReadFile(dir / "data" / "preferences.json"));
+    return store.contains("save") ? engine::Json::parse(store["save"].get<std::string>())
+                                  : engine::Json();
   }
   fs::path dir;
 };
@@ -144,7 +144,7 @@ TEST_F(ProgramRuns, TheDebugPanelJumpsToAChosenStageAndWipesTheStore) {
   ASSERT_EQ(loads.size(), 2u);
   EXPECT_EQ(loads[0]["index"], 2);  // stage 2 picked from the list
   EXPECT_EQ(loads[1]["index"], 2);
-  EXPECT_EQ(StoredRecord(), nlohmann::json());
+  EXPECT_EQ(StoredRecord(), engine::Json());
 }
 
 }  // namespace

@@ -5,15 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "engine/core/json_quick_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  nlohmann::json quick;
+  engine::Json quick;
   const bool quickRead = engine::QuickReadJson(text, quick, 64);
-  const nlohmann::json library = nlohmann::json::parse(text, nullptr, false);
+  const engine::Json library = engine::Json::parse(text, nullptr, false);
   if (library.is_discarded()) {
     if (quickRead)
       __builtin_trap();

@@ -4,9 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/core/json_reader.h"
 #include "engine/io/scene_files.h"
 
@@ -35,7 +34,7 @@ void Collect(engine::SceneObject& object, std::vector<engine::SceneObject*>& out
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   engine::Engine& engine = TheEngine();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  nlohmann::json json;
+  engine::Json json;
   if (!engine::ParseJson(text, {"fuzz.json"}, json))
     return 0;
   engine::Scene scene("fuzz", 1, "fuzz.json");

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/io/scene_files.h"
 #include "src/core/save_data.h"
 #include "src/core/singletons.h"
@@ -42,7 +41,7 @@ class GameFixture : public ::testing::Test {
 
   // A list of the start-up scene and `stages` copies of the plain stage.
   void UseStages(int stages) {
-    nlohmann::json list = {{"scenes", {"00_startup.json"}}};
+    engine::Json list = {{"scenes", {"00_startup.json"}}};
     const std::string stage = ReadFile(assets / "scenes" / "01_stage.json");
     for (int i = 1; i <= stages; ++i) {
       const std::string name =
@@ -55,7 +54,7 @@ class GameFixture : public ::testing::Test {
 
   // Changes one field of a component in a scene file: the first component of `type` found.
   void SetSceneField(const std::string& sceneFile, const std::string& type,
-                     const std::string& field, const nlohmann::json& value) {
+                     const std::string& field, const engine::Json& value) {
     const fs::path path = assets / "scenes" / sceneFile;
     nlohmann::ordered_json scene = nlohmann::ordered_json::parse(ReadFile(path));
     std::function<bool(nlohmann::ordered_json&)> visit = [&](nlohmann::ordered_json& o) {
@@ -103,10 +102,10 @@ class GameFixture : public ::testing::Test {
       engine->Frame(1.0f / 60);
   }
 
-  std::vector<nlohmann::json> Events(const std::string& ev) const {
-    std::vector<nlohmann::json> out;
+  std::vector<engine::Json> Events(const std::string& ev) const {
+    std::vector<engine::Json> out;
     for (const auto& line : engine->GetTrace().Lines()) {
-      auto j = nlohmann::json::parse(line);
+      auto j = engine::Json::parse(line);
       if (j["ev"] == ev)
         out.push_back(j);
     }

@@ -1,8 +1,8 @@
 #pragma once
 // A whole game for the tests of what the player touches and keeps: no splash, a store folder on
 // disk that outlives restarts of the program, and taps on interface elements.
-#include <nlohmann/json.hpp>
 
+#include "engine/core/json.h"
 #include "engine/input/input.h"
 #include "engine/ui/rect_transform.h"
 #include "support/game_fixture.h"
@@ -34,10 +34,10 @@ class PlayerFixture : public GameFixture {
     Frames(1);
   }
   // The player record in the store file, or null when the store holds none.
-  nlohmann::json StoredRecord() {
-    const auto store = nlohmann::json::parse(ReadFile(dataDir / "preferences.json"));
-    return store.contains("save") ? nlohmann::json::parse(store["save"].get<std::string>())
-                                  : nlohmann::json();
+  engine::Json StoredRecord() {
+    const auto store = engine::Json::parse(ReadFile(dataDir / "preferences.json"));
+    return store.contains("save") ? engine::Json::parse(store["save"].get<std::string>())
+                                  : engine::Json();
   }
   fs::path dataDir;
 };

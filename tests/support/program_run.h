@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "engine/core/json.h"
 
 namespace testing_support {
 
@@ -37,15 +37,15 @@ inline ProgramRun Stadium(const std::string& arguments, bool withErrors = false,
 }
 
 // The JSON lines of a trace; lines that are not JSON (standard error folded in) are skipped.
-inline std::vector<nlohmann::json> Lines(const std::string& text) {
-  std::vector<nlohmann::json> out;
+inline std::vector<engine::Json> Lines(const std::string& text) {
+  std::vector<engine::Json> out;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos)
       end = text.size();
     if (end > start) {
-      auto line = nlohmann::json::parse(text.substr(start, end - start), nullptr, false);
+      auto line = engine::Json::parse(text.substr(start, end - start), nullptr, false);
       if (!line.is_discarded())
         out.push_back(std::move(line));
     }
@@ -56,7 +56,7 @@ inline std::vector<nlohmann::json> Lines(const std::string& text) {
 
 // The coins a run's clears earn with the default settings: 10, 15 or 20 by the stars of each
 // cleared stage, which come from its worst passing grade (none given: one star).
-inline int ClearCoins(const std::vector<nlohmann::json>& lines) {
+inline int ClearCoins(const std::vector<engine::Json>& lines) {
   int coins = 0;
   int stars = 0;  // of the stage being played; 0 while no passing grade was given
   for (const auto& line : lines) {

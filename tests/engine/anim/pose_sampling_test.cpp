@@ -60,7 +60,7 @@ TEST(AnimationClip, HoldAtGivesTheStretchOverWhichTheTrackKeepsItsValue) {
 
 TEST(AnimationClip, EveryRotationKeyIsTurnedOnceWhenTheClipIsRead) {
   AnimationClip clip;
-  const Status read = ReadClip(nlohmann::json::parse(R"({"tracks": {"Arm": {"rotation":
+  const Status read = ReadClip(engine::Json::parse(R"({"tracks": {"Arm": {"rotation":
       [[0, 10, 20, 30], [1, -150, 0, 120]], "position": [[0, 0, 1, 0]]}}})"),
                                clip);
   ASSERT_TRUE(read) << read.GetError().Text();

@@ -1,9 +1,8 @@
 #include "engine/core/clock.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
 
+#include "engine/core/json.h"
 #include "engine/core/trace.h"
 
 #include <vector>
@@ -86,7 +85,7 @@ TEST(Clock, TraceLinesOfEveryStepCarryTheFramesTime) {
   trace.Write("frame");
   ASSERT_EQ(trace.Lines().size(), 6u);
   for (const std::string& line : trace.Lines())
-    EXPECT_NEAR(nlohmann::json::parse(line)["t"].get<double>(), 0.117, 1e-9) << line;
+    EXPECT_NEAR(engine::Json::parse(line)["t"].get<double>(), 0.117, 1e-9) << line;
 }
 
 // A slowed stretch counts passing time, whatever the frames: the frame it ends in runs the rest of

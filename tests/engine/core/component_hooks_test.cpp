@@ -29,7 +29,7 @@ const TypeRegistration<StepperKind> stepperType{
 const TypeRegistration<Quiet> quietType{"HookTestQuiet", [](auto&) {}};
 
 using Strings = std::vector<std::string>;
-using nlohmann::json;
+using json = engine::Json;
 
 class ComponentHooks : public ProjectFixture {};
 

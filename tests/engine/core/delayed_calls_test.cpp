@@ -7,7 +7,7 @@ namespace engine::test_support {
 namespace {
 
 using Strings = std::vector<std::string>;
-using nlohmann::json;
+using json = engine::Json;
 
 // Systems that count their passes after the frame hooks; the second is made on first use by a
 // delayed call.

@@ -1,8 +1,7 @@
 #include "engine/core/json_quick_reader.h"
+#include "engine/core/json.h"
 
 #include <gtest/gtest.h>
-
-#include <nlohmann/json.hpp>
 
 #include <cstring>
 #include <filesystem>
@@ -15,7 +14,7 @@
 namespace engine {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 // Equal as the library's own == is not: numbers of the same kind, doubles to the bit.
 ::testing::AssertionResult SameTree(const json& a, const json& b, const std::string& at = "") {

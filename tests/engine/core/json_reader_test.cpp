@@ -1,10 +1,10 @@
 #include "engine/core/json_reader.h"
+#include "engine/core/json.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +16,7 @@
 namespace engine {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 TEST(JsonReader, RefusalsNameTheSourceTheLineAndTheColumn) {
   struct Case {

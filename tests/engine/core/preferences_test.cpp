@@ -82,9 +82,9 @@ TEST_F(PreferenceStore, SaveWritesTheWholeFileAndLeavesNoTemporary) {
   ASSERT_TRUE(store.Save());
   EXPECT_EQ(FolderEntries(),
             (std::vector<fs::path>{Preferences::kFileName, Preferences::kLockFileName}));
-  const auto json = nlohmann::json::parse(ReadFile(File()), nullptr, false);
+  const auto json = engine::Json::parse(ReadFile(File()), nullptr, false);
   ASSERT_FALSE(json.is_discarded());
-  EXPECT_EQ(json, (nlohmann::json{{"a", 1}, {"b", 2}}));
+  EXPECT_EQ(json, (engine::Json{{"a", 1}, {"b", 2}}));
 }
 
 TEST_F(PreferenceStore, UnreadableFileIsKeptAsideAndTheStoreStartsEmpty) {

@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/io/scene_files.h"
 #include "probe.h"
 #include "support/temp_files.h"
@@ -43,8 +42,8 @@ class ProjectFixture : public ::testing::Test {
   }
 
   // Adds a scene to the build list: {"objects": objects}.
-  void AddScene(const std::string& fileName, const nlohmann::json& objects) {
-    AddSceneText(fileName, nlohmann::json{{"objects", objects}}.dump(2));
+  void AddScene(const std::string& fileName, const engine::Json& objects) {
+    AddSceneText(fileName, engine::Json{{"objects", objects}}.dump(2));
   }
   void AddSceneText(const std::string& fileName, const std::string& text) {
     WriteFile(assets / "scenes" / fileName, text);
@@ -57,7 +56,7 @@ class ProjectFixture : public ::testing::Test {
 
   // Makes the engine on the project and installs its scene files, without loading any.
   void Install() {
-    WriteFile(assets / "scenes" / "list.json", nlohmann::json{{"scenes", sceneList}}.dump());
+    WriteFile(assets / "scenes" / "list.json", engine::Json{{"scenes", sceneList}}.dump());
     EngineDef def;
     def.assetsDir = assets.string();
     def.echoLog = false;
@@ -98,8 +97,8 @@ class ProjectFixture : public ::testing::Test {
 };
 
 // A probe's description in a scene file.
-inline nlohmann::json ProbeJson(const std::string& label, nlohmann::json fields = {}) {
-  nlohmann::json c = {{"type", "Probe"}, {"label", label}};
+inline engine::Json ProbeJson(const std::string& label, engine::Json fields = {}) {
+  engine::Json c = {{"type", "Probe"}, {"label", label}};
   if (fields.is_object())
     c.update(fields);
   return c;

@@ -6,7 +6,7 @@ namespace engine::test_support {
 namespace {
 
 using Strings = std::vector<std::string>;
-using nlohmann::json;
+using json = engine::Json;
 
 class SceneLoad : public ProjectFixture {
  protected:

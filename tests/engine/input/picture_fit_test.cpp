@@ -12,7 +12,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 constexpr float kDesign = 1242.0f / 2208;
 

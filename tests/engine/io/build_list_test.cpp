@@ -7,7 +7,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 class BuildList : public ProjectFixture {};
 

@@ -7,7 +7,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 // One scene file with a fault of each kind, and an instance of a template that is not there
 // with references into it.

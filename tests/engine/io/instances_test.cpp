@@ -6,7 +6,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 // figures/Fan: a probe on the root that names the head below it, a head with a probe of its own,
 // and a hat with two probes.

@@ -9,7 +9,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 // A reference field typed by an interface resolves to the component that implements it.
 class Greeter {

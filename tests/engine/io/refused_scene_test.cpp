@@ -6,7 +6,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 // Scene 0 is sound; scene 1 is one of the faulty files below. Every faulty file also holds sound
 // objects with probes, built before the fault is met.

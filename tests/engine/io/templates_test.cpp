@@ -8,7 +8,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 using Strings = std::vector<std::string>;
 
 class SceneTemplates : public ProjectFixture {

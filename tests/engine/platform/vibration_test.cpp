@@ -1,9 +1,9 @@
 // The vibration service: patterns to the trace and the device, and where a pattern stands in time
 // for a device that vibrates only for a given length.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/engine.h"
+#include "engine/core/json.h"
 #include "engine/platform/vibration.h"
 
 namespace engine {
@@ -19,12 +19,12 @@ TEST(Vibration, APatternIsTracedWithItsFirstPulseAndHandedToTheDevice) {
   vibration.Pulse(45);
   vibration.Play({});  // nothing to feel
   ASSERT_EQ(engine.GetTrace().Lines().size(), 2u);
-  const auto first = nlohmann::json::parse(engine.GetTrace().Lines()[0]);
+  const auto first = engine::Json::parse(engine.GetTrace().Lines()[0]);
   EXPECT_EQ(first["ev"], "vibrate");
   EXPECT_EQ(first["ms"], 30);
-  EXPECT_EQ(first["pattern"], nlohmann::json::parse("[30, 40, 0]"));
-  EXPECT_EQ(nlohmann::json::parse(engine.GetTrace().Lines()[1])["pattern"],
-            nlohmann::json::parse("[45]"));
+  EXPECT_EQ(first["pattern"], engine::Json::parse("[30, 40, 0]"));
+  EXPECT_EQ(engine::Json::parse(engine.GetTrace().Lines()[1])["pattern"],
+            engine::Json::parse("[45]"));
   EXPECT_EQ(felt, (std::vector<std::vector<int>>{{30, 40, 0}, {45}}));
   EXPECT_EQ(vibration.PulseCount(), 2);
 }

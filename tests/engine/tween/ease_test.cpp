@@ -1,11 +1,11 @@
 #include "engine/tween/ease.h"
+#include "engine/core/json.h"
 
 #include <cmath>
 
 #include <gtest/gtest.h>
 
 #include <tweeny/easing.h>
-#include <nlohmann/json.hpp>
 
 #include <functional>
 

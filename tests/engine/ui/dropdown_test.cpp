@@ -13,7 +13,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 // A drop-down in the middle of the screen with a button under it, and the list of its options.
 class DropdownList : public ProjectFixture {

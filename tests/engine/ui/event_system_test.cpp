@@ -12,7 +12,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 using Strings = std::vector<std::string>;
 
 // Writes every pointer event it gets into the probes' journal.

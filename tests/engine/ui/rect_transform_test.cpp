@@ -8,7 +8,7 @@
 namespace engine::test_support {
 namespace {
 
-using nlohmann::json;
+using json = engine::Json;
 
 class RectTransforms : public ProjectFixture {};
 

@@ -3,8 +3,7 @@
 // described by its rectangle.
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/json.h"
 #include "engine/core/project_fixture.h"
 
 namespace engine::test_support {
@@ -17,7 +16,7 @@ struct RectJson {
   float size[2] = {100, 100};
 };
 
-inline nlohmann::json RectTransformJson(const RectJson& r) {
+inline engine::Json RectTransformJson(const RectJson& r) {
   return {{"type", "RectTransform"},
           {"anchorMin", {r.anchorMin[0], r.anchorMin[1]}},
           {"anchorMax", {r.anchorMax[0], r.anchorMax[1]}},
@@ -26,8 +25,8 @@ inline nlohmann::json RectTransformJson(const RectJson& r) {
           {"sizeDelta", {r.size[0], r.size[1]}}};
 }
 
-inline nlohmann::json CanvasJson(const std::string& name, nlohmann::json children,
-                                 int sortingOrder = 0) {
+inline engine::Json CanvasJson(const std::string& name, engine::Json children,
+                               int sortingOrder = 0) {
   return {{"name", name},
           {"layer", "UI"},
           {"components",
@@ -35,7 +34,7 @@ inline nlohmann::json CanvasJson(const std::string& name, nlohmann::json childre
           {"children", std::move(children)}};
 }
 
-inline nlohmann::json EventSystemJson(const std::string& name = "EventSystem") {
+inline engine::Json EventSystemJson(const std::string& name = "EventSystem") {
   return {{"name", name}, {"components", {{{"type", "EventSystem"}}}}};
 }
 

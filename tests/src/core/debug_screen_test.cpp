@@ -27,7 +27,7 @@ class DebugScreen : public PlayerFixture {
     Frames(1);
   }
   bool PanelShown() const { return debug->debugPanel->Object().ActiveInHierarchy(); }
-  nlohmann::json Store() { return nlohmann::json::parse(ReadFile(dataDir / "preferences.json")); }
+  engine::Json Store() { return engine::Json::parse(ReadFile(dataDir / "preferences.json")); }
 
   DebugCanvasManager* debug = nullptr;
 };
@@ -61,7 +61,7 @@ TEST_F(DebugScreen, ForcingButtonsActOnlyWhileTheStageRuns) {
   EXPECT_TRUE(ClearCanvasManager::i->Object().ActiveSelf());
   const auto confetti = Events("confetti");
   EXPECT_TRUE(std::any_of(confetti.begin(), confetti.end(),
-                          [](const nlohmann::json& e) { return e["action"] == "play"; }));
+                          [](const engine::Json& e) { return e["action"] == "play"; }));
 
   ClearCanvasManager::i->OnClickNextButton();
   Frames(2);
@@ -141,13 +141,13 @@ TEST_F(DebugScreen, WipingTheStoreHappensOnlyWithItsToggleAndTheNextRunStartsFro
   SaveData::i().coinCount = 40;
   Tap(debug->debugButton.Get());
   Tap(debug->applyButton.Get());  // the toggle is off: the record is saved, not wiped
-  EXPECT_EQ(nlohmann::json::parse(Store()["save"].get<std::string>())["coinCount"], 40);
+  EXPECT_EQ(engine::Json::parse(Store()["save"].get<std::string>())["coinCount"], 40);
 
   Tap(debug->debugButton.Get());
   EXPECT_FALSE(debug->resetSaveDataToggle->isOn);  // off each time the panel opens
   Tap(debug->resetSaveDataToggle.Get());
   Tap(debug->applyButton.Get());
-  EXPECT_EQ(Store(), nlohmann::json::object());
+  EXPECT_EQ(Store(), engine::Json::object());
   EXPECT_TRUE(SaveData::i().isOffSE);  // the record in memory stays for this run
   EXPECT_EQ(SaveData::i().coinCount, 40);
   Frames(3);
@@ -155,7 +155,7 @@ TEST_F(DebugScreen, WipingTheStoreHappensOnlyWithItsToggleAndTheNextRunStartsFro
   Run();
   EXPECT_FALSE(SaveData::i().isOffSE);
   EXPECT_EQ(SaveData::i().coinCount, 0);
-  EXPECT_EQ(nlohmann::json::parse(Store()["save"].get<std::string>())["coinCount"], 0);
+  EXPECT_EQ(engine::Json::parse(Store()["save"].get<std::string>())["coinCount"], 0);
 }
 
 TEST_F(DebugScreen, TheHiddenBannerButtonIsInvisibleButStillBringsTheBannerBack) {

@@ -99,7 +99,7 @@ TEST_F(GameFlow, EverySceneLoadResetsScreenStateEventSystemAndConfettiLayer) {
 
 TEST_F(GameFlow, AStageWithItsOwnEventSystemSilencesTheRootsUntilASceneWithout) {
   UseStages(2);
-  nlohmann::json stage = nlohmann::json::parse(ReadFile(assets / "scenes" / "02_stage2.json"));
+  engine::Json stage = engine::Json::parse(ReadFile(assets / "scenes" / "02_stage2.json"));
   stage["objects"].push_back(
       {{"name", "StageEventSystem"}, {"components", {{{"type", "EventSystem"}}}}});
   WriteFile(assets / "scenes" / "02_stage2.json", stage.dump());

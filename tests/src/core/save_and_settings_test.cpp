@@ -21,7 +21,7 @@ class SaveAndSettings : public GameFixture {
     Frames(1);
   }
   std::string StoredRecord() {
-    const auto store = nlohmann::json::parse(ReadFile(dataDir / "preferences.json"));
+    const auto store = engine::Json::parse(ReadFile(dataDir / "preferences.json"));
     return store.value("save", "");
   }
   fs::path dataDir;

@@ -47,11 +47,11 @@ class RecordingBall : public Ball_0 {
   }
 };
 
-inline nlohmann::json CupDescription(bool waits = false) {
-  return nlohmann::json::parse(std::string(R"({"name": "Cup", "components": [
+inline engine::Json CupDescription(bool waits = false) {
+  return engine::Json::parse(std::string(R"({"name": "Cup", "components": [
       {"type": "CollidableCup_0", "tweenDuration": 0.05,
        "defaultShotData": {"shotVector": [3, 6.5, 0], "doesWaitForInput": )") +
-                               (waits ? "true" : "false") + R"(}},
+                             (waits ? "true" : "false") + R"(}},
       {"type": "BoxCollider", "size": [1, 0.2, 1], "center": [0, -0.3, 0]},
       {"type": "BoxCollider", "isTrigger": true, "size": [1.2, 3, 2.2], "center": [0, 1.2, 0.6]}]})");
 }
@@ -73,7 +73,7 @@ struct CupScene {
     ResetSingletons();
     engine.GetSystem<engine::PhysicsWorld>().SetGravity({0, -10, 0});
     cupTemplate.Description() = CupDescription(cupsWait);
-    goalTemplate.Description() = nlohmann::json::parse(R"({"name": "Goal"})");
+    goalTemplate.Description() = engine::Json::parse(R"({"name": "Goal"})");
     engine.BeginCreationBatch();
     tap = &engine.CreateObject("Tap").AddComponent<TapManager>();
     if (withCircle) {

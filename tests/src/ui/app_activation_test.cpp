@@ -12,11 +12,11 @@ namespace {
 
 class AppActivation : public PlayerFixture {
  protected:
-  std::vector<nlohmann::json> LogLines() {
-    std::vector<nlohmann::json> out;
+  std::vector<engine::Json> LogLines() {
+    std::vector<engine::Json> out;
     std::istringstream in(ReadFile(dataDir / engine::AppEventsSystem::kLogFileName));
     for (std::string line; std::getline(in, line);)
-      out.push_back(nlohmann::json::parse(line));
+      out.push_back(engine::Json::parse(line));
     return out;
   }
   void Push(engine::InputEvent::Kind kind) {

@@ -1,9 +1,8 @@
 // The gradient image's cutting and colouring of an image's quads, and the gradient's scene form.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/gradient.h"
+#include "engine/core/json.h"
 #include "src/ui/gradient_image.h"
 
 namespace {

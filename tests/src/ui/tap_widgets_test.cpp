@@ -11,7 +11,7 @@
 #include "support/game_fixture.h"
 
 using namespace testing_support;
-using nlohmann::json;
+using json = engine::Json;
 
 namespace {
 

@@ -1,0 +1,5 @@
+#pragma once
+// The document type (engine/core/json_fwd.h) with the library's definitions.
+#include <nlohmann/json.hpp>
+
+#include "engine/core/json_fwd.h"
