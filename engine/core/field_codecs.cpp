@@ -1,5 +1,6 @@
 #include "engine/core/field_codecs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/json.h"
@@ -101,15 +102,6 @@ void SetNumber(Json& out, double value) {
 
 }  // namespace json_access
 
-namespace {
-
-// True when `v` is a number that a float holds without overflowing.
-bool FitsFloat(const Json& v) {
-  return v.is_number() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max();
-}
-
-}  // namespace
-
 std::string FieldCodec<bool>::Read(bool& out, const Json& v, ReferenceResolver&) {
   if (!v.is_boolean())
     return "expected true or false";
@@ -153,16 +145,31 @@ std::string ReadFloats(float* out, int count, const Json& v) {
   const auto expected = [count] {
     return "expected an array of " + std::to_string(count) + " numbers";
   };
-  if (!v.is_array() || static_cast<int>(v.size()) != count)
+  const auto* items = v.get_ptr<const Json::array_t*>();
+  if (!items || static_cast<int>(items->size()) != count || count > 4)
     return expected();
+  // Each item converted as get<float> converts it, and range-checked as a double; the field is
+  // left as it was unless every item fits.
+  float read[4];
   for (int i = 0; i < count; ++i) {
-    if (!v[i].is_number())
+    const Json& item = (*items)[static_cast<size_t>(i)];
+    double wide = 0;
+    if (const auto* d = item.get_ptr<const Json::number_float_t*>()) {
+      wide = *d;
+      read[i] = static_cast<float>(*d);
+    } else if (const auto* s = item.get_ptr<const Json::number_integer_t*>()) {
+      wide = static_cast<double>(*s);
+      read[i] = static_cast<float>(*s);
+    } else if (const auto* u = item.get_ptr<const Json::number_unsigned_t*>()) {
+      wide = static_cast<double>(*u);
+      read[i] = static_cast<float>(*u);
+    } else {
       return expected();
-    if (!FitsFloat(v[i]))
+    }
+    if (!(std::abs(wide) <= std::numeric_limits<float>::max()))
       return "[" + std::to_string(i) + "]: number out of range";
   }
-  for (int i = 0; i < count; ++i)
-    out[i] = v[i].get<float>();
+  std::copy(read, read + count, out);
   return {};
 }
 
@@ -210,11 +217,8 @@ std::string FieldCodec<Color>::Read(Color& out, const Json& v, ReferenceResolver
   if (!v.is_array() || (v.size() != 3 && v.size() != 4))
     return expected;
   float c[4] = {1, 1, 1, 1};
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (!FitsFloat(v[i]))
-      return expected;
-    c[i] = v[i].get<float>();
-  }
+  if (!ReadFloats(c, static_cast<int>(v.size()), v).empty())
+    return expected;
   out = {c[0], c[1], c[2], c[3]};
   return {};
 }

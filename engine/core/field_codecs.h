@@ -138,7 +138,7 @@ struct FieldCodec<std::string> {
   static std::string Form() { return "text"; }
 };
 
-// `count` numbers of float range into `out`: an error text, empty when they fit.
+// `count` (at most 4) numbers of float range into `out`: an error text, empty when they fit.
 std::string ReadFloats(float* out, int count, const Json& v);
 
 template <>

@@ -49,6 +49,14 @@ void SceneObject::MoveToScene(Scene& target) {
     child->Object().MoveToScene(target);
 }
 
+void SceneObject::ReserveComponents(size_t count) {
+  components.reserve(components.size() + count);
+}
+
+void SceneObject::ReserveChildren(size_t count) {
+  transform.children.reserve(transform.children.size() + count);
+}
+
 Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component& ref = *component;
   const std::type_info& type = typeid(ref);

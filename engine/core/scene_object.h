@@ -92,6 +92,9 @@ class SceneObject : public Destroyable {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+  // Room for this many more components or children, for a builder that knows how many come.
+  void ReserveComponents(size_t count);
+  void ReserveChildren(size_t count);
 
   bool IsPersistent() const;
 

@@ -20,6 +20,25 @@ std::span<const Json> ArrayItems(const Json& array) {
   return {items.data(), items.size()};
 }
 
+// An object's place in its description: its name below its parent's place, joined into a path
+// ("/A/B") only for a message, as most objects never need one. The top place holds the path of
+// the object the description is built below, or nothing.
+struct Place {
+  const Place* up = nullptr;
+  std::string_view name;
+
+  std::string Path() const {
+    if (!up)
+      return std::string(name);
+    std::string path = up->Path();
+    path += '/';
+    path += name;
+    return path;
+  }
+  // "/A/[3]": where an object that cannot be named stands.
+  std::string Indexed(int index) const { return Path() + "/[" + std::to_string(index) + "]"; }
+};
+
 class Builder : public ReferenceResolver {
  public:
   Builder(Engine& engine, Scene& scene, std::string file, BuildMode mode)
@@ -27,9 +46,10 @@ class Builder : public ReferenceResolver {
 
   bool Build(std::span<const Json> objects, Transform* parent, BuildResult& result) {
     sceneObjects = objects;
+    const std::string parentPath = parent ? parent->Object().Path() : std::string();
+    const Place top{nullptr, parentPath};
     for (size_t i = 0; i < objects.size(); ++i) {
-      SceneObject* made = BuildObject(ObjectView(objects[i]), parent,
-                                      parent ? parent->Object().Path() : "", static_cast<int>(i));
+      SceneObject* made = BuildObject(ObjectView(objects[i]), parent, top, static_cast<int>(i));
       if (made)
         result.roots.push_back(made);
       else if (Refusing())
@@ -38,16 +58,16 @@ class Builder : public ReferenceResolver {
     // Every object exists now: settle the references.
     for (auto& pending : deferred) {
       SceneObject* target = FindTarget(pending.path, pending.from);
-      templateNote = pending.note;
+      templateNote = notes[pending.note];
       // What a broken object would have held is unknown: a reference into it says nothing new.
       if (InBroken(target, pending.path, pending.from))
         continue;
-      if (!target && Fault(pending.where, "no object at " + pending.path))
+      if (!target && Fault(Where(pending), "no object at " + pending.path))
         return false;
       if (!target)
         continue;
       const std::string problem = pending.assign(*target);
-      if (!problem.empty() && Fault(pending.where, problem))
+      if (!problem.empty() && Fault(Where(pending), problem))
         return false;
     }
     return problems.empty();
@@ -58,11 +78,10 @@ class Builder : public ReferenceResolver {
 
   // ReferenceResolver
   void Defer(const std::string& path, std::function<std::string(SceneObject&)> assign) override {
-    // Composed only here: most fields hold no reference, and every object has many fields.
-    std::string where;
-    if (fieldPath)
-      where = *fieldPath + ": " + *fieldType + "." + *fieldKey;
-    deferred.push_back({path, currentObject, std::move(where), templateNote, std::move(assign)});
+    if (notes.back() != templateNote)
+      notes.push_back(templateNote);
+    deferred.push_back(
+        {path, currentObject, fieldType, fieldKey, notes.size() - 1, std::move(assign)});
   }
   Result<Asset*> LoadAsset(const std::type_index& type, const std::string& path) override {
     // A template may be an object of this scene, copied at run time.
@@ -90,10 +109,20 @@ class Builder : public ReferenceResolver {
   struct Deferred {
     std::string path;
     SceneObject* from;
-    std::string where;
-    std::string note;  // the instance it lies in, if any
+    // The field that holds the reference, named with its object only for a fault.
+    const std::string* type;
+    const std::string* key;
+    size_t note;  // in `notes`: the instance it lies in, if any
     std::function<std::string(SceneObject&)> assign;
   };
+
+  // "/Object/Path: Type.field" of a deferred reference. The object was made under the name and
+  // the parent its description gives, so its path is the description's.
+  static std::string Where(const Deferred& d) {
+    if (!d.type || !d.from)
+      return {};
+    return d.from->Path() + ": " + *d.type + "." + *d.key;
+  }
 
   bool Refusing() const { return mode == BuildMode::RefuseAtFirstFault; }
 
@@ -148,29 +177,26 @@ class Builder : public ReferenceResolver {
   }
 
   // Null when the object is refused (a load stops there) or, in a check, cannot be made at all.
-  SceneObject* BuildObject(ObjectView d, Transform* parent, const std::string& parentPath,
-                           int index) {
-    // Only a fault names an object by its place.
-    auto fallbackPath = [&] { return parentPath + "/[" + std::to_string(index) + "]"; };
+  SceneObject* BuildObject(ObjectView d, Transform* parent, const Place& above, int index) {
     const Json& written = d.Written();
     if (!written.is_object()) {
-      Fault(fallbackPath(), "expected an object description");
+      Fault(above.Indexed(index), "expected an object description");
       return nullptr;
     }
     if (d.IsInstance())
-      return BuildInstance(d, parent, parentPath, index);
+      return BuildInstance(d, parent, above, index);
     const Json* nameKey = d.Key(ObjectKey::name);
     if (!nameKey || !nameKey->is_string() || nameKey->get_ref<const std::string&>().empty()) {
-      Fault(fallbackPath(), "name: expected a non-empty string");
+      Fault(above.Indexed(index), "name: expected a non-empty string");
       return nullptr;
     }
     const std::string& name = nameKey->get_ref<const std::string&>();
-    const std::string path = parentPath + "/" + name;
+    const Place here{&above, name};
     for (auto it = written.begin(); d.HasOtherKeys() && it != written.end(); ++it) {
       if (!kObjectKeys.count(it.key()) &&
-          Fault(path, it.key() +
-                          ": not a key of an object (expected one of name, tag, layer, active, "
-                          "position, rotation, scale, components, children)"))
+          Fault(here.Path(),
+                it.key() + ": not a key of an object (expected one of name, tag, layer, active, "
+                           "position, rotation, scale, components, children)"))
         return nullptr;
     }
     SceneObject& object = engine.CreateObject(name, parent, &scene);
@@ -179,19 +205,19 @@ class Builder : public ReferenceResolver {
     ReferenceResolver& none = *this;
     if (const Json* tag = d.Key(ObjectKey::tag);
         tag && (problem = FieldCodec<std::string>::Read(object.tag, *tag, none)).size() &&
-        Fault(path, "tag: " + problem))
+        Fault(here.Path(), "tag: " + problem))
       return nullptr;
     if (const Json* layer = d.Key(ObjectKey::layer)) {
       const Json& l = *layer;
       if (l.is_string()) {
         object.layer = engine.LayerFromName(l.get<std::string>());
         if (object.layer < 0 &&
-            Fault(path, "layer: no layer named \"" + l.get<std::string>() + "\""))
+            Fault(here.Path(), "layer: no layer named \"" + l.get<std::string>() + "\""))
           return nullptr;
         object.layer = std::max(object.layer, 0);
       } else if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) {
         object.layer = l.get<int>();
-      } else if (Fault(path, "layer: expected a layer name or a number from 0 to 31")) {
+      } else if (Fault(here.Path(), "layer: expected a layer name or a number from 0 to 31")) {
         return nullptr;
       }
     }
@@ -203,30 +229,37 @@ class Builder : public ReferenceResolver {
           {ObjectKey::scale, &t.localScale}}) {
       const Json* value = d.Key(key);
       if (value && (problem = FieldCodec<Vector3>::Read(*target, *value, none)).size() &&
-          Fault(path, std::string(kObjectKeyNames[static_cast<size_t>(key)]) + ": " + problem))
+          Fault(here.Path(),
+                std::string(kObjectKeyNames[static_cast<size_t>(key)]) + ": " + problem))
         return nullptr;
     }
-    t.localRotation = QuaternionFromEuler(euler);
+    // Without a rotation the object keeps the identity, which is what no turn at all makes.
+    if (d.Key(ObjectKey::rotation))
+      t.localRotation = QuaternionFromEuler(euler);
 
     using List = ObjectView::List;
     if (d.Has(List::components)) {
       if (!d.IsArray(List::components)) {
-        if (Fault(path, "components: expected an array"))
+        if (Fault(here.Path(), "components: expected an array"))
           return nullptr;
       } else {
-        for (size_t i = 0, n = d.Count(List::components); i < n; ++i) {
-          if (!BuildComponent(d.Component(i), object, path) && Refusing())
+        const size_t n = d.Count(List::components);
+        object.ReserveComponents(n);
+        for (size_t i = 0; i < n; ++i) {
+          if (!BuildComponent(d.Component(i), object, here) && Refusing())
             return nullptr;
         }
       }
     }
     if (d.Has(List::children)) {
       if (!d.IsArray(List::children)) {
-        if (Fault(path, "children: expected an array"))
+        if (Fault(here.Path(), "children: expected an array"))
           return nullptr;
       } else {
-        for (size_t i = 0, n = d.Count(List::children); i < n; ++i) {
-          if (!BuildObject(d.Child(i), &t, path, static_cast<int>(i)) && Refusing())
+        const size_t n = d.Count(List::children);
+        object.ReserveChildren(n);
+        for (size_t i = 0; i < n; ++i) {
+          if (!BuildObject(d.Child(i), &t, here, static_cast<int>(i)) && Refusing())
             return nullptr;
         }
       }
@@ -234,7 +267,7 @@ class Builder : public ReferenceResolver {
     // Set last, so children are built under an inactive parent as the file says.
     if (const Json* active = d.Key(ObjectKey::active)) {
       if (!active->is_boolean()) {
-        if (Fault(path, "active: expected true or false"))
+        if (Fault(here.Path(), "active: expected true or false"))
           return nullptr;
       } else {
         object.SetActive(active->get<bool>());
@@ -242,7 +275,7 @@ class Builder : public ReferenceResolver {
     }
     if (const Json* persistent = d.Key(ObjectKey::persistent)) {
       if (!persistent->is_boolean()) {
-        if (Fault(path, "persistent: expected true or false"))
+        if (Fault(here.Path(), "persistent: expected true or false"))
           return nullptr;
       } else if (persistent->get<bool>()) {
         persistentRoots.push_back(&object);
@@ -251,13 +284,11 @@ class Builder : public ReferenceResolver {
     return &object;
   }
 
-  SceneObject* BuildInstance(ObjectView d, Transform* parent, const std::string& parentPath,
-                             int index) {
+  SceneObject* BuildInstance(ObjectView d, Transform* parent, const Place& above, int index) {
     const Json* nameKey = d.Key(ObjectKey::name);
     const bool named = nameKey && nameKey->is_string();
     const std::string name =
         named ? nameKey->get<std::string>() : "[" + std::to_string(index) + "]";
-    const std::string path = parentPath + "/" + name;
     // An instance in the description as written has no overlay of its own yet; one added by an
     // override of an outer instance lies in that instance's overlay.
     ExpandedObject mirror;
@@ -270,33 +301,33 @@ class Builder : public ReferenceResolver {
     ExpandedObject expanded;
     std::string problem;
     if (!ExpandInstance(*instance, engine.GetResources(), chain, expanded, problem))
-      return Fault(path, problem) ? nullptr : StandIn(name, parent);
+      return Fault(Place{&above, name}.Path(), problem) ? nullptr : StandIn(name, parent);
     // Faults met while building the instance lie in the template or in the instance's overrides.
     const bool outermost = templateNote.empty();
     if (outermost)
       templateNote = " (in an instance of " + d.Written()["template"].get<std::string>() + ")";
-    SceneObject* made = BuildObject(ObjectView(expanded), parent, parentPath, index);
+    SceneObject* made = BuildObject(ObjectView(expanded), parent, above, index);
     if (outermost)
       templateNote.clear();
     return made;
   }
 
   // False when the component is refused; in a check, the fields that fit are still read.
-  bool BuildComponent(ComponentView view, SceneObject& object, const std::string& path) {
+  bool BuildComponent(ComponentView view, SceneObject& object, const Place& place) {
     const Json& c = view.Written();
     const Json* typeKey = WrittenKey(c, "type");
     if (!typeKey || !typeKey->is_string()) {
-      Fault(path, "components: each entry needs \"type\"");
+      Fault(place.Path(), "components: each entry needs \"type\"");
       return false;
     }
     const std::string& typeName = typeKey->get_ref<const std::string&>();
     const ComponentType* type = TypeTable::Instance().Find(typeName);
     if (!type) {
-      Fault(path, typeName + ": unknown component type");
+      Fault(place.Path(), typeName + ": unknown component type");
       return false;
     }
     if (!type->createComponent) {
-      Fault(path, typeName + ": not a component type that can be placed");
+      Fault(place.Path(), typeName + ": not a component type that can be placed");
       return false;
     }
     std::unique_ptr<Component> component = type->createComponent();
@@ -315,18 +346,17 @@ class Builder : public ReferenceResolver {
           return true;
         }
         fits = false;
-        refused = Fault(path, typeName + ".enabled: expected true or false");
+        refused = Fault(place.Path(), typeName + ".enabled: expected true or false");
         return !refused;
       }
       const FieldInfo* field = type->FindField(key);
-      fieldPath = &path;
-      fieldType = &typeName;
+      fieldType = &type->name;
       fieldKey = &key;
       const std::string problem = field ? field->read(self, value, *this) : "no such field";
-      fieldPath = nullptr;
+      fieldType = nullptr;
       if (!problem.empty()) {
         fits = false;
-        refused = Fault(path, typeName + "." + key + ": " + problem);
+        refused = Fault(place.Path(), typeName + "." + key + ": " + problem);
       }
       return !refused;
     });
@@ -397,10 +427,11 @@ class Builder : public ReferenceResolver {
   std::vector<Deferred> deferred;
   SceneObject* currentObject = nullptr;
   // The field being read, while it is read: where a reference it holds is reported.
-  const std::string* fieldPath = nullptr;
   const std::string* fieldType = nullptr;
   const std::string* fieldKey = nullptr;
   std::string templateNote;
+  // The notes of the deferred references, each kept once; the first is none.
+  std::vector<std::string> notes{std::string()};
   std::vector<std::unique_ptr<ObjectTemplate>> templates;
 };
 

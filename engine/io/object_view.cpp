@@ -1,6 +1,7 @@
 #include "engine/io/object_view.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 namespace engine {
@@ -64,23 +65,40 @@ std::vector<std::pair<const std::string*, const Json*>> ComponentView::MergedFie
   return out;
 }
 
-void ObjectView::Index() {
-  if (!written->is_object())
-    return;
+namespace {
+
+// What a key of an object description is to the builder: one of its keys by index (ObjectKey,
+// then the lists), or one of the others below.
+constexpr int kTemplateKey = -1, kCommentKey = -2, kOtherKey = -3;
+
+int KeyIndex(std::string_view key) {
   static constexpr std::string_view kNames[] = {"name",       "position", "rotation", "scale",
                                                 "active",     "tag",      "layer",    "persistent",
                                                 "components", "children"};
-  static_assert(std::size(kNames) == kChildrenKey + 1);
+  // No two of these share a length and a first letter, so one comparison tells: the keys of
+  // every object of every file pass through here.
+  for (size_t k = 0; k < std::size(kNames) && !key.empty(); ++k) {
+    if (kNames[k].size() == key.size() && kNames[k][0] == key[0])
+      return kNames[k] == key ? static_cast<int>(k) : kOtherKey;
+  }
+  if (key == "template")
+    return kTemplateKey;
+  return key == "comment" ? kCommentKey : kOtherKey;
+}
+
+}  // namespace
+
+void ObjectView::Index() {
+  if (!written->is_object())
+    return;
+  static_assert(kChildrenKey == 9);
   for (auto it = written->begin(); it != written->end(); ++it) {
-    const std::string& key = it.key();
-    size_t k = 0;
-    while (k < std::size(kNames) && key != kNames[k])
-      ++k;
-    if (k < std::size(kNames))
-      keys[k] = &it.value();
-    else if (key == "template")
+    const int k = KeyIndex(it.key());
+    if (k >= 0)
+      keys[static_cast<size_t>(k)] = &it.value();
+    else if (k == kTemplateKey)
       instance = true;
-    else if (key != "comment")
+    else if (k == kOtherKey)
       otherKeys = true;
   }
 }
