@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/json.h"
@@ -68,6 +69,65 @@ float AnimationClip::LocalTime(float stateSeconds, bool looping) const {
   if (looping)
     return std::fmod(stateSeconds, length);
   return std::min(stateSeconds, length);
+}
+
+namespace {
+
+// Whether two vectors or quaternions hold the same floats to the bit (-0 is not 0, a NaN is
+// itself).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  for (typename T::length_type i = 0; i < T::length(); ++i) {
+    std::uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a[i], sizeof x);
+    std::memcpy(&y, &b[i], sizeof y);
+    if (x != y)
+      return false;
+  }
+  return true;
+}
+
+// Puts `value` in `kept`, counting a change only when its bits differ, so equal samples of a
+// held or constant channel read as unchanged.
+template <class T>
+void Keep(T& kept, std::uint64_t& changes, const T& value) {
+  if (changes == 0 || !SameBits(kept, value)) {
+    kept = value;
+    ++changes;
+  }
+}
+
+}  // namespace
+
+const TrackSample& AnimationClip::Sample(size_t index, float time) const {
+  if (samples.size() != tracks.size())
+    samples.assign(tracks.size(), TrackSample{});
+  const ClipTrack& track = tracks[index];
+  TrackSample& sample = samples[index];
+  if (!track.rotation.empty() && !(sample.turnFrom <= time && time <= sample.turnTo)) {
+    const KeyHold hold = HoldAt(track.rotation, time);
+    if (hold.key >= 0) {
+      Keep(sample.turn, sample.turnChanges, track.turns[hold.key]);
+    } else {
+      Vector3 v;
+      SampleKeys(track.rotation, time, smooth, v);
+      Keep(sample.turn, sample.turnChanges, sample.euler.Of(v));
+    }
+    sample.turnFrom = hold.from;
+    sample.turnTo = hold.to;
+  }
+  if (!track.position.empty() && !(sample.offsetFrom <= time && time <= sample.offsetTo)) {
+    const KeyHold hold = HoldAt(track.position, time);
+    Vector3 v;
+    if (hold.key >= 0)
+      v = track.position[hold.key].value;
+    else
+      SampleKeys(track.position, time, smooth, v);
+    Keep(sample.offset, sample.offsetChanges, v);
+    sample.offsetFrom = hold.from;
+    sample.offsetTo = hold.to;
+  }
+  return sample;
 }
 
 bool SampleKeys(const std::vector<ClipKey>& keys, float time, bool smooth, Vector3& out) {

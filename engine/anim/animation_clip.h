@@ -10,6 +10,7 @@
 // Each key is [time in seconds, x, y, z]. Rotation keys are turns applied after the bone's rest
 // rotation; position keys are offsets added to its rest position. "smooth" interpolation runs a
 // Catmull-Rom curve through the keys (no stop at each key); "linear" joins them straight.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,20 @@ struct KeyHold {
   int key = -1;    // the key whose value it keeps, or -1 while moving between keys
 };
 
+// A track's values at a clip time: its rotation as a turn (applied after the bone's rest rotation)
+// and its position offset, each with a count of its changes, so that whoever made something of
+// them knows whether they moved since.
+struct TrackSample {
+  Quaternion turn{1, 0, 0, 0};
+  Vector3 offset{0, 0, 0};
+  std::uint64_t turnChanges = 0;  // 0: never sampled, or no rotation keys
+  std::uint64_t offsetChanges = 0;
+  // The stretches of clip time over which the turn and the offset stay true (empty: none yet).
+  float turnFrom = 1, turnTo = 0;
+  float offsetFrom = 1, offsetTo = 0;
+  EulerTurns euler;  // the moving rotation's last angles, turned
+};
+
 struct ClipEvent {
   float time = 0;         // seconds from the clip's start
   std::string operation;  // a registered operation of a component on the animator's object
@@ -59,6 +74,15 @@ class AnimationClip : public Asset {
   const ClipTrack* FindTrack(const std::string& bone) const;
   // The clip's own time for a state time: wrapped when looping, held at the end otherwise.
   float LocalTime(float stateSeconds, bool looping) const;
+
+  // Track `index`'s values at clip time `time` (inside the clip). The last sample of each track
+  // is kept in the clip for every animator that plays it: the figures of a crowd that play it in
+  // step sample it once between them, and a held or constant channel is sampled once. The
+  // reference stays good until the next call for the same track.
+  const TrackSample& Sample(size_t index, float time) const;
+
+ private:
+  mutable std::vector<TrackSample> samples;  // per track, made with the first sample
 };
 
 // Values of a key track at `time` (seconds, inside the clip); false for an empty track.

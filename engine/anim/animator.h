@@ -4,6 +4,8 @@
 // animation phase) it takes the transitions whose conditions hold, advances the states'
 // clips, tells the state behaviours, writes the bones' local poses and carries out a target
 // match. A disabled animator writes nothing, so the bones stay where physics or code put them.
+// While one state poses a figure alone, a bone is written only when its pose changes: one that
+// something else moves meanwhile stays moved until its own track moves it again.
 //
 // Scene fields: `controller` (a controller's resource path), `rig` (a rig's resource path; without
 // one the bones' poses at start are their rest poses) and `applyRootMotion` (clips carry no root

@@ -55,6 +55,7 @@ void PoseSampler::Bind(Transform& root, const Rig* rig, const AnimatorController
     }
   }
   stateBindings.clear();
+  loneState = -1;
   for (const auto& layer : controller.layers)
     stateBindings.emplace_back(layer.states.size(), nullptr);
   restPose.position.clear();
@@ -74,9 +75,28 @@ PoseSampler::ClipBinding& PoseSampler::Binding(const AnimationClip& clip) {
   for (const auto& track : clip.tracks) {
     const auto b = boneIndex.find(track.bone);
     binding.bones.push_back(b == boneIndex.end() ? -1 : b->second);
+    if (binding.bones.back() >= 0 && (track.rotation.size() > 1 || track.position.size() > 1))
+      binding.moving.push_back(static_cast<int>(binding.bones.size()) - 1);
   }
   binding.samples.resize(clip.tracks.size());
   return clipBindings.emplace(&clip, std::move(binding)).first->second;
+}
+
+bool PoseSampler::Bring(const AnimationClip& clip, size_t k, float t, const Bone& bone,
+                        BoneSample& made) {
+  const TrackSample& sample = clip.Sample(k, t);
+  bool changed = false;
+  if (made.turnChanges != sample.turnChanges) {
+    made.rotation = bone.restRotation * sample.turn;
+    made.turnChanges = sample.turnChanges;
+    changed = true;
+  }
+  if (made.offsetChanges != sample.offsetChanges) {
+    made.position = bone.restPosition + sample.offset;
+    made.offsetChanges = sample.offsetChanges;
+    changed = true;
+  }
+  return changed;
 }
 
 void PoseSampler::SampleState(const AnimatorStateDef& state, ClipBinding*& cached, float time,
@@ -93,38 +113,14 @@ void PoseSampler::SampleState(const AnimatorStateDef& state, ClipBinding*& cache
     if (b < 0)
       continue;
     const ClipTrack& track = clip->tracks[k];
-    TrackSample& sample = binding.samples[k];
+    BoneSample& made = binding.samples[k];
+    Bring(*clip, k, t, bones[b], made);
     if (!track.rotation.empty()) {
-      if (!(sample.rotationFrom <= t && t <= sample.rotationTo)) {
-        const KeyHold hold = HoldAt(track.rotation, t);
-        Quaternion turn;
-        if (hold.key >= 0) {
-          turn = track.turns[hold.key];
-        } else {
-          Vector3 v;
-          SampleKeys(track.rotation, t, clip->smooth, v);
-          turn = sample.euler.Of(v);
-        }
-        sample.rotation = bones[b].restRotation * turn;
-        sample.rotationFrom = hold.from;
-        sample.rotationTo = hold.to;
-      }
-      pose.rotation[b] = sample.rotation;
+      pose.rotation[b] = made.rotation;
       pose.keyed[b] = 1;
     }
     if (!track.position.empty()) {
-      if (!(sample.positionFrom <= t && t <= sample.positionTo)) {
-        const KeyHold hold = HoldAt(track.position, t);
-        Vector3 v;
-        if (hold.key >= 0)
-          v = track.position[hold.key].value;
-        else
-          SampleKeys(track.position, t, clip->smooth, v);
-        sample.position = bones[b].restPosition + v;
-        sample.positionFrom = hold.from;
-        sample.positionTo = hold.to;
-      }
-      pose.position[b] = sample.position;
+      pose.position[b] = made.position;
       pose.keyed[b] = 1;
     }
   }
@@ -156,7 +152,56 @@ void PoseSampler::SampleLayer(int l, const AnimatorLayerDef& layer, const LayerR
   }
 }
 
+int PoseSampler::LoneState(const AnimatorController& controller,
+                           const std::vector<LayerRun>& layers) {
+  if (layers[0].next >= 0)
+    return -1;
+  for (size_t l = 1; l < layers.size(); ++l) {
+    const AnimatorLayerDef& layer = controller.layers[l];
+    // As Write weighs the layer: one it passes over, or a clipless state alone, adds nothing.
+    const bool weighed = !(std::clamp(layer.weight, 0.0f, 1.0f) <= 0);
+    if (weighed && (layers[l].next >= 0 || layer.states[layers[l].current].clip))
+      return -1;
+  }
+  return layers[0].current;
+}
+
+void PoseSampler::WriteChanges(const AnimatorController& controller, const LayerRun& run,
+                               int state) {
+  const AnimatorStateDef& def = controller.layers[0].states[state];
+  const AnimationClip* clip = def.clip.Get();
+  if (!clip)
+    return;  // the rest pose, written already
+  const float t = clip->LocalTime(run.currentTime, def.loop);
+  ClipBinding*& cached = stateBindings[0][state];
+  if (!cached)
+    cached = &Binding(*clip);
+  ClipBinding& binding = *cached;
+  // A track of one key gave its bone all it ever will when the state was first posed.
+  for (const int k : binding.moving) {
+    const int b = binding.bones[k];
+    if (!Bring(*clip, k, t, bones[b], binding.samples[k]))
+      continue;
+    const ClipTrack& track = clip->tracks[k];
+    const BoneSample& made = binding.samples[k];
+    if (!track.rotation.empty())
+      framePose.rotation[b] = made.rotation;
+    if (!track.position.empty())
+      framePose.position[b] = made.position;
+    if (bones[b].token.expired())
+      continue;
+    bones[b].transform->localPosition = framePose.position[b];
+    bones[b].transform->localRotation = framePose.rotation[b];
+  }
+}
+
 void PoseSampler::Write(const AnimatorController& controller, const std::vector<LayerRun>& layers) {
+  const int lone = LoneState(controller, layers);
+  if (lone >= 0 && lone == loneState) {
+    WriteChanges(controller, layers[0], lone);
+    return;
+  }
+  loneState = lone;
   Pose& pose = framePose;
   pose = restPose;  // copies into the buffers kept from the last frame
   SampleLayer(0, controller.layers[0], layers[0], pose);

@@ -162,6 +162,114 @@ TEST_F(PoseSamplingTest, HeldStretchesHoldsAndFadesAllShowTheClipAtTheStatesTime
   EXPECT_GT(heldFrames, 15);
 }
 
+// Figures playing one clip: two in step, one a few frames behind, and one without a rig whose
+// arm rests turned, so its rest is its own. The clip keeps its last samples for all of them: each
+// must still show the clip at its own state's time over its own rest, every frame.
+TEST_F(AnimTest, FiguresPlayingOneClipInAndOutOfStepEachShowItAtTheirOwnTimeAndRest) {
+  Make("anim/test");
+  struct Figure {
+    Animator* animator = nullptr;
+    Transform* arm = nullptr;
+    Quaternion rest{1, 0, 0, 0};
+  };
+  std::vector<Figure> figures;
+  const Quaternion turnedRest = QuaternionFromEuler({0, 30, 0});
+  const auto add = [&](bool rigged) {
+    SceneObject& root = engine->CreateObject("Figure" + std::to_string(figures.size()));
+    SceneObject& p = engine->CreateObject("Pelvis", &root.GetTransform());
+    SceneObject& a = engine->CreateObject("Arm", &p.GetTransform());
+    Figure f;
+    f.arm = &a.GetTransform();
+    if (!rigged) {
+      f.arm->localRotation = turnedRest;
+      f.rest = turnedRest;
+    }
+    f.animator = &root.AddComponent<Animator>();
+    f.animator->controller = animator->controller;
+    if (rigged)
+      f.animator->rig = animator->rig;
+    figures.push_back(f);
+  };
+  add(true);
+  add(true);
+  Frames(1);
+  for (Figure& f : figures)
+    f.animator->Play("Wave");
+  Frames(7);
+  add(true);
+  add(false);
+  Frames(1);
+  for (size_t i = 2; i < figures.size(); ++i)
+    figures[i].animator->Play("Wave");
+  const AnimationClip* wave =
+      testing_support::LoadedAsset<AnimationClip>(engine->GetResources(), "anim/clips/wave");
+  ASSERT_NE(wave, nullptr);
+  for (int frame = 1; frame <= 150; ++frame) {
+    Frames(1);
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    for (size_t i = 0; i < figures.size(); ++i) {
+      const Figure& f = figures[i];
+      const float seconds = f.animator->GetCurrentStateInfo().normalizedTime * wave->length;
+      Vector3 angles;
+      SampleKeys(wave->FindTrack("Arm")->rotation, wave->LocalTime(seconds, true), wave->smooth,
+                 angles);
+      EXPECT_EQ(f.arm->localRotation, f.rest * QuaternionFromEuler(angles)) << "figure " << i;
+    }
+  }
+  EXPECT_EQ(figures[0].arm->localRotation, figures[1].arm->localRotation);
+  EXPECT_NE(figures[0].arm->localRotation, figures[2].arm->localRotation);
+}
+
+// A base layer swaying the arm under a layer that lifts the hand now and then. While the upper
+// layer plays a clip the figure is posed from both; once it is back in its empty state the base
+// layer poses alone again, from where the hand was lifted: the hand must be back at rest and the
+// arm on the base clip, exactly.
+TEST_F(AnimTest, ABoneOnlyAnUpperLayerKeyedIsBackAtRestWhenThatLayerStops) {
+  Write("anim/clips/lift.json", R"({"length": 0.5, "loop": true, "tracks": {
+    "Hand": {"position": [[0, 0, 0, 0], [0.5, 0, 0.3, 0]], "rotation": [[0, 20, 0, 0]]}}})");
+  Write("anim/layered.json", R"({
+    "parameters": [{"name": "lift", "type": "bool"}],
+    "layers": [
+      {"name": "Base", "defaultState": "Sway", "states": [{"name": "Sway", "clip": "wave"}]},
+      {"name": "Hands", "weight": 1, "defaultState": "Empty",
+       "states": [{"name": "Empty"}, {"name": "Lift", "clip": "lift"}],
+       "transitions": [
+         {"from": "Empty", "to": "Lift", "duration": 0.1, "conditions": [{"parameter": "lift"}]},
+         {"from": "Lift", "to": "Empty", "duration": 0.1,
+          "conditions": [{"parameter": "lift", "mode": "false"}]}]}]})");
+  Make("anim/layered");
+  const AnimationClip* wave =
+      testing_support::LoadedAsset<AnimationClip>(engine->GetResources(), "anim/clips/wave");
+  ASSERT_NE(wave, nullptr);
+  const Vector3 handRest(0, -0.5f, 0);
+  int alone = 0, lifted = 0;
+  for (int frame = 1; frame <= 120; ++frame) {
+    if (frame == 20 || frame == 70)
+      animator->SetBool("lift", true);
+    if (frame == 45 || frame == 95)
+      animator->SetBool("lift", false);
+    Frames(1);
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    const bool upperPlays =
+        animator->GetCurrentStateInfo(1).name == "Lift" || animator->IsInTransition(1);
+    const Transform& h = hand->GetTransform();
+    if (upperPlays) {
+      lifted += h.localPosition != handRest;
+      continue;
+    }
+    ++alone;
+    const float seconds = animator->GetCurrentStateInfo().normalizedTime * wave->length;
+    Vector3 angles;
+    SampleKeys(wave->FindTrack("Arm")->rotation, wave->LocalTime(seconds, true), wave->smooth,
+               angles);
+    EXPECT_EQ(arm->GetTransform().localRotation, QuaternionFromEuler(angles));
+    EXPECT_EQ(h.localPosition, handRest);
+    EXPECT_EQ(h.localRotation, Quaternion(1, 0, 0, 0));
+  }
+  EXPECT_GT(alone, 50);
+  EXPECT_GT(lifted, 30);
+}
+
 // A swaying state posed 20 times a second, the wave (a full-rate state) faded in from it, and
 // back: the sway's pose is its clip's at the state's time on the frames where the game clock
 // reaches another twentieth of a second, held in between; fades and the wave pose every frame.
