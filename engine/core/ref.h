@@ -2,8 +2,12 @@
 // Engine objects (scene objects, components, assets) can be destroyed while others still point at
 // them. A Ref reads as empty from the moment its target is destroyed, so "is it set and not
 // destroyed" is one test, and nothing dangles.
+#include <cstddef>
 #include <memory>
+#include <new>
 #include <type_traits>
+
+#include "engine/core/block_pool.h"
 
 namespace engine {
 
@@ -15,6 +19,20 @@ class Destroyable {
   Destroyable(const Destroyable&) = delete;
   Destroyable& operator=(const Destroyable&) = delete;
   virtual ~Destroyable() = default;
+
+  // Made and freed by the thousand with every scene: from the block pool (block_pool.h). The
+  // virtual destructor hands the freeing function the size of the object's own class.
+  static void* operator new(std::size_t size) { return block_pool::Take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept {
+    block_pool::Give(block, size);
+  }
+  // A class aligned past what the pool's blocks are goes to the ordinary allocator.
+  static void* operator new(std::size_t size, std::align_val_t align) {
+    return ::operator new(size, align);
+  }
+  static void operator delete(void* block, std::size_t, std::align_val_t align) noexcept {
+    ::operator delete(block, align);
+  }
 
   // The life is made the first time something holds a Ref: most objects and components never
   // are, and a scene's load would otherwise make and free one block per object and component.
