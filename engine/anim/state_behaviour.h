@@ -55,16 +55,23 @@ class StateBehaviourTypes {
   std::map<std::string, std::function<std::unique_ptr<StateBehaviour>()>> makers;
 };
 
+// A state behaviour's describing: its kind, then what its registration says.
+template <class Describe>
+struct StateBehaviourDescribe {
+  template <class Builder>
+  void operator()(Builder& t) const {
+    t.Kind(
+        "State behaviour: an animator controller's state names it among its \"behaviours\", with "
+        "its fields.");
+    Describe{}(t);
+  }
+};
+
 template <class T>
 struct StateBehaviourRegistration {
   template <class Describe>
-  [[gnu::cold]] StateBehaviourRegistration(const std::string& name, const Describe& describe)
-      : type(name, [&describe](TypeBuilder<T>& t) {
-          t.Kind(
-              "State behaviour: an animator controller's state names it among its "
-              "\"behaviours\", with its fields.");
-          describe(t);
-        }) {
+  [[gnu::cold]] StateBehaviourRegistration(const char* name, const Describe& /*describe*/)
+      : type(name, StateBehaviourDescribe<Describe>{}) {
     static_assert(std::is_base_of_v<StateBehaviour, T>);
     StateBehaviourTypes::Instance().Add(name, [] { return std::make_unique<T>(); });
   }

@@ -30,6 +30,10 @@ TypeTable& TypeTable::Instance() {
 }
 
 void TypeTable::Add(std::unique_ptr<ComponentType> type) {
+  Insert(std::move(type));
+}
+
+void TypeTable::Insert(std::unique_ptr<ComponentType> type) const {
   if (byName.count(type->name)) {
     std::fprintf(stderr, "type %s registered twice\n", type->name.c_str());
     std::abort();
@@ -40,6 +44,62 @@ void TypeTable::Add(std::unique_ptr<ComponentType> type) {
   ComponentType& added = *type;
   byName[type->name] = std::move(type);
   nameIndex[added.name] = &added;
+}
+
+void TypeTable::Enlist(TypeRecord& record) {
+  record.next = records;
+  records = &record;
+  if (recordsIndexed)
+    IndexRecord(record);
+}
+
+// The records are indexed at the first lookup rather than as they come, so that a registration
+// before main runs no more than its few stores.
+void TypeTable::IndexRecords() const {
+  if (recordsIndexed)
+    return;
+  recordsIndexed = true;
+  for (const TypeRecord* record = records; record; record = record->next)
+    IndexRecord(*record);
+}
+
+void TypeTable::IndexRecord(const TypeRecord& record) const {
+  if (!recordByName.emplace(record.name, &record).second) {
+    std::fprintf(stderr, "type %s registered twice\n", record.name);
+    std::abort();
+  }
+  recordByCpp.emplace(std::type_index(*record.cppType), &record);
+}
+
+ComponentType* TypeTable::Build(const TypeRecord& record) const {
+  recordByName.erase(record.name);
+  recordByCpp.erase(std::type_index(*record.cppType));
+  std::unique_ptr<ComponentType> type = record.make(record.name);
+  ComponentType* built = type.get();
+  Insert(std::move(type));
+  return built;
+}
+
+void TypeTable::BuildAll() const {
+  IndexRecords();
+  while (!recordByName.empty())
+    Build(*recordByName.begin()->second);
+}
+
+ComponentType* TypeTable::Built(const std::string& name) const {
+  if (auto it = nameIndex.find(name); it != nameIndex.end())
+    return it->second;
+  IndexRecords();
+  const auto record = recordByName.find(name);
+  return record == recordByName.end() ? nullptr : Build(*record->second);
+}
+
+ComponentType* TypeTable::Built(const std::type_index& type) const {
+  if (auto it = byCpp.find(type); it != byCpp.end())
+    return it->second;
+  IndexRecords();
+  const auto record = recordByCpp.find(type);
+  return record == recordByCpp.end() ? nullptr : Build(*record->second);
 }
 
 namespace {
@@ -54,13 +114,14 @@ std::string ReadableName(const std::type_index& type) {
 }  // namespace
 
 void TypeTable::Settle() const {
-  if (unsettled.empty())
-    return;
-  const std::vector<ComponentType*> pending = std::move(unsettled);
-  unsettled.clear();
-  std::vector<const ComponentType*> settling;
-  for (ComponentType* type : pending)
-    Settle(*type, settling);
+  // Settling may build the types taken from, which join the list.
+  while (!unsettled.empty()) {
+    const std::vector<ComponentType*> pending = std::move(unsettled);
+    unsettled.clear();
+    std::vector<const ComponentType*> settling;
+    for (ComponentType* type : pending)
+      Settle(*type, settling);
+  }
 }
 
 // Types settle depth first: a base takes its own base's fields before a subclass copies its list.
@@ -78,40 +139,26 @@ void TypeTable::Settle(ComponentType& type, std::vector<const ComponentType*>& s
   type.fields.clear();
   size_t next = 0;
   for (const TakenFields& t : taken) {
-    const auto found = byCpp.find(t.from);
-    if (found == byCpp.end()) {
+    ComponentType* found = Built(t.from);
+    if (!found) {
       std::fprintf(stderr, "type %s takes the fields of %s, which is not registered\n",
                    type.name.c_str(), ReadableName(t.from).c_str());
       std::abort();
     }
-    ComponentType& from = *found->second;
+    ComponentType& from = *found;
     Settle(from, settling);
     (t.withOperations ? type.bases : type.memberRecords).push_back(from.name);
     for (; next < t.at && next < own.size(); ++next)
       type.fields.push_back(std::move(own[next]));
     for (const FieldInfo& f : from.fields) {
-      FieldInfo field{
-          f.name,
-          f.form,
-          f.declaredIn,
-          f.description,
-          [read = f.read, to = t.toFrom](void* self, const Json& v, ReferenceResolver& refs) {
-            return read(to(self), v, refs);
-          },
-          {}};
-      if (f.write) {
-        field.write = [write = f.write, to = t.toFromConst](const void* self, Json& out) {
-          write(to(self), out);
-        };
-      }
-      type.fields.push_back(std::move(field));
+      FieldInfo& field = type.fields.emplace_back(f);
+      field.read = f.read.Through(t.toFrom);
+      if (f.write)
+        field.write = f.write.Through(t.toFrom);
     }
     if (t.withOperations) {
-      for (const auto& [name, op] : from.operations) {
-        type.operations.emplace(
-            name,
-            OperationInfo{name, [call = op.call, to = t.toFrom](void* self) { call(to(self)); }});
-      }
+      for (const auto& [name, op] : from.operations)
+        type.operations.emplace(name, OperationInfo{name, op.call.Through(t.toFrom)});
     }
   }
   for (; next < own.size(); ++next)
@@ -120,18 +167,19 @@ void TypeTable::Settle(ComponentType& type, std::vector<const ComponentType*>& s
 }
 
 const ComponentType* TypeTable::Find(const std::string& name) const {
+  const ComponentType* type = Built(name);
   Settle();
-  auto it = nameIndex.find(name);
-  return it == nameIndex.end() ? nullptr : it->second;
+  return type;
 }
 
 const ComponentType* TypeTable::Find(const std::type_index& type) const {
+  const ComponentType* found = Built(type);
   Settle();
-  auto it = byCpp.find(type);
-  return it == byCpp.end() ? nullptr : it->second;
+  return found;
 }
 
 std::vector<const ComponentType*> TypeTable::All() const {
+  BuildAll();
   Settle();
   std::vector<const ComponentType*> out;
   for (const auto& [name, type] : byName)
@@ -152,6 +200,7 @@ std::string DescribedName(const std::type_index& type) {
 }
 
 std::vector<std::string> TypeTable::Names() const {
+  BuildAll();
   std::vector<std::string> out;
   for (const auto& [name, type] : byName)
     out.push_back(name);

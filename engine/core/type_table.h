@@ -10,7 +10,6 @@
 //       }};
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -26,29 +25,32 @@
 #include "engine/core/component.h"
 #include "engine/core/field_codecs.h"
 #include "engine/core/math.h"
+#include "engine/core/member_code.h"
 #include "engine/core/ref.h"
 
 namespace engine {
 
+// A field's reading: sets the field of `self` (the registered type itself, see ComponentType::self)
+// from `value`; returns an error text, empty when it fits, and then leaves the field as it was.
+using FieldRead = MemberCode<void, std::string, const Json&, ReferenceResolver&>;
+// A field's writing: its JSON form, in the form its reading takes, into `out`.
+using FieldWrite = MemberCode<const void, void, Json&>;
+using OperationCall = MemberCode<void, void>;
+
 struct FieldInfo {
   std::string name;
   // How the field's value is written in a scene file ("number", "[x, y, z]", "object path").
-  std::function<std::string()> form;
+  std::string (*form)() = nullptr;
   // The C++ class that declares the member, and what its registration says the field means.
   std::type_index declaredIn{typeid(void)};
   std::string description;
-  // Sets the field of `target` from `value`; returns an error text, empty when it fits, and then
-  // leaves the field as it was. `self` points at the registered type itself (see
-  // ComponentType::Self).
-  std::function<std::string(void* self, const Json& value, ReferenceResolver& refs)> read;
-  // Writes the field's JSON form, in the form `read` takes, into `out`; empty for fields that
-  // are references.
-  std::function<void(const void* self, Json& out)> write;
+  FieldRead read;
+  FieldWrite write;  // none for fields that are references
 };
 
 struct OperationInfo {
   std::string name;
-  std::function<void(void* self)> call;
+  OperationCall call;
 };
 
 // Fields (and perhaps operations) one type takes from another registered type: its base class,
@@ -56,21 +58,19 @@ struct OperationInfo {
 // the order in which files register does not matter.
 struct TakenFields {
   std::type_index from{typeid(void)};
-  size_t at = 0;  // own fields registered before these
-  // From the taking type's self to the registered type's.
-  std::function<void*(void*)> toFrom;
-  std::function<const void*(const void*)> toFromConst;
+  size_t at = 0;    // own fields registered before these
+  SelfStep toFrom;  // from the taking type's self to the registered type's
   bool withOperations = false;
 };
 
 struct ComponentType {
   std::string name;
   std::type_index cppType{typeid(void)};
-  std::function<std::unique_ptr<Component>()> createComponent;  // components only
+  std::unique_ptr<Component> (*createComponent)() = nullptr;  // components only
   unsigned frameHooks = kAllFrameHooks;  // the per-frame hooks a component type overrides
-  std::function<std::unique_ptr<Asset>()> createAsset;  // settings records
+  std::unique_ptr<Asset> (*createAsset)() = nullptr;  // settings records
   // The registered type inside a component or asset of it, for the field and operation calls.
-  std::function<void*(Destroyable&)> self;
+  void* (*self)(Destroyable&) = nullptr;
   std::vector<FieldInfo> fields;                    // taken fields where they were asked for
   std::map<std::string, OperationInfo> operations;  // own, then taken ones of other names
   std::vector<TakenFields> taken;                   // until the table has settled them
@@ -81,21 +81,35 @@ struct ComponentType {
   std::string kind;  // what the type is, for the reference, where it is none of the above
   // The fields of a newly made one, as WriteRecordFields writes them; null where the type cannot
   // be made on its own (an abstract base).
-  std::function<void(Json& out)> defaults;
+  void (*defaults)(Json& out) = nullptr;
 
   const FieldInfo* FindField(const std::string& fieldName) const;
   const OperationInfo* FindOperation(const std::string& operationName) const;
 };
 
+// A type's registration as it was made, kept until the table is first asked for that type (or
+// for every type): a run builds the types it looks up when it first does, and nothing of any
+// before main.
+struct TypeRecord {
+  const char* name = nullptr;
+  const std::type_info* cppType = nullptr;
+  std::unique_ptr<ComponentType> (*make)(const char* name) = nullptr;
+  const TypeRecord* next = nullptr;  // the table's list of records
+};
+
 class TypeTable {
  public:
-  // The process-wide table, filled by static registrations before main and read-only after.
+  // The process-wide table, given the static registrations before main.
   static TypeTable& Instance();
 
   void Add(std::unique_ptr<ComponentType> type);
-  // Lookups first settle the fields types take from others (TakenFields). A type that takes
-  // fields from a type never registered is a fault of the program: it is reported on standard
-  // error and the process ends, as for a type registered twice.
+  // A registration to build when it is first looked up. `record` stays where it is for the life
+  // of the table (a registration's own static object).
+  void Enlist(TypeRecord& record);
+  // Lookups build the registered types they find and settle the fields types take from others
+  // (TakenFields). A type that takes fields from a type never registered, a name registered twice
+  // and a type taking its fields from itself are faults of the program: each is reported on
+  // standard error and the process ends.
   const ComponentType* Find(const std::string& name) const;
   const ComponentType* Find(const std::type_index& type) const;
   std::vector<std::string> Names() const;
@@ -103,15 +117,28 @@ class TypeTable {
   std::vector<const ComponentType*> All() const;
 
  private:
+  ComponentType* Built(const std::string& name) const;
+  ComponentType* Built(const std::type_index& type) const;
+  ComponentType* Build(const TypeRecord& record) const;
+  void BuildAll() const;
+  void IndexRecords() const;
+  void IndexRecord(const TypeRecord& record) const;
   void Settle() const;
   void Settle(ComponentType& type, std::vector<const ComponentType*>& settling) const;
+  void Insert(std::unique_ptr<ComponentType> type) const;
 
-  std::map<std::string, std::unique_ptr<ComponentType>> byName;  // owns them, in name order
+  // Built types. Lookups build them, so these change under const lookups as the settling does.
+  mutable std::map<std::string, std::unique_ptr<ComponentType>> byName;  // owns them, by name
   // Lookups by hash: every component a scene builds is looked up by its name and its C++ type,
   // where the ordered maps compared a few strings (or mangled names) each.
-  std::unordered_map<std::string_view, ComponentType*> nameIndex;  // views of the types' names
-  std::unordered_map<std::type_index, ComponentType*> byCpp;
+  mutable std::unordered_map<std::string_view, ComponentType*> nameIndex;  // views of the names
+  mutable std::unordered_map<std::type_index, ComponentType*> byCpp;
   mutable std::vector<ComponentType*> unsettled;
+  // Registrations not built yet: a list as they came, indexed at the first lookup.
+  const TypeRecord* records = nullptr;
+  mutable bool recordsIndexed = false;
+  mutable std::unordered_map<std::string_view, const TypeRecord*> recordByName;
+  mutable std::unordered_map<std::type_index, const TypeRecord*> recordByCpp;
 };
 
 // The C++ name of a type as its source spells it, namespaces included, where the compiler says.
@@ -155,10 +182,48 @@ requires(R::isFieldRecord) struct FieldCodec<R, void> {
 
 // ---- registration ---------------------------------------------------------------------------
 //
-// Registration runs once, before main, for every type there is. Its functions are marked cold so
-// that the compiler puts them side by side, apart from the code that runs every frame: scattered
-// one per type through the program, they were what had the process map nearly all of its code
-// (the kernel maps 64 KB of a file around each page first touched) before its first frame.
+// A registration runs before main, and only keeps its record; the type itself is built from its
+// describing lambda the first time the table is asked for it. The building functions are marked
+// cold so that the compiler puts them side by side, apart from the code that runs every frame:
+// scattered one per type through the program, they were what had the process map nearly all of
+// its code (the kernel maps 64 KB of a file around each page first touched) before its first frame.
+
+namespace type_code {
+// The code behind a registration's fields, operations and steps: one plain function per member's
+// type, given the member pointer's bytes.
+template <class T, class B>
+void* ToBase(const MemberBytes&, void* self) {
+  return static_cast<B*>(static_cast<T*>(self));
+}
+template <class T, class B>
+const void* ToBaseConst(const MemberBytes&, const void* self) {
+  return static_cast<const B*>(static_cast<const T*>(self));
+}
+template <class T, class R, class C>
+void* ToMember(const MemberBytes& member, void* self) {
+  return &(static_cast<T*>(self)->*member.As<R C::*>());
+}
+template <class T, class R, class C>
+const void* ToMemberConst(const MemberBytes& member, const void* self) {
+  return &(static_cast<const T*>(self)->*member.As<R C::*>());
+}
+template <class T, class V, class C>
+std::string Read(const MemberBytes& member, void* self, const Json& v, ReferenceResolver& refs) {
+  return FieldCodec<V>::Read(static_cast<T*>(self)->*member.As<V C::*>(), v, refs);
+}
+template <class T, class V, class C>
+void Write(const MemberBytes& member, const void* self, Json& out) {
+  FieldCodec<V>::Write(static_cast<const T*>(self)->*member.As<V C::*>(), out);
+}
+template <class V>
+std::string Form() {
+  return FieldCodec<V>::Form();
+}
+template <class T, class C>
+void Call(const MemberBytes& member, void* self) {
+  (static_cast<T*>(self)->*member.As<void (C::*)()>())();
+}
+}  // namespace type_code
 
 template <class T>
 class TypeBuilder {
@@ -171,13 +236,10 @@ class TypeBuilder {
   template <class B>
   [[gnu::cold]] TypeBuilder& Base() {
     static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>);
-    type.taken.push_back(
-        {std::type_index(typeid(B)), type.fields.size(),
-         [](void* self) -> void* { return static_cast<B*>(static_cast<T*>(self)); },
-         [](const void* self) -> const void* {
-           return static_cast<const B*>(static_cast<const T*>(self));
-         },
-         true});
+    type.taken.push_back({std::type_index(typeid(B)),
+                          type.fields.size(),
+                          {&type_code::ToBase<T, B>, &type_code::ToBaseConst<T, B>, {}},
+                          true});
     return *this;
   }
 
@@ -186,13 +248,11 @@ class TypeBuilder {
   template <class R, class C>
   [[gnu::cold]] TypeBuilder& MemberFields(R C::*member) {
     static_assert(!std::is_same_v<R, T>);
-    type.taken.push_back(
-        {std::type_index(typeid(R)), type.fields.size(),
-         [member](void* self) -> void* { return &(static_cast<T*>(self)->*member); },
-         [member](const void* self) -> const void* {
-           return &(static_cast<const T*>(self)->*member);
-         },
-         false});
+    type.taken.push_back({std::type_index(typeid(R)),
+                          type.fields.size(),
+                          {&type_code::ToMember<T, R, C>, &type_code::ToMemberConst<T, R, C>,
+                           MemberBytes::Of(member)},
+                          false});
     return *this;
   }
 
@@ -201,20 +261,14 @@ class TypeBuilder {
   template <class V, class C>
   [[gnu::cold]] TypeBuilder& Field(const std::string& name, V C::*member,
                                    const std::string& description = {}) {
-    FieldInfo field{name,
-                    [] { return FieldCodec<V>::Form(); },
-                    std::type_index(typeid(C)),
-                    description,
-                    [member](void* self, const Json& v, ReferenceResolver& refs) {
-                      return FieldCodec<V>::Read(static_cast<T*>(self)->*member, v, refs);
-                    },
-                    {}};
-    if constexpr (requires(const V& value, Json& out) { FieldCodec<V>::Write(value, out); }) {
-      field.write = [member](const void* self, Json& out) {
-        FieldCodec<V>::Write(static_cast<const T*>(self)->*member, out);
-      };
-    }
-    type.fields.push_back(std::move(field));
+    FieldInfo& field = type.fields.emplace_back();
+    field.name = name;
+    field.form = &type_code::Form<V>;
+    field.declaredIn = std::type_index(typeid(C));
+    field.description = description;
+    field.read = FieldRead(&type_code::Read<T, V, C>, MemberBytes::Of(member));
+    if constexpr (requires(const V& value, Json& out) { FieldCodec<V>::Write(value, out); })
+      field.write = FieldWrite(&type_code::Write<T, V, C>, MemberBytes::Of(member));
     return *this;
   }
 
@@ -227,7 +281,7 @@ class TypeBuilder {
 
   template <class C>
   [[gnu::cold]] TypeBuilder& Operation(const std::string& name, void (C::*op)()) {
-    type.operations[name] = {name, [op](void* self) { (static_cast<T*>(self)->*op)(); }};
+    type.operations[name] = {name, OperationCall(&type_code::Call<T, C>, MemberBytes::Of(op))};
     return *this;
   }
 
@@ -235,11 +289,9 @@ class TypeBuilder {
   ComponentType& type;
 };
 
-// `describe` is called with the TypeBuilder<T> (a lambda, taken as it is so that its body joins
-// this cold code instead of a std::function's call in the type's own file).
-template <class T, class Describe>
-[[gnu::cold]] void RegisterType(const std::string& name, const Describe& describe,
-                                [[maybe_unused]] bool placeable) {
+// The type T as `Describe` (a lambda without captures, made again here) says, under `name`.
+template <class T, class Describe, bool placeable>
+[[gnu::cold]] std::unique_ptr<ComponentType> BuildType(const char* name) {
   auto type = std::make_unique<ComponentType>();
   type->name = name;
   type->cppType = std::type_index(typeid(T));
@@ -250,10 +302,10 @@ template <class T, class Describe>
     type->frameHooks = FrameHooksOf<T>();
   if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>) {
     if (placeable)
-      type->createComponent = [] { return std::make_unique<T>(); };
+      type->createComponent = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
   } else if constexpr (std::is_base_of_v<Asset, T> && !std::is_abstract_v<T>) {
     if (placeable)
-      type->createAsset = [] { return std::make_unique<T>(); };
+      type->createAsset = []() -> std::unique_ptr<Asset> { return std::make_unique<T>(); };
   }
   if constexpr (requires { T::isFieldRecord; })
     type->isFieldRecord = T::isFieldRecord;
@@ -265,16 +317,26 @@ template <class T, class Describe>
     };
   }
   TypeBuilder<T> builder(*type);
-  describe(builder);
-  TypeTable::Instance().Add(std::move(type));
+  Describe{}(builder);
+  return type;
 }
 
 template <class T>
 struct TypeRegistration {
+  // `describe` is called with the TypeBuilder<T> when the type is first looked up. It is a
+  // lambda without captures (made again then, so nothing of it need be kept); `name` a literal.
   template <class Describe>
-  [[gnu::cold]] TypeRegistration(const std::string& name, const Describe& describe) {
-    RegisterType<T>(name, describe, true);
+  TypeRegistration(const char* name, const Describe& /*describe*/)
+      : record{name, &typeid(T), &BuildType<T, Describe, true>} {
+    static_assert(std::is_empty_v<Describe> && std::is_default_constructible_v<Describe>,
+                  "a type's describing lambda captures nothing");
+    TypeTable::Instance().Enlist(record);
   }
+  TypeRegistration(const TypeRegistration&) = delete;
+  TypeRegistration& operator=(const TypeRegistration&) = delete;
+
+ private:
+  TypeRecord record;
 };
 
 // A base class registered only for the fields and operations its subclasses take (Base); never
@@ -282,9 +344,17 @@ struct TypeRegistration {
 template <class T>
 struct BaseTypeRegistration {
   template <class Describe>
-  [[gnu::cold]] BaseTypeRegistration(const std::string& name, const Describe& describe) {
-    RegisterType<T>(name, describe, false);
+  BaseTypeRegistration(const char* name, const Describe& /*describe*/)
+      : record{name, &typeid(T), &BuildType<T, Describe, false>} {
+    static_assert(std::is_empty_v<Describe> && std::is_default_constructible_v<Describe>,
+                  "a type's describing lambda captures nothing");
+    TypeTable::Instance().Enlist(record);
   }
+  BaseTypeRegistration(const BaseTypeRegistration&) = delete;
+  BaseTypeRegistration& operator=(const BaseTypeRegistration&) = delete;
+
+ private:
+  TypeRecord record;
 };
 
 }  // namespace engine

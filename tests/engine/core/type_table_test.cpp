@@ -155,6 +155,83 @@ TEST(TypeTable, MemberFieldsReadIntoTheMember) {
   }
 }
 
+// Registrations as the program's files make them: records, built when first looked up.
+constexpr auto kDescribeShape = [](auto& t) {
+  t.Field("sides", &Shape::sides);
+  t.Operation("Reset", &Shape::Reset);
+};
+constexpr auto kDescribeTile = [](auto& t) {
+  t.template Base<Shape>();
+  t.Field("size", &Tile::size);
+};
+constexpr auto kDescribeMosaic = [](auto& t) {
+  t.template Base<Tile>();
+  t.Field("name", &Mosaic::name);
+};
+constexpr auto kDescribeSpeeds = [](auto& t) { t.Field("speed", &Speeds::speed); };
+constexpr auto kDescribeRunner = [](auto& t) { t.MemberFields(&Runner::speeds); };
+
+std::vector<std::string>& BuiltNames() {
+  static std::vector<std::string> names;
+  return names;
+}
+template <class T, class Describe>
+std::unique_ptr<ComponentType> BuildAndSay(const char* name) {
+  BuiltNames().push_back(name);
+  return BuildType<T, Describe, true>(name);
+}
+template <class T, class Describe>
+TypeRecord RecordOf(const char* name, const Describe&) {
+  return {name, &typeid(T), &BuildAndSay<T, Describe>};
+}
+
+// A type is built the first time it is looked up, by name or by C++ type, with the types it takes
+// fields from; the others wait, and a listing of every type builds them all.
+TEST(TypeTable, RecordsAreBuiltWhenFirstLookedUp) {
+  BuiltNames().clear();
+  TypeRecord records[] = {
+      RecordOf<Mosaic>("Mosaic", kDescribeMosaic), RecordOf<Shape>("Shape", kDescribeShape),
+      RecordOf<Runner>("Runner", kDescribeRunner), RecordOf<Tile>("Tile", kDescribeTile),
+      RecordOf<Speeds>("Speeds", kDescribeSpeeds)};
+  TypeTable table;
+  for (TypeRecord& record : records)
+    table.Enlist(record);
+  EXPECT_TRUE(BuiltNames().empty());
+
+  const ComponentType* mosaic = table.Find("Mosaic");
+  ASSERT_TRUE(mosaic);
+  EXPECT_EQ(BuiltNames(), (std::vector<std::string>{"Mosaic", "Tile", "Shape"}));
+  EXPECT_EQ(FieldNames(*mosaic), (std::vector<std::string>{"sides", "size", "name"}));
+  Mosaic m;
+  EXPECT_EQ(Read(*mosaic, &m, "sides", 4), "");
+  EXPECT_EQ(m.sides, 4);
+  mosaic->FindOperation("Reset")->call(&m);
+  EXPECT_EQ(m.sides, 0);
+  EXPECT_EQ(table.Find(std::type_index(typeid(Shape)))->fields.size(), 1u);
+  EXPECT_EQ(table.Find("Nobody"), nullptr);
+  EXPECT_EQ(BuiltNames().size(), 3u);
+
+  const ComponentType* runner = table.Find(std::type_index(typeid(Runner)));
+  ASSERT_TRUE(runner);
+  Runner r;
+  EXPECT_EQ(Read(*runner, &r, "speed", 2.0), "");
+  EXPECT_FLOAT_EQ(r.speeds.speed, 2.0f);
+  EXPECT_EQ(BuiltNames(),
+            (std::vector<std::string>{"Mosaic", "Tile", "Shape", "Runner", "Speeds"}));
+  EXPECT_EQ(table.Names(),
+            (std::vector<std::string>{"Mosaic", "Runner", "Shape", "Speeds", "Tile"}));
+  EXPECT_EQ(BuiltNames().size(), 5u);  // each built once
+}
+
+TEST(TypeTableDeathTest, ANameRegisteredTwiceStopsTheProgramAtTheFirstLookup) {
+  TypeRecord records[] = {RecordOf<Shape>("Shape", kDescribeShape),
+                          RecordOf<Tile>("Shape", kDescribeTile)};
+  TypeTable table;
+  for (TypeRecord& record : records)
+    table.Enlist(record);
+  EXPECT_DEATH(table.Find("Tile"), "type Shape registered twice");
+}
+
 // Taking the fields of a type nobody registered is a fault of the program, not of a scene file:
 // the first lookup says so and the program stops.
 TEST(TypeTableDeathTest, AMissingBaseStopsTheProgram) {
