@@ -3,3 +3,4 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/json_fwd.h"
+#include "engine/core/json_object_map.h"

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -70,47 +71,102 @@ class QuickReader {
     }
   }
 
+  // A container is read into a value of its own, then moved onto the stack below that gathers
+  // it: its own items go on the stacks first, which may move whatever stands on them. Anything
+  // else is read where it is to stay.
+  bool AtContainer() const { return at != end && (*at == '{' || *at == '['); }
+
+  // The members gather on a stack shared by every object being read, keyed by views of the text,
+  // and go to the object whole, in the order of their keys, once it closes.
   bool Object(Json& out, int depth) {
     if (depth >= maxDepth)
       return false;
     ++at;
-    out = Json(Json::value_t::object);
-    auto& members = out.get_ref<Json::object_t&>();
     SkipSpace();
     if (at != end && *at == '}') {
       ++at;
+      out = Json(Json::value_t::object);
       return true;
     }
+    const size_t first = members.size();
+    const size_t firstEscaped = escapedKeys.size();
     while (true) {
       std::string_view key;
       if (at == end || *at != '"' || !String(key))
         return false;
+      // A key with escapes is in the scratch space, which the value's own strings take next.
+      if (key.data() == scratch.data())
+        key = escapedKeys.emplace_back(key);
       SkipSpace();
       if (at == end || *at != ':')
         return false;
       ++at;
       SkipSpace();
-      // A key met again takes the new value in the old one's place, as the library's parser does.
-      auto place = members.lower_bound(key);
-      if (place == members.end() || place->first != key) {
-        place = members.emplace_hint(place, std::piecewise_construct,
-                                     std::forward_as_tuple(key.data(), key.size()),
-                                     std::forward_as_tuple());
-      }
-      if (!Value(place->second, depth + 1))
+      if (AtContainer()) {
+        Json value;
+        if (!Value(value, depth + 1))
+          return false;
+        members.emplace_back(key, std::move(value));
+      } else if (!Value(members.emplace_back(key, nullptr).second, depth + 1)) {
         return false;
+      }
       SkipSpace();
       if (at == end)
         return false;
       if (*at == '}') {
         ++at;
-        return true;
+        break;
       }
       if (*at != ',')
         return false;
       ++at;
       SkipSpace();
     }
+    const auto from = members.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto last = SortMembers(from, members.end());
+    out = Json(Json::object_t(kSortedUnique, std::make_move_iterator(from),
+                              std::make_move_iterator(last)));
+    members.erase(from, members.end());
+    if (escapedKeys.size() > firstEscaped)
+      escapedKeys.resize(firstEscaped);
+    return true;
+  }
+
+  // Puts an object's members in the order of their keys; of a key met twice the last value stays,
+  // as the library's parser keeps it. Returns the end of the members kept. An object has a few
+  // members, often nearly in order: an insertion sort, which keeps equal keys in the order read.
+  using Member = std::pair<std::string_view, Json>;
+  using MemberIt = std::vector<Member>::iterator;
+  static MemberIt SortMembers(MemberIt from, MemberIt to) {
+    bool twice = false;
+    for (auto it = from + 1; it < to; ++it) {
+      if (!(it->first <= (it - 1)->first))
+        continue;
+      if (it->first == (it - 1)->first) {
+        twice = true;
+        continue;
+      }
+      Member moving = std::move(*it);
+      auto hole = it;
+      do {
+        *hole = std::move(*(hole - 1));
+        --hole;
+      } while (hole != from && moving.first < (hole - 1)->first);
+      twice = twice || (hole != from && moving.first == (hole - 1)->first);
+      *hole = std::move(moving);
+    }
+    if (!twice)
+      return to;
+    // The last of each run of equal keys stays.
+    auto kept = from;
+    for (auto it = from; it < to; ++it) {
+      if (it + 1 < to && (it + 1)->first == it->first)
+        continue;
+      if (kept != it)
+        *kept = std::move(*it);
+      ++kept;
+    }
+    return kept;
   }
 
   // The items gather on a stack shared by every array being read and go to the array whole, so
@@ -127,10 +183,14 @@ class QuickReader {
     }
     const size_t first = pending.size();
     while (true) {
-      Json item;
-      if (!Value(item, depth + 1))
+      if (AtContainer()) {
+        Json item;
+        if (!Value(item, depth + 1))
+          return false;
+        pending.push_back(std::move(item));
+      } else if (!Value(pending.emplace_back(), depth + 1)) {
         return false;
-      pending.push_back(std::move(item));
+      }
       SkipSpace();
       if (at == end)
         return false;
@@ -427,8 +487,10 @@ class QuickReader {
   const char* at;
   const char* end;
   int maxDepth;
-  std::vector<Json> pending;  // the items of the arrays being read, innermost last
-  std::string scratch;        // a string with escapes, as they stand for
+  std::vector<Json> pending;            // the items of the arrays being read, innermost last
+  std::vector<Member> members;          // the members of the objects being read, innermost last
+  std::deque<std::string> escapedKeys;  // their keys that had escapes, which the views see
+  std::string scratch;                  // a string with escapes, as they stand for
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The quick JSON reader against the library's parser, given any bytes: what the quick reader
 // accepts, the library reads to the same tree (numbers of the same kind and value), and what the
-// library refuses, the quick reader refuses too.
+// library refuses, the quick reader refuses too. And the document, whose objects are sorted blocks,
+// holds and writes what the library's own document, whose objects are ordered maps, does.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -13,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine::Json quick;
   const bool quickRead = engine::QuickReadJson(text, quick, 64);
   const engine::Json library = engine::Json::parse(text, nullptr, false);
+  const nlohmann::json mapped = nlohmann::json::parse(text, nullptr, false);
+  if (library.is_discarded() != mapped.is_discarded())
+    __builtin_trap();
   if (library.is_discarded()) {
     if (quickRead)
       __builtin_trap();
@@ -20,6 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // dump() tells an integer from a double of the same value, which == does not.
   if (quickRead && (quick != library || quick.dump() != library.dump()))
+    __builtin_trap();
+  // (Within the quick reader's depth: writing a document recurses once a level.)
+  if (quickRead && library.dump() != mapped.dump())
     __builtin_trap();
   return 0;
 }

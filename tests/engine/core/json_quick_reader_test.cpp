@@ -1,5 +1,4 @@
 #include "engine/core/json_quick_reader.h"
-#include "engine/core/json.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "engine/core/json.h"
 #include "engine/core/json_reader.h"
 #include "tests/support/temp_files.h"
 
@@ -91,6 +91,11 @@ TEST(JsonQuickReader, WellFormedTextGivesTheLibrarysTree) {
       "\xF4\x8F\xBF\xBF \xED\x9F\xBF \xEE\x80\x80\"",
       R"({"dup": 1, "b": [true, false, null, {}, []], "dup": {"x": 2}, "": "empty key"})",
       R"({ "a" : { "b" : [ [ ] , { } , "" ] } , "z":0 })",
+      // Members read out of order, a key three times with others between, keys with escapes
+      // that equal plain ones: the object holds them in order, each key's last value.
+      R"({"z": 1, "y": {"c": 3, "b": 2, "a": 1}, "x": [{"q": 1, "p": 2}], "w": "s"})",
+      R"({"k": 1, "a": 2, "k": [3], "b": 4, "k": {"n": 5}})",
+      R"({"\u0061": 1, "a": {"\u0062": 2, "b": 3}, "b\n": 3, "b": 4, "\"": 5, "": 6})",
       "\"a string longer than any small-string buffer holds, with no escapes at all\"",
   };
   for (const std::string text : cases) {

@@ -1,5 +1,4 @@
 #include "engine/core/json_reader.h"
-#include "engine/core/json.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/core/json.h"
 #include "engine/core/resources.h"
 #include "engine/core/utf8.h"
 

@@ -1,5 +1,4 @@
 #include "engine/tween/ease.h"
-#include "engine/core/json.h"
 
 #include <cmath>
 
@@ -9,6 +8,7 @@
 
 #include <functional>
 
+#include "engine/core/json.h"
 #include "engine/core/type_table.h"
 #include "engine/tween/tween.h"
 
