@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/json.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/resources.h"
 
 namespace engine {
@@ -41,11 +42,18 @@ const bool clipLoader = [] {
   AssetLoaders::Instance().Add(
       typeid(AnimationClip),
       [](Resources& resources, const std::string& path) -> Result<std::unique_ptr<Asset>> {
-        Json description;
-        Result<std::string> file = resources.ReadJson(path, description);
+        std::string text;
+        Result<std::string> file = resources.ReadJsonText(path, text);
         if (!file)
           return file.GetError();
         auto clip = std::make_unique<AnimationClip>();
+        if (ReadClipText(text, *clip))
+          return std::unique_ptr<Asset>(std::move(clip));
+        // Anything else as the document has it, faults named.
+        Json description;
+        if (Status parsed = ParseJson(text, {*file}, description); !parsed)
+          return parsed.GetError();
+        clip = std::make_unique<AnimationClip>();
         if (Status read = ReadClip(description, *clip); !read)
           return Error(read.GetError()).InFile(std::move(*file));
         return std::unique_ptr<Asset>(std::move(clip));

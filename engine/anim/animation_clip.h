@@ -12,6 +12,7 @@
 // Catmull-Rom curve through the keys (no stop at each key); "linear" joins them straight.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/asset.h"
@@ -95,5 +96,9 @@ KeyHold HoldAt(const std::vector<ClipKey>& keys, float time);
 // Reads a clip from its JSON form, or says where it is malformed and how (the Error's place and
 // what; its file is the caller's to set).
 Status ReadClip(const Json& description, AnimationClip& clip);
+// Reads a clip straight from the text of its file, without parsing it to a document first: true
+// with `clip` as ReadClip reads the parsed text; false, with `clip` holding anything, for any text
+// it does not take exactly so (a fault above all), which is then for ParseJson and ReadClip.
+bool ReadClipText(std::string_view text, AnimationClip& clip);
 
 }  // namespace engine

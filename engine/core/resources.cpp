@@ -116,11 +116,23 @@ std::string Resources::FindFile(const std::string& path,
 }
 
 Result<std::string> Resources::ReadJson(const std::string& path, Json& out) const {
+  std::string text;
+  Result<std::string> file = ReadJsonText(path, text);
+  if (!file)
+    return file;
+  if (Status parsed = ParseJson(text, {*file}, out); !parsed)
+    return parsed.GetError();
+  return file;
+}
+
+Result<std::string> Resources::ReadJsonText(const std::string& path, std::string& text) const {
   std::string file = FindFile(path, {".json"});
   if (file.empty())
     return Error{.what = path + " not found"};
-  if (Status read = ReadJsonFile(file, out); !read)
+  Result<std::string> read = ReadRegularFile(file);
+  if (!read)
     return read.GetError();
+  text = std::move(*read);
   return file;
 }
 

@@ -61,6 +61,9 @@ class Resources {
   // came from; or the Error: "<path> not found", or the file and the place where it cannot be read
   // or parsed.
   Result<std::string> ReadJson(const std::string& path, Json& out) const;
+  // The same before parsing: the text of the file at "<path>.json" into `text`, for a reader that
+  // takes its form straight from the text; the file it came from, or the Error as ReadJson's.
+  Result<std::string> ReadJsonText(const std::string& path, std::string& text) const;
 
   // Drops every cached asset (their Refs empty).
   void Clear();

@@ -19,7 +19,7 @@ namespace {
 // read, walk and write exactly as.
 using MapJson = nlohmann::json;
 
-std::string Keys(const Json& object) {
+std::string MemberKeys(const Json& object) {
   std::string keys;
   for (const auto& [key, value] : object.items())
     keys += key + ",";
@@ -60,7 +60,7 @@ TEST(JsonObjectMap, KeepsKeysInByteOrderOnceEachAsTheOrderedMapDoes) {
   const MapJson mapped = {
       {"volume", 0.5}, {"coins", 3}, {"a", {{"z", 1}, {"b", true}}}, {"coins", 4}};
   EXPECT_EQ(made.dump(), mapped.dump());
-  EXPECT_EQ(Keys(made), "a,coins,volume,");
+  EXPECT_EQ(MemberKeys(made), "a,coins,volume,");
 }
 
 TEST(JsonObjectMap, LooksUpInsertsAndErasesAsAMap) {
@@ -68,13 +68,13 @@ TEST(JsonObjectMap, LooksUpInsertsAndErasesAsAMap) {
   object["m"] = 1;
   object["c"] = 2;
   object["x"] = 3;
-  EXPECT_EQ(Keys(object), "c,m,x,");
+  EXPECT_EQ(MemberKeys(object), "c,m,x,");
 
   // Inserting a key that is there keeps its value; [] gives the value that is there.
   EXPECT_FALSE(object.emplace("m", 9).second);
   EXPECT_EQ(object["m"], 1);
   EXPECT_TRUE(object.emplace("a", 4).second);
-  EXPECT_EQ(Keys(object), "a,c,m,x,");
+  EXPECT_EQ(MemberKeys(object), "a,c,m,x,");
 
   // Looked up by a view, without a string made of it.
   auto& members = object.get_ref<Json::object_t&>();
@@ -89,7 +89,7 @@ TEST(JsonObjectMap, LooksUpInsertsAndErasesAsAMap) {
   EXPECT_EQ(object.erase("c"), 1u);
   EXPECT_EQ(object.erase("c"), 0u);
   object.erase(object.find("a"));
-  EXPECT_EQ(Keys(object), "m,x,");
+  EXPECT_EQ(MemberKeys(object), "m,x,");
 
   // Equal when the members are; ordered as the ordered map's objects are.
   EXPECT_EQ(object, Json::parse(R"({"x": 3, "m": 1})"));
