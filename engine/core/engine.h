@@ -275,6 +275,7 @@ class Engine {
   std::vector<Component*> physicsHooked;
   ComponentIndex componentIndex{*this};
   std::vector<Component*> awaitingCreated;
+  std::vector<Transform*> destroyWalk;  // the children DestroyNow walks, see there
   int creationBatchDepth = 0;
   bool destroyPending = false;
   bool removingRoots = false;

@@ -126,10 +126,16 @@ void Engine::Destroy(Component& component) {
 void Engine::DestroyNow(SceneObject& object) {
   if (object.IsDestroyed())
     return;
-  // Children first, as their components may still look at their parents while they go.
-  for (Transform* child : std::vector<Transform*>(object.transform.Children())) {
-    DestroyNow(child->Object());
-  }
+  // Children first, as their components may still look at their parents while they go. Each
+  // leaves its parent's list as it goes, so they are walked from a copy: one stack of them for
+  // the whole walk, which a child's own children go on top of, rather than a list per object.
+  const size_t first = destroyWalk.size();
+  const auto& children = object.transform.Children();
+  destroyWalk.insert(destroyWalk.end(), children.begin(), children.end());
+  const size_t last = destroyWalk.size();
+  for (size_t i = first; i < last; ++i)
+    DestroyNow(destroyWalk[i]->Object());
+  destroyWalk.resize(first);
   // Marked first, so that nothing its hooks do activates the object again (the engine's end
   // destroys objects nobody asked to destroy). Index loop: a hook may add components to the
   // object, which go with it.

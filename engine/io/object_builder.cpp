@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string_view>
 
 #include "engine/core/engine.h"
 #include "engine/core/json.h"
@@ -338,9 +339,11 @@ class Builder : public ReferenceResolver {
     bool refused = false;
     // Each field read; false when the component is refused at it.
     view.ForEachField([&](const std::string& key, const Json& value) {
-      if (key == "type" || key == "comment")
+      // Compared as views, each by its length first: every field of every component comes by.
+      const std::string_view name = key;
+      if (name == "type" || name == "comment")
         return true;
-      if (key == "enabled") {
+      if (name == "enabled") {
         if (value.is_boolean()) {
           added.SetEnabled(value.get<bool>());
           return true;

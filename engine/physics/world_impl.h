@@ -254,12 +254,13 @@ struct IgnoredPairsFilter : btOverlapFilterCallback {
 };
 
 // Bullet's default pools (4,096 contact manifolds and as many collision algorithms) are made and
-// cleared whole with the world, a few megabytes, for stages that meet a few hundred pairs at most;
-// a pool that runs out takes more from the heap, so a smaller one changes nothing but that cost.
+// cleared whole with the world, a few megabytes, for stages that hold 68 manifolds and 79
+// algorithms at the most (every stage played by the built-in player, cleared and failed); a pool
+// that runs out takes more from the heap, so a smaller one changes nothing but that cost.
 inline btDefaultCollisionConstructionInfo CollisionPools() {
   btDefaultCollisionConstructionInfo info;
-  info.m_defaultMaxPersistentManifoldPoolSize = 512;
-  info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+  info.m_defaultMaxPersistentManifoldPoolSize = 128;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
   return info;
 }
 
