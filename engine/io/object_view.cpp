@@ -1,7 +1,6 @@
 #include "engine/io/object_view.h"
 
 #include <algorithm>
-#include <iterator>
 #include <string_view>
 
 namespace engine {
@@ -68,22 +67,46 @@ std::vector<std::pair<const std::string*, const Json*>> ComponentView::MergedFie
 namespace {
 
 // What a key of an object description is to the builder: one of its keys by index (ObjectKey,
-// then the lists), or one of the others below.
+// then the two lists), or one of the others below.
+constexpr int kComponentsIndex = 8, kChildrenIndex = 9;
 constexpr int kTemplateKey = -1, kCommentKey = -2, kOtherKey = -3;
 
 int KeyIndex(std::string_view key) {
-  static constexpr std::string_view kNames[] = {"name",       "position", "rotation", "scale",
-                                                "active",     "tag",      "layer",    "persistent",
-                                                "components", "children"};
-  // No two of these share a length and a first letter, so one comparison tells: the keys of
-  // every object of every file pass through here.
-  for (size_t k = 0; k < std::size(kNames) && !key.empty(); ++k) {
-    if (kNames[k].size() == key.size() && kNames[k][0] == key[0])
-      return kNames[k] == key ? static_cast<int>(k) : kOtherKey;
+  const auto is = [key](std::string_view name, int index) {
+    return key == name ? index : kOtherKey;
+  };
+  const auto object = [](ObjectKey k) { return static_cast<int>(k); };
+  // Told by the length and the first letter, which no two keys share, then compared once: the
+  // keys of every object of every file come through here.
+  switch (key.size()) {
+    case 3:
+      return is("tag", object(ObjectKey::tag));
+    case 4:
+      return is("name", object(ObjectKey::name));
+    case 5:
+      return key[0] == 's' ? is("scale", object(ObjectKey::scale))
+                           : is("layer", object(ObjectKey::layer));
+    case 6:
+      return is("active", object(ObjectKey::active));
+    case 7:
+      return is("comment", kCommentKey);
+    case 8:
+      switch (key[0]) {
+        case 'p':
+          return is("position", object(ObjectKey::position));
+        case 'r':
+          return is("rotation", object(ObjectKey::rotation));
+        case 'c':
+          return is("children", kChildrenIndex);
+        default:
+          return is("template", kTemplateKey);
+      }
+    case 10:
+      return key[0] == 'p' ? is("persistent", object(ObjectKey::persistent))
+                           : is("components", kComponentsIndex);
+    default:
+      return kOtherKey;
   }
-  if (key == "template")
-    return kTemplateKey;
-  return key == "comment" ? kCommentKey : kOtherKey;
 }
 
 }  // namespace
@@ -91,7 +114,7 @@ int KeyIndex(std::string_view key) {
 void ObjectView::Index() {
   if (!written->is_object())
     return;
-  static_assert(kChildrenKey == 9);
+  static_assert(kComponentsKey == kComponentsIndex && kChildrenKey == kChildrenIndex);
   for (auto it = written->begin(); it != written->end(); ++it) {
     const int k = KeyIndex(it.key());
     if (k >= 0)
