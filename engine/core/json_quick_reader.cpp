@@ -30,34 +30,47 @@ class QuickReader : JsonScanner {
   bool Value(Json& out, int depth) {
     if (at == end)
       return false;
+    if (*at == '{')
+      return Object(out, depth);
+    if (*at == '[')
+      return Array(out, depth);
+    return Scalar([&out](auto&& value) { out = std::forward<decltype(value)>(value); });
+  }
+
+  // Reads a string, a number or a word and makes its value with make(value), so that a member or
+  // an item is made in its place rather than moved there.
+  template <class Make>
+  bool Scalar(Make&& make) {
     switch (*at) {
-      case '{':
-        return Object(out, depth);
-      case '[':
-        return Array(out, depth);
       case '"': {
         std::string_view text;
         if (!String(text))
           return false;
-        out = Json(std::string(text));
+        make(std::string(text));
         return true;
       }
       case 't':
       case 'f':
       case 'n':
-        return Word(out);
-      default:
-        return Number(out);
+        return Word(make);
+      default: {
+        ScannedNumber number;
+        if (!Number(number))
+          return false;
+        number.Make(make);
+        return true;
+      }
     }
   }
 
-  bool Word(Json& out) {
+  template <class Make>
+  bool Word(Make& make) {
     if (Literal("true"))
-      out = true;
+      make(true);
     else if (Literal("false"))
-      out = false;
+      make(false);
     else if (Literal("null"))
-      out = nullptr;
+      make(nullptr);
     else
       return false;
     return true;
@@ -65,7 +78,7 @@ class QuickReader : JsonScanner {
 
   // A container is read into a value of its own, then moved onto the stack below that gathers
   // it: its own items go on the stacks first, which may move whatever stands on them. Anything
-  // else is read where it is to stay.
+  // else is made where it is to stay.
   bool AtContainer() const { return at != end && (*at == '{' || *at == '['); }
 
   // The members gather on a stack shared by every object being read, keyed by views of the text,
@@ -99,7 +112,9 @@ class QuickReader : JsonScanner {
         if (!Value(value, depth + 1))
           return false;
         members.emplace_back(key, std::move(value));
-      } else if (!Value(members.emplace_back(key, nullptr).second, depth + 1)) {
+      } else if (at == end || !Scalar([&](auto&& value) {
+                   members.emplace_back(key, std::forward<decltype(value)>(value));
+                 })) {
         return false;
       }
       SkipSpace();
@@ -180,7 +195,9 @@ class QuickReader : JsonScanner {
         if (!Value(item, depth + 1))
           return false;
         pending.push_back(std::move(item));
-      } else if (!Value(pending.emplace_back(), depth + 1)) {
+      } else if (at == end || !Scalar([&](auto&& value) {
+                   pending.emplace_back(std::forward<decltype(value)>(value));
+                 })) {
         return false;
       }
       SkipSpace();

@@ -73,7 +73,18 @@ bool JsonScanner::String(std::string_view& out) {
   const char* run = at;
   bool escaped = false;
   while (true) {
-    // Plain ASCII runs are most of every string.
+    // Plain ASCII runs are most of every string: eight bytes at a time up to the first that is
+    // not plain (a quote, a backslash, a control character or the lead of a multi-byte one).
+    while (end - at >= 8) {
+      const uint64_t eight = Eight();
+      const uint64_t control = ~(((eight & kLow) + kEach * 0x60) | eight) & kHigh;
+      const uint64_t stops = Equal(eight, '"') | Equal(eight, '\\') | control | (eight & kHigh);
+      if (stops != 0) {
+        MoveToFirst(stops);
+        break;
+      }
+      at += 8;
+    }
     while (at != end && static_cast<unsigned char>(*at) >= 0x20 &&
            static_cast<unsigned char>(*at) < 0x80 && *at != '"' && *at != '\\')
       ++at;
@@ -214,7 +225,7 @@ bool JsonScanner::Hex4(char32_t& code) {
 
 // JSON's number grammar exactly. Integers are the library's kinds: unsigned when not negative,
 // signed when negative, a double when they overflow 64 bits.
-bool JsonScanner::Number(Json& out) {
+bool JsonScanner::Number(ScannedNumber& out) {
   const char* start = at;
   const bool negative = *at == '-';
   if (negative)
@@ -261,25 +272,28 @@ bool JsonScanner::Number(Json& out) {
     }
     constexpr uint64_t kMostNegative = uint64_t{1} << 63;
     if (fits && !negative) {
-      out = magnitude;
+      out.kind = ScannedNumber::kUnsigned;
+      out.whole = magnitude;
       return true;
     }
     if (fits && magnitude <= kMostNegative) {
-      out = magnitude == kMostNegative ? std::numeric_limits<int64_t>::min()
-                                       : -static_cast<int64_t>(magnitude);
+      out.kind = ScannedNumber::kSigned;
+      out.negative = magnitude == kMostNegative ? std::numeric_limits<int64_t>::min()
+                                                : -static_cast<int64_t>(magnitude);
       return true;
     }
   }
-  double value = 0;
-  if (!ReadDouble(start, at, value))
-    return false;
-  out = value;
-  return true;
+  out.kind = ScannedNumber::kDouble;
+  return ReadDouble(start, at, out.real);
 }
 
 bool JsonScanner::ReadNumber(Json& out) {
   SkipSpace();
-  return at != end && Number(out);
+  ScannedNumber number;
+  if (at == end || !Number(number))
+    return false;
+  number.Make([&out](auto value) { out = value; });
+  return true;
 }
 
 bool JsonScanner::ReadBool(bool& out) {
@@ -318,7 +332,7 @@ bool JsonScanner::Skip(int depth) {
     case 'n':
       return Literal("null");
     default: {
-      Json number;
+      ScannedNumber number;
       return Number(number);
     }
   }

@@ -5,6 +5,7 @@
 // returns false where the text does not hold what is asked for, and the reader then gives the
 // text to ParseJson, which names the fault. Numbers are read to the document's own kinds and
 // values, so a value taken from here is the value the document would hold.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -13,6 +14,9 @@
 #include "engine/core/json_fwd.h"
 
 namespace engine {
+
+static_assert(std::endian::native == std::endian::little,
+              "the scanner reads bytes eight at a time");
 
 class JsonScanner {
  public:
@@ -80,20 +84,64 @@ class JsonScanner {
  protected:
   static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-  void SkipSpace() {
-    // The indentation of a file written out pretty is most of its bytes: eight spaces at a time.
-    constexpr uint64_t kSpaces = 0x2020202020202020;
+  // Eight bytes of the text at once, the first the lowest (the platforms the game runs on are
+  // little-endian), and bit masks of them: the high bit of each byte that is so.
+  static constexpr uint64_t kEach = 0x0101010101010101;
+  static constexpr uint64_t kHigh = kEach * 0x80;
+  static constexpr uint64_t kLow = kEach * 0x7F;
+  uint64_t Eight() const {
     uint64_t eight = 0;
-    while (end - at >= 8 && (std::memcpy(&eight, at, 8), eight == kSpaces))
-      at += 8;
+    std::memcpy(&eight, at, 8);
+    return eight;
+  }
+  static uint64_t NotZero(uint64_t bytes) { return (((bytes & kLow) + kLow) | bytes) & kHigh; }
+  static uint64_t Equal(uint64_t bytes, char c) {
+    return ~NotZero(bytes ^ (kEach * static_cast<unsigned char>(c))) & kHigh;
+  }
+  // Moves to the first byte marked in `marks`, a mask of Eight().
+  void MoveToFirst(uint64_t marks) { at += std::countr_zero(marks) / 8; }
+
+  void SkipSpace() {
+    if (at != end && static_cast<unsigned char>(*at) > ' ')
+      return;
+    // A file written out pretty is mostly a line break and the next line's indentation: the
+    // spaces are passed eight at a time, the bytes between them one at a time.
+    while (end - at >= 8) {
+      const uint64_t others = NotZero(Eight() ^ (kEach * ' '));
+      if (others == 0) {
+        at += 8;
+        continue;
+      }
+      MoveToFirst(others);
+      if (!IsSpace(*at))
+        return;
+      ++at;
+    }
     while (at != end && IsSpace(*at))
       ++at;
   }
 
   // At the opening quote; leaves `at` past the closing one.
   bool String(std::string_view& out);
+  // A number in the kind the document holds it in.
+  struct ScannedNumber {
+    enum Kind { kUnsigned, kSigned, kDouble } kind = kUnsigned;
+    uint64_t whole = 0;
+    int64_t negative = 0;
+    double real = 0;
+    // Calls make(value) with the value in its kind.
+    template <class Maker>
+    void Make(Maker&& make) const {
+      if (kind == kUnsigned)
+        make(whole);
+      else if (kind == kSigned)
+        make(negative);
+      else
+        make(real);
+    }
+  };
   // At the number's first character.
-  bool Number(Json& out);
+  bool Number(ScannedNumber& out);
   // At the word's first character.
   bool Literal(std::string_view word) {
     if (static_cast<size_t>(end - at) < word.size() || std::string_view(at, word.size()) != word)
