@@ -50,6 +50,7 @@ void Renderer::EndFrame() {
   if (!context)
     return;
   const Gl& g = *gl;
+  context->sprites.StartFrame();
   const RenderContext& c = *context;
   if (c.x != 0 || c.y != 0 || c.width != c.frameWidth || c.height != c.frameHeight) {
     g.Disable(GL_SCISSOR_TEST);

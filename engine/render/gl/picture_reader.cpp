@@ -1,6 +1,7 @@
 #include "engine/render/gl/picture_reader.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 #include "engine/core/json_reader.h"
@@ -59,6 +60,12 @@ Result<PictureLevels> ReadPicture(const std::string& file, int width, int height
   return out;
 }
 
+#ifdef __EMSCRIPTEN__
+PictureReader::PictureReader(Where /*where*/) : where(Where::WhenAsked) {}
+#else
+PictureReader::PictureReader(Where where) : where(where) {}
+#endif
+
 PictureReader::~PictureReader() {
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -74,19 +81,38 @@ std::future<Result<PictureLevels>> PictureReader::Read(std::string file, int wid
   std::packaged_task<Result<PictureLevels>()> task(
       [file = std::move(file), width, height] { return ReadPicture(file, width, height); });
   std::future<Result<PictureLevels>> result = task.get_future();
-#ifdef __EMSCRIPTEN__
-  // The browser build has no threads: the picture is read at once.
-  task();
-#else
   {
     std::lock_guard<std::mutex> lock(mutex);
     queue.push_back(std::move(task));
-    if (!worker.joinable())
+#ifndef __EMSCRIPTEN__
+    if (where == Where::OwnThread && !worker.joinable())
       worker = std::thread([this] { Work(); });
+#endif
   }
   wake.notify_one();
-#endif
   return result;
+}
+
+void PictureReader::ReadAsked() {
+  if (where != Where::WhenAsked)
+    return;
+  for (;;) {
+    std::packaged_task<Result<PictureLevels>()> task;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (queue.empty())
+        return;
+      task = std::move(queue.front());
+      queue.pop_front();
+    }
+    task();
+  }
+}
+
+Result<PictureLevels> PictureReader::Wait(std::future<Result<PictureLevels>>& reading) {
+  if (reading.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+    ReadAsked();
+  return reading.get();
 }
 
 void PictureReader::Work() {

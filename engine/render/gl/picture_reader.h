@@ -28,21 +28,29 @@ struct PictureLevels {
 // to 1 x 1; or the Error why it cannot, naming the file.
 Result<PictureLevels> ReadPicture(const std::string& file, int width, int height);
 
-// Reads pictures one at a time, in the order asked, on a thread started with the first (in the
-// browser, which has none, each at once as it is asked for).
+// Reads pictures one at a time, in the order asked: on a thread started with the first, or (in
+// the browser, which has no threads) on the caller's, each as the next ReadAsked or a Wait for it
+// comes.
 class PictureReader {
  public:
-  PictureReader() = default;
+  enum class Where { OwnThread, WhenAsked };
+  // The browser's reader reads when asked, whatever it is given.
+  explicit PictureReader(Where where = Where::OwnThread);
   PictureReader(const PictureReader&) = delete;
   PictureReader& operator=(const PictureReader&) = delete;
   // Waits for the picture being read; those not started are dropped.
   ~PictureReader();
 
   std::future<Result<PictureLevels>> Read(std::string file, int width, int height);
+  // Reads, here and now, every picture asked for so far that waits for it (WhenAsked).
+  void ReadAsked();
+  // The result of `reading` (a future of Read), once it is read.
+  Result<PictureLevels> Wait(std::future<Result<PictureLevels>>& reading);
 
  private:
   void Work();
 
+  const Where where;
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::packaged_task<Result<PictureLevels>()>> queue;

@@ -107,14 +107,19 @@ const Texture* SpriteCache::Prepare(const std::string& path, int width, int heig
   return &sprite.texture;
 }
 
+void SpriteCache::StartFrame() {
+  reader.ReadAsked();
+}
+
 const Texture* SpriteCache::Get(const std::string& path, int width, int height) {
   Sprite& sprite = *Find(path, width, height);
   if (sprite.pending.valid())
-    Make(sprite, sprite.pending.get());
+    Make(sprite, reader.Wait(sprite.pending));
   const Texture& t = sprite.texture;
   if (t.id && (width > t.width || height > t.height) &&
       (t.width < sprite.fileWidth || t.height < sprite.fileHeight)) {
-    Make(sprite, reader.Read(assetsDir + "/" + path, 0, 0).get());
+    auto reading = reader.Read(assetsDir + "/" + path, 0, 0);
+    Make(sprite, reader.Wait(reading));
   }
   sprite.drawn = true;
   return sprite.texture.id ? &sprite.texture : nullptr;

@@ -38,6 +38,10 @@ class SpriteCache {
   // has ended, the texture is made and returned, once: drawn unseen, it has the renderer ready
   // for it too, so the frame on which the image first shows does no more than draw it.
   const Texture* Prepare(const std::string& path, int width, int height);
+  // Before a frame's drawing. In the browser, which reads pictures on the page's own thread, the
+  // pictures asked for by Prepare on the frames before are read now: a frame that asks for one
+  // it does not show yet (the splash's title, faded right out) is on the screen first.
+  void StartFrame();
   // The picture for drawing at `width` x `height` pixels, waiting for its reading if need be;
   // null when it cannot be read (logged once). One read smaller than it is now drawn is read
   // again at its own size.

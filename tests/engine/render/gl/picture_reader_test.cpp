@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -117,6 +118,36 @@ TEST_F(PictureFile, TheReaderAnswersEachRequestAndStopsWithSomeStillQueued) {
   PictureReader reader;
   for (int i = 0; i < 20; ++i)
     reader.Read(file, 0, 0);
+}
+
+// A reader without a thread of its own (the browser's) reads nothing until it is asked, then
+// every picture asked for, in order; a Wait reads what it waits for. With its thread, a Wait
+// gives the same.
+TEST_F(PictureFile, AReaderReadsWhenAskedOrOnItsThread) {
+  const std::string missing = file + ".missing.png";
+  for (const PictureReader::Where where :
+       {PictureReader::Where::WhenAsked, PictureReader::Where::OwnThread}) {
+    SCOPED_TRACE(where == PictureReader::Where::WhenAsked ? "when asked" : "own thread");
+    PictureReader reader(where);
+    auto whole = reader.Read(file, 0, 0);
+    auto gone = reader.Read(missing, 0, 0);
+    if (where == PictureReader::Where::WhenAsked) {
+      EXPECT_EQ(whole.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+      reader.ReadAsked();
+      EXPECT_EQ(whole.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+      EXPECT_EQ(gone.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    }
+    const Result<PictureLevels> read = reader.Wait(whole);
+    ASSERT_TRUE(read) << read.GetError().Text();
+    EXPECT_EQ(read->levels.front().pixels, rgb);
+    const Result<PictureLevels> failed = reader.Wait(gone);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.GetError().Text().find(missing), std::string::npos);
+    auto quarter = reader.Read(file, 10, 6);
+    const Result<PictureLevels> waited = reader.Wait(quarter);
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(waited->levels.front().width, 10);
+  }
 }
 
 }  // namespace
