@@ -33,7 +33,14 @@ const std::vector<ComponentIndex::Member>& ComponentIndex::Members(size_t slot, 
 void ComponentIndex::Added(Component& component) {
   component.serial = ++lastSerial;
   char* const at = reinterpret_cast<char*>(&component);
-  TypeLists& type = byType[&typeid(component)];
+  // Components come in runs of one class (a figure's body parts), so the last class's lists
+  // are tried before the map.
+  const std::type_info* const dynamicType = &typeid(component);
+  if (dynamicType != lastType) {
+    lastType = dynamicType;
+    lastLists = &byType[dynamicType];
+  }
+  TypeLists& type = *lastLists;
   for (; type.madeSeen < made.size(); ++type.madeSeen) {
     const size_t slot = made[type.madeSeen];
     if (void* as = lists[slot].cast(component))

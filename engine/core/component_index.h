@@ -73,6 +73,9 @@ class ComponentIndex {
   // hashes the type's name. A type with two type_info objects (one from a loaded module) just
   // has its lists found twice.
   std::unordered_map<const std::type_info*, TypeLists> byType;
+  // The lists found last, and whose: an unordered_map's elements stay where they are.
+  const std::type_info* lastType = nullptr;
+  TypeLists* lastLists = nullptr;
   bool numberingStale = true;
   unsigned orderVersion = 1;
   unsigned long long lastSerial = 0;

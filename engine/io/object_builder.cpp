@@ -322,7 +322,11 @@ class Builder : public ReferenceResolver {
       return false;
     }
     const std::string& typeName = typeKey->get_ref<const std::string&>();
-    const ComponentType* type = TypeTable::Instance().Find(typeName);
+    // Most components follow one of the same type (a figure's body parts): that one is tried
+    // before the table's index, which hashes the name.
+    const ComponentType* type =
+        lastType && lastType->name == typeName ? lastType : TypeTable::Instance().Find(typeName);
+    lastType = type ? type : lastType;
     if (!type) {
       Fault(place.Path(), typeName + ": unknown component type");
       return false;
@@ -429,6 +433,7 @@ class Builder : public ReferenceResolver {
   std::vector<SceneObject*> broken;  // stand-ins for objects a check could not make
   std::vector<Deferred> deferred;
   SceneObject* currentObject = nullptr;
+  const ComponentType* lastType = nullptr;  // of the last component read
   // The field being read, while it is read: where a reference it holds is reported.
   const std::string* fieldType = nullptr;
   const std::string* fieldKey = nullptr;
