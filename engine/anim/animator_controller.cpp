@@ -2,6 +2,7 @@
 
 #include "engine/anim/parameter_hash.h"
 #include "engine/core/json.h"
+#include "engine/core/json_reader.h"
 #include "engine/core/resources.h"
 
 namespace engine {
@@ -312,6 +313,7 @@ const bool controllerLoader = [] {
         auto controller = std::make_unique<AnimatorController>();
         Reader reader{resources, *controller, "anim/clips", {}};
         reader.Read(description);
+        FreeDocument(description);
         if (!reader.error)
           return Error(reader.error.GetError()).InFile(std::move(*file));
         return std::unique_ptr<Asset>(std::move(controller));

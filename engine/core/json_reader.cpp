@@ -177,6 +177,37 @@ Status ParseJson(std::string_view text, const JsonSource& source, Json& out, int
   return error;
 }
 
+namespace {
+
+// Empties the containers inside `value` and then `value`, so that the destructor of each finds no
+// items to move.
+void FreeFromTheLeaves(Json& value, int depth) {
+  if (depth >= kMaxJsonDepth)
+    return;
+  if (value.is_array()) {
+    auto& items = value.get_ref<Json::array_t&>();
+    for (Json& item : items) {
+      if (item.is_structured())
+        FreeFromTheLeaves(item, depth + 1);
+    }
+    items.clear();
+  } else if (value.is_object()) {
+    auto& members = value.get_ref<Json::object_t&>();
+    for (auto& member : members) {
+      if (member.second.is_structured())
+        FreeFromTheLeaves(member.second, depth + 1);
+    }
+    members.clear();
+  }
+}
+
+}  // namespace
+
+void FreeDocument(Json& document) {
+  FreeFromTheLeaves(document, 0);
+  document = nullptr;
+}
+
 Result<std::string> ReadTextFile(const std::string& file) {
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in)

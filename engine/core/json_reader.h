@@ -29,6 +29,12 @@ struct JsonSource {
 Status ParseJson(std::string_view text, const JsonSource& source, Json& out,
                  int maxDepth = kMaxJsonDepth, std::vector<std::string>* duplicateKeys = nullptr);
 
+// Frees what `document` holds and leaves it null, at about half what its destructor costs: the
+// destructor moves every value through a stack of its own so that any depth is freed without
+// recursing, where a document ParseJson made (at most kMaxJsonDepth deep) can be freed from its
+// leaves up. Anything deeper is left to the destructor.
+void FreeDocument(Json& document);
+
 // Reads a whole file; one that cannot be read is refused as "file: cannot be read". A pipe is
 // read to its end (an input script may come through one).
 Result<std::string> ReadTextFile(const std::string& file);

@@ -71,6 +71,8 @@ Status SceneFiles::Build(int index, Engine& engine, Scene& scene) {
   // A stage played again (a retry, a restart) is built from the document parsed the last time,
   // while its file reads the same: reading it costs little, parsing it most of the load.
   if (!last || last->path != path || last->text != *text) {
+    if (last)
+      FreeDocument(last->json);
     last.reset();
     auto parsed = std::make_unique<Parsed>(Parsed{path, std::move(*text), {}});
     if (Status read = ParseJson(parsed->text, {path}, parsed->json); !read)

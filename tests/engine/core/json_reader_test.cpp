@@ -86,6 +86,26 @@ TEST(JsonReader, ReadsWhatTheLibraryReads) {
 }
 
 // A pipe in a file's place held the program for ever, a link to a device filled its memory.
+TEST(JsonReader, FreeDocumentLeavesNullWhateverTheDepth) {
+  json parsed;
+  ASSERT_TRUE(ParseJson(R"({"a": [1, "a string longer than a small one", {"b": [[], {}]}],
+                            "c": {"d": null}})",
+                        {"doc"}, parsed));
+  FreeDocument(parsed);
+  EXPECT_TRUE(parsed.is_null());
+  // Deeper than ParseJson reads, as code may make one: the levels past the limit are the
+  // destructor's.
+  json deep = json::array();
+  for (int i = 0; i < 3 * kMaxJsonDepth; ++i) {
+    json outer = json::array();
+    outer.push_back(std::move(deep));
+    outer.push_back(i % 2 == 0 ? json::object({{"k", "v"}}) : json(i));
+    deep = std::move(outer);
+  }
+  FreeDocument(deep);
+  EXPECT_TRUE(deep.is_null());
+}
+
 TEST(JsonReader, OnlyARegularFileIsRead) {
   char folder[] = "/tmp/json-reader-XXXXXX";
   ASSERT_NE(::mkdtemp(folder), nullptr);
