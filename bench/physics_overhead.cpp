@@ -3,23 +3,28 @@
 // engine (scene objects, components with a physics-step hook and contact hooks, reports
 // delivered) and once as bare Bullet with the same shapes, materials, damping, CCD and solver.
 //
-//   physics_overhead [--rounds=R] [--benchmark_...]
-//       interleaved rounds of both variants for N = 50, 500, 2,000 and 4,000 spheres over 3 s,
-//       and for 50 spheres over 300 s (most of it asleep), one line each with the median
-//       per-round ratio; then the teardown of 8,000 settled spheres against bare Bullet's; the
-//       last line is the worst of the overhead ratios. With Google Benchmark flags, each variant
-//       is also timed on its own first (--benchmark_repetitions gives medians).
+//   physics_overhead [--rounds=R] [--balls=N] [--benchmark_...]
+//       rounds of both variants for N = 50, 500, 2,000 and 4,000 spheres over 3 s, and for 50
+//       spheres over 300 s (most of it asleep), one line each with the median per-round ratio;
+//       then the teardown of 8,000 settled spheres against bare Bullet's; the last line is the
+//       worst of the overhead ratios. A round is one run of each variant, each world alone, the
+//       first of the two taking turns; runs are timed in the thread's CPU time, so time spent
+//       descheduled on a busy machine counts for neither. --balls=N measures only N spheres over
+//       3 s. With Google Benchmark flags, each variant is also timed on its own first
+//       (--benchmark_repetitions gives medians).
 //   physics_overhead --only=engine|bare [--balls=N] [--seconds=S]
 //       one run of one variant and nothing else, for an instruction count of just the steps:
 //       valgrind --tool=callgrind --toggle-collect='*MeasuredRun*' physics_overhead --only=...
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -175,13 +180,33 @@ BENCHMARK_TEMPLATE(BM_World, BareWorld)
     ->Arg(500)
     ->Unit(benchmark::kMillisecond);
 
+// Seconds of CPU time this thread has used: a moment the machine gives to another process
+// counts for neither variant.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Seconds one run of `W` takes, setup excluded.
 template <class W>
 double TimedRun(int n, int steps) {
   W world(n);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   MeasuredRun(world, steps);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return CpuSeconds() - start;
+}
+
+// A round: one run of each variant, each world alone in the process as a game's is, the one
+// that goes first taking turns from round to round so both see the same machine.
+template <class Run>
+std::pair<double, double> Round(int round, Run run) {
+  if (round % 2 == 0) {
+    const double ours = run(true);
+    return {ours, run(false)};
+  }
+  const double bare = run(false);
+  return {run(true), bare};
 }
 
 // Seconds the destruction of `W` takes, after the spheres settled for 1 s.
@@ -189,9 +214,9 @@ template <class W>
 double TimedTeardown(int n) {
   auto world = std::make_unique<W>(n);
   MeasuredRun(*world, 50);
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   world.reset();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return CpuSeconds() - start;
 }
 
 double Median(std::vector<double> v) {
@@ -200,32 +225,26 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) * 0.5;
 }
 
-// Rounds of one measurement of each variant back to back, taking turns at going first, so both
-// see the same machine. Each round gives a ratio; the median of those is what a noisy moment
-// cannot move, and the ratio of the fastest runs is printed beside it as a check.
+// Rounds of a measurement of both variants (ours, bare), each round giving a ratio; the median
+// of those is what a noisy moment cannot move, and the ratio of the fastest runs is printed
+// beside it as a check.
 template <class Measure>
 double Ratio(const char* what, int rounds, Measure measure) {
   std::vector<double> ours, bare, ratios;
   for (int round = 0; round < rounds; ++round) {
-    double o, b;
-    if (round % 2 == 0) {
-      o = measure(true);
-      b = measure(false);
-    } else {
-      b = measure(false);
-      o = measure(true);
-    }
+    const auto [o, b] = measure(round);
     ours.push_back(o);
     bare.push_back(b);
     ratios.push_back(o / b);
   }
   const double oursMin = *std::min_element(ours.begin(), ours.end());
   const double bareMin = *std::min_element(bare.begin(), bare.end());
+  const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
   std::printf(
       "%s, %d rounds: engine median %.2f ms (fastest %.2f), bare median %.2f ms (fastest "
-      "%.2f); ratio of fastest %.3f, median per round %.3f\n",
+      "%.2f); ratio of fastest %.3f, median per round %.3f (%.3f to %.3f)\n",
       what, rounds, Median(ours) * 1e3, oursMin * 1e3, Median(bare) * 1e3, bareMin * 1e3,
-      oursMin / bareMin, Median(ratios));
+      oursMin / bareMin, Median(ratios), *lowest, *highest);
   std::fflush(stdout);
   return Median(ratios);
 }
@@ -233,8 +252,10 @@ double Ratio(const char* what, int rounds, Measure measure) {
 double OverheadRatio(int n, int steps, int rounds) {
   const std::string what =
       "N=" + std::to_string(n) + " over " + std::to_string(static_cast<int>(steps * kStep)) + " s";
-  return Ratio(what.c_str(), rounds, [&](bool engine) {
-    return engine ? TimedRun<EngineWorld>(n, steps) : TimedRun<BareWorld>(n, steps);
+  return Ratio(what.c_str(), rounds, [&](int round) {
+    return Round(round, [&](bool engine) {
+      return engine ? TimedRun<EngineWorld>(n, steps) : TimedRun<BareWorld>(n, steps);
+    });
   });
 }
 
@@ -285,15 +306,23 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
   }
   const int rounds = roundsFlag ? std::max(1, std::atoi(roundsFlag)) : 31;
-  // Fewer rounds where one round takes seconds.
+  if (balls) {
+    std::printf("physics overhead ratio: %.3f\n", OverheadRatio(n, kSteps, rounds));
+    return 0;
+  }
+  // Fewer rounds where one round takes seconds (N=4,000: about 3 s of each variant's steps), but
+  // enough that the median of the big lines moves by a few hundredths from run to run.
   double worst = 0;
   worst = std::max(worst, OverheadRatio(50, kSteps, rounds));
   worst = std::max(worst, OverheadRatio(500, kSteps, std::max(1, rounds / 3)));
-  worst = std::max(worst, OverheadRatio(2000, kSteps, std::max(1, rounds / 6)));
-  worst = std::max(worst, OverheadRatio(4000, kSteps, std::max(1, rounds / 10)));
+  worst = std::max(worst, OverheadRatio(2000, kSteps, std::max(1, rounds / 2)));
+  worst = std::max(worst, OverheadRatio(4000, kSteps, std::max(1, rounds / 3)));
   worst = std::max(worst, OverheadRatio(50, kLongSteps, std::max(1, rounds / 10)));
-  Ratio("teardown of N=8000", std::max(1, rounds / 6), [](bool engine) {
-    return engine ? TimedTeardown<EngineWorld>(8000) : TimedTeardown<BareWorld>(8000);
+  // Taking turns at going first, so both see the same machine.
+  Ratio("teardown of N=8000", std::max(1, rounds / 6), [](int round) {
+    return Round(round, [](bool engine) {
+      return engine ? TimedTeardown<EngineWorld>(8000) : TimedTeardown<BareWorld>(8000);
+    });
   });
   std::printf("physics overhead ratio: %.3f\n", worst);
   return 0;
