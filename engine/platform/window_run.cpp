@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -20,6 +22,7 @@
 #include "engine/platform/device_vibrator.h"
 #include "engine/platform/vibration.h"
 #include "engine/platform/x11_window_watch.h"
+#include "engine/render/frame_spool.h"
 #include "engine/render/screenshot.h"
 
 namespace engine {
@@ -393,11 +396,16 @@ bool WindowedRun::Frame() {
   }
 
   const float time = engine.GetClock().Time();
-  std::vector<std::uint8_t> picture;
-  int pw = 0, ph = 0;
   const bool takeShot = !screenshotDone && time >= def.screenshotAt;
-  if (takeShot && !renderer->ReadFrame(picture, pw, ph)) {
-    engine.GetLog().Error("screenshot: the frame could not be read");
+  std::optional<FrameSpool> spool;
+  int pw = 0, ph = 0;
+  if (takeShot) {
+    spool.emplace(std::filesystem::path(def.screenshotPath).parent_path().string());
+    const auto keep = [&](const std::uint8_t* rows, int count) {
+      spool->Append(rows, static_cast<size_t>(pw) * 3 * static_cast<size_t>(count));
+    };
+    if (!renderer->ReadFrame(pw, ph, keep))
+      engine.GetLog().Error("screenshot: the frame could not be read");
   }
   SDL_GL_SwapWindow(w.window);
   if (takeShot) {
@@ -406,6 +414,10 @@ bool WindowedRun::Frame() {
     std::snprintf(when, sizeof when, "%.3f", time);
     engine.GetLog().Info(std::string("screenshot: the frame at ") + when + " s is on the screen");
     screenshotDone = true;
+    std::vector<std::uint8_t> picture;
+    if (!spool->Take(picture))
+      engine.GetLog().Error("screenshot: the frame's rows could not be read back from " +
+                            def.screenshotPath + "'s folder");
     if (const Status saved = SavePng(def.screenshotPath, picture, pw, ph); !saved) {
       engine.GetLog().Error("screenshot: " + saved.GetError().Text());
       result = 1;

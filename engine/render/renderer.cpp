@@ -64,21 +64,30 @@ void Renderer::EndFrame() {
   g.Disable(GL_SCISSOR_TEST);
 }
 
-bool Renderer::ReadFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) const {
+bool Renderer::ReadFrame(int& width, int& height, const FrameBand& band) const {
   if (!context)
     return false;
   width = context->frameWidth;
   height = context->frameHeight;
-  rgb.resize(static_cast<size_t>(width) * height * 3);
+  if (width <= 0 || height <= 0)
+    return false;
+  const size_t row = static_cast<size_t>(width) * 3;
+  constexpr size_t kBandBytes = 64 * 1024;
+  const int bandRows =
+      static_cast<int>(std::clamp<size_t>(kBandBytes / row, 1, static_cast<size_t>(height)));
+  std::vector<std::uint8_t> rows(row * bandRows);
   gl->PixelStorei(GL_PACK_ALIGNMENT, 1);
   gl->ReadBuffer(GL_BACK);
-  gl->ReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-  // GL gives the rows from the bottom; they are turned round in place.
-  const size_t row = static_cast<size_t>(width) * 3;
-  for (int y = 0; y < height / 2; ++y) {
-    std::swap_ranges(rgb.begin() + static_cast<std::ptrdiff_t>(y * row),
-                     rgb.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                     rgb.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * row));
+  for (int top = 0; top < height; top += bandRows) {
+    const int count = std::min(bandRows, height - top);
+    // GL counts rows from the bottom: the band's lowest row is the frame's row top + count - 1.
+    gl->ReadPixels(0, height - top - count, width, count, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < count / 2; ++y) {
+      std::swap_ranges(rows.begin() + static_cast<std::ptrdiff_t>(y * row),
+                       rows.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
+                       rows.begin() + static_cast<std::ptrdiff_t>((count - 1 - y) * row));
+    }
+    band(rows.data(), count);
   }
   return gl->GetError() == GL_NO_ERROR;
 }

@@ -3,6 +3,7 @@
 // cameras (meshes, lines, trails, particles), then the interface. Made only by a windowed run;
 // headless runs have no renderer and draw nothing.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,11 @@ class Renderer : public EngineSystem {
   // Frees everything held in the context; call before the context goes. Draws nothing after.
   void Shutdown();
 
-  // The frame just drawn (before it is presented), bars included, rows from the top, 8-bit RGB.
-  bool ReadFrame(std::vector<std::uint8_t>& rgb, int& width, int& height) const;
+  // The frame just drawn (before it is presented), bars included, as 8-bit RGB rows from the top,
+  // handed to `band` some 64 KB of rows at a time: a caller that writes them out as they come
+  // never holds the whole frame. False when it cannot be read.
+  using FrameBand = std::function<void(const std::uint8_t* rows, int count)>;
+  bool ReadFrame(int& width, int& height, const FrameBand& band) const;
 
  private:
   Engine& engine;
