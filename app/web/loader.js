@@ -55,21 +55,15 @@
     tell("stopped", { title: title, text: text, detail: detail || "" });
   }
 
-  // The game's drawing context, made while the files download rather than when the program asks
-  // for it (a software renderer takes tens of milliseconds): the program's own request for the
+  // The game's drawing context, made while the wasm still comes rather than when the program
+  // asks for it (a software renderer takes milliseconds): the program's own request for the
   // canvas's WebGL 2 context gets this one, as a canvas has one context, so the attributes are
-  // the ones SDL asks for (no alpha, a depth buffer, no stencil, no multisampling). Emscripten's
-  // GL layer turns on every extension the context offers (but the ones that lose the context or
-  // help debugging) as the program makes it current, some milliseconds each in software: they
-  // are turned on here already. Null where there is no WebGL 2.
+  // the ones SDL asks for (no alpha, a depth buffer, no stencil, no multisampling). No extension
+  // is turned on, here or by emscripten's GL layer: the game draws with WebGL 2's core, and
+  // turning one on asks the GPU process twice. Null where there is no WebGL 2.
   function drawingContext() {
     try {
-      var context = canvas.getContext("webgl2", { alpha: false, depth: true, stencil: false, antialias: false });
-      if (!context) return null;
-      (context.getSupportedExtensions() || []).forEach(function (name) {
-        if (!name.includes("lose_context") && !name.includes("debug")) context.getExtension(name);
-      });
-      return context;
+      return canvas.getContext("webgl2", { alpha: false, depth: true, stencil: false, antialias: false });
     } catch (e) {
       return null;
     }
@@ -108,7 +102,8 @@
       if (/^\[warning\]/.test(text)) return console.warn(text);
       console.error(text);
     },
-    setStatus: function () {},
+    // No setStatus: where there is one, emscripten starts the program a timer's turn after it is
+    // ready instead of at once.
     onAbort: function (what) {
       stop("Stadium stopped", "Something went wrong inside the game. Reload the page to play again.",
            errorLines.slice(-3).join("\n") || String(what || ""));
