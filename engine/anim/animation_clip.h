@@ -78,8 +78,8 @@ class AnimationClip : public Asset {
 
   // Track `index`'s values at clip time `time` (inside the clip). The last sample of each track
   // is kept in the clip for every animator that plays it: the figures of a crowd that play it in
-  // step sample it once between them, and a held or constant channel is sampled once. The
-  // reference stays good until the next call for the same track.
+  // step sample it once between them, and a held or constant channel is sampled once. What it
+  // refers to holds these values until the next call for the same track.
   const TrackSample& Sample(size_t index, float time) const;
 
  private:
