@@ -11,9 +11,30 @@
 // after it was freed is still caught.
 #include <cstddef>
 
-namespace engine::block_pool {
+namespace engine {
+
+namespace block_pool {
 
 void* Take(std::size_t size);
 void Give(void* block, std::size_t size) noexcept;
 
-}  // namespace engine::block_pool
+}  // namespace block_pool
+
+// The same memory for the short lists an object keeps (its components, its children): nearly
+// every object has one or two of each, made with it and freed with it.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(block_pool::Take(n * kElement)); }
+  void deallocate(T* p, std::size_t n) noexcept { block_pool::Give(p, n * kElement); }
+  friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+
+ private:
+  // The lists hold pointers, whose size is what is meant here.
+  static constexpr std::size_t kElement = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
+};
+
+}  // namespace engine

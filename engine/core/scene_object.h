@@ -16,6 +16,10 @@ struct ComponentType;
 class Engine;
 class Scene;
 
+// An object's components, in the order they were added.
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+
 class SceneObject : public Destroyable {
  public:
   SceneObject(Engine& engine, Scene& scene, std::string name);
@@ -91,7 +95,7 @@ class SceneObject : public Destroyable {
     }
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+  const ComponentList& Components() const { return components; }
   // Room for this many more components or children, for a builder that knows how many come.
   void ReserveComponents(size_t count);
   void ReserveChildren(size_t count);
@@ -124,7 +128,7 @@ class SceneObject : public Destroyable {
   Engine& engine;
   Scene* scene;
   Transform transform{*this};
-  std::vector<std::unique_ptr<Component>> components;
+  ComponentList components;
   bool activeSelf = true;
   bool activeInHierarchy = true;
   bool pendingDestroy = false;

@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/block_pool.h"
 #include "engine/core/math.h"
 
 namespace engine {
 
 class SceneObject;
+class Transform;
+
+// A transform's children, in order.
+using TransformList = std::vector<Transform*, PoolAllocator<Transform*>>;
 
 class Transform {
  public:
@@ -45,7 +50,7 @@ class Transform {
   void LookAt(const Vector3& worldTarget, const Vector3& up = {0, 1, 0});
 
   Transform* Parent() const { return parent; }
-  const std::vector<Transform*>& Children() const { return children; }
+  const TransformList& Children() const { return children; }
   int ChildCount() const { return static_cast<int>(children.size()); }
   Transform* Child(int index) const { return children.at(index); }
   int SiblingIndex() const;
@@ -61,7 +66,7 @@ class Transform {
   friend class Engine;
   SceneObject& object;
   Transform* parent = nullptr;
-  std::vector<Transform*> children;
+  TransformList children;
 };
 
 }  // namespace engine

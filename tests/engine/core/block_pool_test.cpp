@@ -60,3 +60,19 @@ TEST(BlockPool, BlocksOfEverySizeStayApartThroughReuse) {
     engine::block_pool::Give(b.at, b.size);
   engine::block_pool::Give(nullptr, 16);
 }
+
+// A list on the pool keeps its items as it grows from a pooled block past the largest pooled
+// size and shrinks again.
+TEST(BlockPool, AListOnThePoolKeepsItsItemsThroughItsGrowth) {
+  std::vector<int*, engine::PoolAllocator<int*>> list;
+  std::vector<int> values(1000);
+  for (size_t i = 0; i < values.size(); ++i) {
+    list.push_back(&values[i]);
+    ASSERT_EQ(list.front(), &values[0]);
+    ASSERT_EQ(list.back(), &values[i]);
+  }
+  list.resize(3);
+  list.shrink_to_fit();
+  EXPECT_EQ(list,
+            (std::vector<int*, engine::PoolAllocator<int*>>{&values[0], &values[1], &values[2]}));
+}
