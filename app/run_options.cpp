@@ -1,5 +1,6 @@
 #include "app/run_options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -10,7 +11,9 @@
 #include <iterator>
 #include <string_view>
 
+#ifndef __EMSCRIPTEN__
 #include <CLI/CLI.hpp>
+#endif
 
 #include "engine/core/preferences.h"
 #include "engine/platform/app_events.h"
@@ -105,10 +108,35 @@ std::optional<std::string> DataFolderFile(const std::string& path, const std::st
   return std::nullopt;
 }
 
-}  // namespace
+// The texts of the options read as numbers or a size, where given, and whether --autoplay was:
+// what a reading of the arguments leaves to CheckGiven.
+struct GivenTexts {
+  std::optional<std::string> stage, seconds, stages, seed, at, window;
+  bool autoplay = false;
+};
 
-std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
-  namespace fs = std::filesystem;
+int Refuse(const std::string& message) {
+  std::cerr << "stadium: " << message << "\n"
+            << "Try 'stadium --help' for the options.\n";
+  return 2;
+}
+
+// `--autoplay=` or `--trace=` would read as the flag given no value at all.
+std::optional<int> RefuseEmptyValues(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument.size() > 3 && argument.rfind("--", 0) == 0 && argument.back() == '=') {
+      std::cerr << "stadium: " << argument << ": an empty value\n"
+                << "Try 'stadium --help' for the options.\n";
+      return 2;
+    }
+  }
+  return std::nullopt;
+}
+
+#ifndef __EMSCRIPTEN__
+// The command line through the library: every option, its help and its checks of form.
+std::optional<int> ReadCommandLine(int argc, char** argv, RunOptions& o, GivenTexts& given) {
   CLI::App app{"Stadium: a portrait one-touch sports game.", "stadium"};
   app.add_flag("--headless", o.headless,
                "Run without a window or audio device, at a fixed 1/60 s frame");
@@ -167,54 +195,57 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
                        ? std::string()
                        : std::string("expected WIDTHxHEIGHT, each from 64 to 16384");
           });
-  // `--autoplay=` or `--trace=` would read as the flag given no value at all.
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view argument = argv[i];
-    if (argument.size() > 3 && argument.rfind("--", 0) == 0 && argument.back() == '=') {
-      std::cerr << "stadium: " << argument << ": an empty value\n"
-                << "Try 'stadium --help' for the options.\n";
-      return 2;
-    }
-  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "stadium: " << e.what() << "\n"
-              << "Try 'stadium --help' for the options.\n";
-    return 2;
+    return Refuse(e.what());
   }
-  auto refuse = [](const std::string& message) {
-    std::cerr << "stadium: " << message << "\n"
-              << "Try 'stadium --help' for the options.\n";
-    return 2;
+  const auto take = [](const CLI::Option* option, const std::string& text,
+                       std::optional<std::string>& out) {
+    if (*option)
+      out = text;
   };
-  if (*stageOption && !(ParseWhole(stage, o.stage) && o.stage >= 1))
-    return refuse("--stage: must be 1 or more (a whole number, in decimal digits)");
-  o.stageGiven = stageOption->count() > 0;
+  take(stageOption, stage, given.stage);
+  take(secondsOption, seconds, given.seconds);
+  take(stagesOption, stages, given.stages);
+  take(seedOption, seed, given.seed);
+  take(atOption, at, given.at);
+  take(windowOption, windowSize, given.window);
+  given.autoplay = autoplayOption->count() > 0;
+  return std::nullopt;
+}
+#endif
+
+// What every reading of the arguments is checked for once it has read them: numbers and ranges,
+// options that go only together, outputs that would write over an input or the player's record.
+std::optional<int> CheckGiven(const GivenTexts& given, RunOptions& o) {
+  if (given.stage && !(ParseWhole(*given.stage, o.stage) && o.stage >= 1))
+    return Refuse("--stage: must be 1 or more (a whole number, in decimal digits)");
+  o.stageGiven = given.stage.has_value();
   if (o.watch && !o.development)
-    return refuse("--watch: only with --development (a player's run never reloads its stage)");
+    return Refuse("--watch: only with --development (a player's run never reloads its stage)");
   int stageCount = 0;
-  if (*stagesOption && !(ParseWhole(stages, stageCount) && stageCount >= 1))
-    return refuse("--stages: must be 1 or more (a whole number, in decimal digits)");
+  if (given.stages && !(ParseWhole(*given.stages, stageCount) && stageCount >= 1))
+    return Refuse("--stages: must be 1 or more (a whole number, in decimal digits)");
   double secondsLimit = 0;
-  if (*secondsOption && !ParseSeconds(seconds, secondsLimit))
-    return refuse("--seconds: must be a number of seconds, 0 or more");
-  if (*atOption && !ParseSeconds(at, o.screenshotAt))
-    return refuse("--at: must be a number of seconds, 0 or more");
-  if (*atOption && o.screenshotPath.empty())
-    return refuse("--at: only with --screenshot (the game time of the picture)");
-  if (*seedOption) {
+  if (given.seconds && !ParseSeconds(*given.seconds, secondsLimit))
+    return Refuse("--seconds: must be a number of seconds, 0 or more");
+  if (given.at && !ParseSeconds(*given.at, o.screenshotAt))
+    return Refuse("--at: must be a number of seconds, 0 or more");
+  if (given.at && o.screenshotPath.empty())
+    return Refuse("--at: only with --screenshot (the game time of the picture)");
+  if (given.seed) {
     o.seedGiven = true;
-    if (!ParseWhole(seed, o.seed))
-      return refuse("--seed: must be a whole number from 0 to 18446744073709551615");
+    if (!ParseWhole(*given.seed, o.seed))
+      return Refuse("--seed: must be a whole number from 0 to 18446744073709551615");
   }
-  if (*secondsOption)
+  if (given.seconds)
     o.seconds = secondsLimit;
-  if (*stagesOption)
+  if (given.stages)
     o.stages = stageCount;
-  if (*autoplayOption && o.autoplay.empty())
+  if (given.autoplay && o.autoplay.empty())
     o.autoplay = "clear";
   if (!o.screenshotPath.empty() && o.headless) {
     std::cerr << "stadium: --screenshot needs the window; it cannot be used with --headless\n";
@@ -230,12 +261,12 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
       const std::string& a = *files[i].second;
       const std::string& b = *files[j].second;
       if (!a.empty() && !b.empty() && a != "-" && b != "-" && SameFile(a, b))
-        return refuse(std::string(files[j].first) + ": must not be the " + files[i].first +
+        return Refuse(std::string(files[j].first) + ": must not be the " + files[i].first +
                       " file, which it would write over");
     }
   }
-  if (*windowOption)
-    ParseWindowSize(windowSize, o.windowWidth, o.windowHeight);
+  if (given.window)
+    ParseWindowSize(*given.window, o.windowWidth, o.windowHeight);
   if (o.dataDir.empty()) {
     o.dataDir = DefaultDataDir();
     const auto unset = [](const char* name) { return !std::getenv(name) || !*std::getenv(name); };
@@ -247,8 +278,80 @@ std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& o) {
     if (path->empty() || *path == "-")
       continue;
     if (const auto kept = DataFolderFile(*path, o.dataDir))
-      return refuse(std::string(flag) + ": must not be " + *kept +
+      return Refuse(std::string(flag) + ": must not be " + *kept +
                     ", which the data folder keeps (the player's record, its lock or its log)");
   }
   return std::nullopt;
+}
+
+// The page's own arguments, those its address makes, read without the command-line library: the
+// page starts sooner without building every option the desktop's command line has. The values
+// are checked as the command line's are, with the same words.
+std::optional<int> ReadPageArguments(int argc, char** argv, RunOptions& o, GivenTexts& given) {
+  const std::pair<std::string_view, std::optional<std::string>*> valued[] = {
+      {"--stage", &given.stage}, {"--stages", &given.stages}, {"--seed", &given.seed}};
+  const std::pair<std::string_view, std::string*> paths[] = {{"--data-dir", &o.dataDir},
+                                                             {"--trace", &o.tracePath}};
+  const std::pair<std::string_view, bool*> flags[] = {{"--fixed-frames", &o.fixedFrames},
+                                                      {"--development", &o.development}};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    const size_t equals = argument.find('=');
+    const std::string_view name = argument.substr(0, equals);
+    const auto value = [&]() -> std::optional<std::string> {
+      if (equals != std::string_view::npos)
+        return std::string(argument.substr(equals + 1));
+      if (i + 1 < argc)
+        return std::string(argv[++i]);
+      return std::nullopt;
+    };
+    const auto isName = [&](const auto& entry) { return entry.first == name; };
+    if (name == "--autoplay") {
+      given.autoplay = true;
+      o.autoplay = equals == std::string_view::npos ? "" : std::string(argument.substr(equals + 1));
+      if (!o.autoplay.empty() && o.autoplay != "clear" && o.autoplay != "fail")
+        return Refuse("--autoplay: " + o.autoplay + " is not clear or fail");
+    } else if (const auto* flag = std::find_if(std::begin(flags), std::end(flags), isName);
+               flag != std::end(flags) && equals == std::string_view::npos) {
+      *flag->second = true;
+    } else if (const auto* option = std::find_if(std::begin(valued), std::end(valued), isName);
+               option != std::end(valued)) {
+      *option->second = value();
+      if (!*option->second)
+        return Refuse(std::string(name) + ": needs a value");
+    } else if (const auto* path = std::find_if(std::begin(paths), std::end(paths), isName);
+               path != std::end(paths)) {
+      const std::optional<std::string> text = value();
+      if (!text || text->empty())
+        return Refuse(std::string(name) + ": must not be empty");
+      *path->second = *text;
+    } else {
+      return Refuse(std::string(argument) + ": not an option of the page");
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> ParsePageArguments(int argc, char** argv, RunOptions& options) {
+  GivenTexts given;
+  if (auto status = RefuseEmptyValues(argc, argv))
+    return status;
+  if (auto status = ReadPageArguments(argc, argv, options, given))
+    return status;
+  return CheckGiven(given, options);
+}
+
+std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) {
+#ifdef __EMSCRIPTEN__
+  return ParsePageArguments(argc, argv, options);
+#else
+  GivenTexts given;
+  if (auto status = RefuseEmptyValues(argc, argv))
+    return status;
+  if (auto status = ReadCommandLine(argc, argv, options, given))
+    return status;
+  return CheckGiven(given, options);
+#endif
 }

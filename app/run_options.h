@@ -35,6 +35,11 @@ struct RunOptions {
 // command line, with the message written to standard error), or nothing to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options);
 
+// The same for the arguments the page's address makes (--data-dir, --autoplay[=fail], --stage,
+// --stages, --seed, --trace, --fixed-frames, --development), read without the command-line
+// library, as ParseCommandLine does in the browser; anything else is refused.
+std::optional<int> ParsePageArguments(int argc, char** argv, RunOptions& options);
+
 // The data folder when neither XDG_DATA_HOME nor HOME is set: in the current folder.
 inline constexpr const char* kFallbackDataDir = "stadium-data";
 
