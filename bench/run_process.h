@@ -20,6 +20,7 @@ struct Sample {
   int status = -1;          // exit status, -1 when it did not exit normally
   double markSeconds = -1;  // wall time from start to the marked line; -1 when none came
   long markPeakKb = -1;     // peak resident memory when that line came; -1 when not known
+  long markCodeKb = -1;     // resident code of the program's own folder then; -1 when not known
 };
 
 inline std::vector<char*> ArgvOf(const std::vector<std::string>& command) {
@@ -71,6 +72,26 @@ inline long PeakKbOf(pid_t pid) {
   return -1;
 }
 
+// How much of the code mapped from files in `folder` (the program and any module beside it) a
+// running process has resident, or -1.
+inline long CodeKbOf(pid_t pid, const std::string& folder) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/smaps");
+  std::string line;
+  long kb = -1;
+  bool counted = false;
+  while (std::getline(maps, line)) {
+    const size_t path = line.find(" /");
+    if (line.find(' ') < line.find(':') && line.find('-') < line.find(' ')) {
+      // A mapping's own line: "start-end perms offset device inode path".
+      counted = line.find(" r-xp ") != std::string::npos && path != std::string::npos &&
+                line.compare(path + 1, folder.size() + 1, folder + "/") == 0;
+    } else if (counted && line.rfind("Rss:", 0) == 0) {
+      kb = std::max(kb, 0L) + std::atol(line.c_str() + 4);
+    }
+  }
+  return kb;
+}
+
 // Runs the program with its standard error read here, and notes when the first line containing
 // `mark` arrives: a program says that way when it reached the moment being measured. Its standard
 // output goes nowhere.
@@ -107,6 +128,7 @@ inline Sample RunUntilMark(const std::vector<std::string>& command, const std::s
       s.markSeconds =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       s.markPeakKb = PeakKbOf(pid);
+      s.markCodeKb = CodeKbOf(pid, command[0].substr(0, command[0].rfind('/')));
     }
     if (lineEnd != std::string::npos)
       pending.erase(0, lineEnd + 1);

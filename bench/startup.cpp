@@ -16,7 +16,8 @@
 // and memory of its own that no program showing a picture avoids.
 //
 //   startup [RUNS]
-// The last line reads "startup ratio: T, memory ratio: M" (game over bare, medians).
+// The last line reads "startup ratio: T, memory ratio: M" (game over bare, medians); a line before
+// it gives how much of the program's own code is resident at the title.
 #include <unistd.h>
 
 #include <cstdint>
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
   RunUntilMark(plain, kShownMark);
   RunUntilMark(picture, kShownMark);
   std::vector<double> gameTimes, firstTimes, bareTimes, pictureTimes;
-  std::vector<long> gameMemory, bareMemory, pictureMemory;
+  std::vector<long> gameMemory, bareMemory, pictureMemory, gameCode;
   std::printf("%-4s %14s %14s %14s %14s %14s\n", "run", "stadium ms", "first frame ms", "bare ms",
               "stadium MiB", "bare MiB");
   for (int i = 0; i < runs; ++i) {
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     bareTimes.push_back(b.markSeconds);
     // The peak as the frame came; a program gone too soon to be read gives its whole run's.
     gameMemory.push_back(g.markPeakKb > 0 ? g.markPeakKb : g.peakKb);
+    gameCode.push_back(g.markCodeKb);
     bareMemory.push_back(b.markPeakKb > 0 ? b.markPeakKb : b.peakKb);
     pictureTimes.push_back(p.markSeconds);
     pictureMemory.push_back(p.markPeakKb > 0 ? p.markPeakKb : p.peakKb);
@@ -128,6 +130,10 @@ int main(int argc, char** argv) {
   const double pt = Median(pictureTimes), pm = static_cast<double>(Median(pictureMemory));
   std::printf("bare window with a picture: %.1f ms, %.1f MiB (%.2f, %.2f of the bare window's)\n",
               pt * 1000, pm / 1024, pt / bt, pm / bm);
+  // Of the program's own code (and its window module's), how much the title's frame has resident:
+  // it grows when the start-up runs code that app/startup_sections.txt does not list.
+  std::printf("stadium's own code resident at the title: %ld KB (scripts/startup_order.py)\n",
+              Median(gameCode));
   std::printf("first frame ratio: %.2f\n", ft / bt);
   std::printf("startup ratio: %.2f, memory ratio: %.2f\n", gt / bt, gm / bm);
   return 0;
