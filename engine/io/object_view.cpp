@@ -5,65 +5,6 @@
 
 namespace engine {
 
-ExpandedObject Mirror(const Json& description) {
-  ExpandedObject object;
-  object.written = &description;
-  return object;
-}
-
-void Unfold(ExpandedObject& object) {
-  if (object.unfolded)
-    return;
-  object.unfolded = true;
-  if (const Json* components = WrittenKey(*object.written, "components")) {
-    object.components.present = true;
-    if (components->is_array()) {
-      object.components.items.reserve(components->size());
-      for (const Json& c : *components)
-        object.components.items.push_back({&c, {}});
-    } else {
-      object.components.notArray = components;
-    }
-  }
-  if (const Json* children = WrittenKey(*object.written, "children")) {
-    object.children.present = true;
-    if (children->is_array()) {
-      object.children.items.reserve(children->size());
-      for (const Json& child : *children) {
-        object.children.items.push_back(Mirror(child));
-        object.children.items.back().settled = object.settled;
-      }
-    } else {
-      object.children.notArray = children;
-    }
-  }
-}
-
-std::vector<std::pair<const std::string*, const Json*>> ComponentView::MergedFields() const {
-  using Field = std::pair<const std::string*, const Json*>;
-  // The overrides' fields by key, the last of each key kept.
-  std::vector<Field> replaced(expanded->fields.rbegin(), expanded->fields.rend());
-  std::stable_sort(replaced.begin(), replaced.end(),
-                   [](const Field& a, const Field& b) { return *a.first < *b.first; });
-  replaced.erase(std::unique(replaced.begin(), replaced.end(),
-                             [](const Field& a, const Field& b) { return *a.first == *b.first; }),
-                 replaced.end());
-  std::vector<Field> out;
-  out.reserve(written->size() + replaced.size());
-  auto r = replaced.begin();
-  for (auto it = written->begin(); it != written->end(); ++it) {
-    for (; r != replaced.end() && *r->first < it.key(); ++r)
-      out.push_back(*r);
-    if (r != replaced.end() && *r->first == it.key()) {
-      out.push_back(*r++);
-    } else {
-      out.emplace_back(&it.key(), &it.value());
-    }
-  }
-  out.insert(out.end(), r, replaced.end());
-  return out;
-}
-
 namespace {
 
 // What a key of an object description is to the builder: one of its keys by index (ObjectKey,
@@ -109,7 +50,82 @@ int KeyIndex(std::string_view key) {
   }
 }
 
+// The lists of a written object, found in one pass over its keys.
+void FindLists(const Json& written, const Json*& components, const Json*& children) {
+  if (!written.is_object())
+    return;
+  for (auto it = written.begin(); it != written.end(); ++it) {
+    const int k = KeyIndex(it.key());
+    if (k == kComponentsIndex)
+      components = &it.value();
+    else if (k == kChildrenIndex)
+      children = &it.value();
+  }
+}
+
 }  // namespace
+
+ExpandedObject Mirror(const Json& description) {
+  ExpandedObject object;
+  object.written = &description;
+  return object;
+}
+
+void Unfold(ExpandedObject& object) {
+  if (object.unfolded)
+    return;
+  object.unfolded = true;
+  const Json* components = nullptr;
+  const Json* children = nullptr;
+  FindLists(*object.written, components, children);
+  if (components) {
+    object.components.present = true;
+    if (components->is_array()) {
+      object.components.items.reserve(components->size());
+      for (const Json& c : *components)
+        object.components.items.push_back({&c, {}});
+    } else {
+      object.components.notArray = components;
+    }
+  }
+  if (children) {
+    object.children.present = true;
+    if (children->is_array()) {
+      object.children.items.reserve(children->size());
+      for (const Json& child : *children) {
+        object.children.items.push_back(Mirror(child));
+        object.children.items.back().settled = object.settled;
+      }
+    } else {
+      object.children.notArray = children;
+    }
+  }
+}
+
+std::vector<std::pair<const std::string*, const Json*>> ComponentView::MergedFields() const {
+  using Field = std::pair<const std::string*, const Json*>;
+  // The overrides' fields by key, the last of each key kept.
+  std::vector<Field> replaced(expanded->fields.rbegin(), expanded->fields.rend());
+  std::stable_sort(replaced.begin(), replaced.end(),
+                   [](const Field& a, const Field& b) { return *a.first < *b.first; });
+  replaced.erase(std::unique(replaced.begin(), replaced.end(),
+                             [](const Field& a, const Field& b) { return *a.first == *b.first; }),
+                 replaced.end());
+  std::vector<Field> out;
+  out.reserve(written->size() + replaced.size());
+  auto r = replaced.begin();
+  for (auto it = written->begin(); it != written->end(); ++it) {
+    for (; r != replaced.end() && *r->first < it.key(); ++r)
+      out.push_back(*r);
+    if (r != replaced.end() && *r->first == it.key()) {
+      out.push_back(*r++);
+    } else {
+      out.emplace_back(&it.key(), &it.value());
+    }
+  }
+  out.insert(out.end(), r, replaced.end());
+  return out;
+}
 
 void ObjectView::Index() {
   if (!written->is_object())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "engine/core/json.h"
 #include "engine/core/resources.h"
@@ -33,7 +34,7 @@ const char* KeyName(ObjectKey key) {
   return kObjectKeyNames[static_cast<size_t>(key)];
 }
 
-bool HasName(const ExpandedObject& object, const std::string& name) {
+bool HasName(const ExpandedObject& object, std::string_view name) {
   const Json* value = object.written->is_object() ? KeyOf(object, ObjectKey::name) : nullptr;
   return value && value->is_string() && value->get_ref<const std::string&>() == name;
 }
@@ -46,7 +47,8 @@ ExpandedObject* FindBelow(ExpandedObject& root, const std::string& path) {
   size_t start = 0;
   while (start <= path.size()) {
     const size_t end = path.find('/', start);
-    const std::string part = path.substr(start, end == std::string::npos ? end : end - start);
+    const std::string_view part =
+        std::string_view(path).substr(start, end == std::string::npos ? end : end - start);
     ExpandedObject* next = nullptr;
     Unfold(*at);
     if (!at->children.notArray) {
@@ -164,10 +166,13 @@ bool IsObjectKey(const std::string& key) {
                      [&](ObjectKey k) { return key == KeyName(k); });
 }
 
-// Sets the fields of `fields` on the one component of type `typeName` of `target`.
+// Sets the fields of `fields` on the one component of type `typeName` of `target`. `lastType`
+// is the type the override before named, tried first: a figure's overrides are mostly of one.
 bool OverrideComponent(ExpandedObject& target, const std::string& typeName, const Json& fields,
-                       std::string& error) {
-  const ComponentType* type = TypeTable::Instance().Find(typeName);
+                       const ComponentType*& lastType, std::string& error) {
+  const ComponentType* type =
+      lastType && lastType->name == typeName ? lastType : TypeTable::Instance().Find(typeName);
+  lastType = type ? type : lastType;
   if (!type || !type->createComponent) {
     error = typeName + ": not an object key nor a component type";
     return false;
@@ -213,6 +218,7 @@ bool ApplyOverrides(ExpandedObject& root, const Json& overrides, const std::stri
     error = "overrides: expected an object of object paths";
     return false;
   }
+  const ComponentType* lastType = nullptr;
   for (auto entry = overrides.begin(); entry != overrides.end(); ++entry) {
     // Composed only for a fault.
     const auto where = [&entry] {
@@ -231,7 +237,7 @@ bool ApplyOverrides(ExpandedObject& root, const Json& overrides, const std::stri
     for (auto it = entry.value().begin(); it != entry.value().end(); ++it) {
       if (IsObjectKey(it.key()))
         continue;
-      if (!OverrideComponent(*target, it.key(), it.value(), problem)) {
+      if (!OverrideComponent(*target, it.key(), it.value(), lastType, problem)) {
         error = where() + problem;
         return false;
       }
