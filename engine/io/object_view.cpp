@@ -1,6 +1,7 @@
 #include "engine/io/object_view.h"
 
 #include <algorithm>
+#include <span>
 #include <string_view>
 
 namespace engine {
@@ -104,13 +105,19 @@ void Unfold(ExpandedObject& object) {
 
 std::vector<std::pair<const std::string*, const Json*>> ComponentView::MergedFields() const {
   using Field = std::pair<const std::string*, const Json*>;
-  // The overrides' fields by key, the last of each key kept.
-  std::vector<Field> replaced(expanded->fields.rbegin(), expanded->fields.rend());
-  std::stable_sort(replaced.begin(), replaced.end(),
-                   [](const Field& a, const Field& b) { return *a.first < *b.first; });
-  replaced.erase(std::unique(replaced.begin(), replaced.end(),
+  // The overrides' fields by key, the last of each key kept; most overrides set one field, which
+  // is in order as it stands.
+  std::span<const Field> replaced(expanded->fields);
+  std::vector<Field> sorted;
+  if (replaced.size() > 1) {
+    sorted.assign(expanded->fields.rbegin(), expanded->fields.rend());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Field& a, const Field& b) { return *a.first < *b.first; });
+    sorted.erase(std::unique(sorted.begin(), sorted.end(),
                              [](const Field& a, const Field& b) { return *a.first == *b.first; }),
-                 replaced.end());
+                 sorted.end());
+    replaced = sorted;
+  }
   std::vector<Field> out;
   out.reserve(written->size() + replaced.size());
   auto r = replaced.begin();
