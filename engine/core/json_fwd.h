@@ -5,20 +5,28 @@
 // without the library's definitions (engine/core/json.h has them).
 //
 // It is the library's value with the members of an object in one sorted block
-// (engine/core/json_object_map.h) rather than a tree node each: the same documents, walked in the
-// same order, written the same, at a fraction of the allocations.
+// (engine/core/json_object_map.h) rather than a tree node each, and its blocks (a string, an
+// array, an object and its members) from the engine's pool (engine/core/block_pool.h), since a
+// scene's load makes and the next frees tens of thousands of them: the same documents, walked in
+// the same order and written the same, at a fraction of the allocations' cost. Like the pool,
+// documents are the main thread's.
+#include <cstdint>
 #include <functional>
-#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
+template <class T>
+struct PoolAllocator;
 template <class Key, class T, class IgnoredLess = std::less<>,
-          class IgnoredAllocator = std::allocator<std::pair<const Key, T>>>
+          class Allocator = PoolAllocator<std::pair<const Key, T>>>
 class JsonObjectMap;
 
-using Json = nlohmann::basic_json<JsonObjectMap>;
+using Json = nlohmann::basic_json<JsonObjectMap, std::vector, std::string, bool, std::int64_t,
+                                  std::uint64_t, double, PoolAllocator>;
 
 }  // namespace engine

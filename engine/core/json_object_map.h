@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <tuple>
 #include <type_traits>
@@ -29,13 +30,15 @@ namespace engine {
 struct SortedUnique {};
 inline constexpr SortedUnique kSortedUnique{};
 
-template <class Key, class T, class IgnoredLess, class IgnoredAllocator>
+template <class Key, class T, class IgnoredLess, class Allocator>
 class JsonObjectMap {
  public:
   using key_type = Key;
   using mapped_type = T;
   using value_type = std::pair<Key, T>;
-  using Members = std::vector<value_type>;
+  using Members =
+      std::vector<value_type,
+                  typename std::allocator_traits<Allocator>::template rebind_alloc<value_type>>;
   using iterator = typename Members::iterator;
   using const_iterator = typename Members::const_iterator;
   using size_type = typename Members::size_type;
