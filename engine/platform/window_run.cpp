@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -414,8 +415,8 @@ bool WindowedRun::Frame() {
     std::snprintf(when, sizeof when, "%.3f", time);
     engine.GetLog().Info(std::string("screenshot: the frame at ") + when + " s is on the screen");
     screenshotDone = true;
-    std::vector<std::uint8_t> picture;
-    if (!spool->Take(picture))
+    std::span<const std::uint8_t> picture;
+    if (!spool->Rows(picture))
       engine.GetLog().Error("screenshot: the frame's rows could not be read back from " +
                             def.screenshotPath + "'s folder");
     if (const Status saved = SavePng(def.screenshotPath, picture, pw, ph); !saved) {

@@ -1,6 +1,7 @@
 #include "engine/render/frame_spool.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,8 @@ FrameSpool::FrameSpool(const std::string& folder) {
 }
 
 FrameSpool::~FrameSpool() {
+  if (mapped)
+    munmap(mapped, fileBytes);
   if (file >= 0)
     close(file);
 }
@@ -63,16 +66,22 @@ void FrameSpool::Append(const std::uint8_t* data, size_t bytes) {
   held.insert(held.end(), data, data + bytes);
 }
 
-bool FrameSpool::Take(std::vector<std::uint8_t>& out) {
-  out.clear();
-  if (file >= 0 && !ReadBack(file, fileBytes, out))
-    lost = true;
-  if (lost) {
-    out.clear();
-    return false;
+bool FrameSpool::Rows(std::span<const std::uint8_t>& rows) {
+  rows = {};
+  if (file >= 0 && fileBytes > 0 && !mapped) {
+    // Private and writable: whatever the encoder does to its input stays out of the file.
+    void* view = mmap(nullptr, fileBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE, file, 0);
+    if (view != MAP_FAILED)
+      mapped = view;
+    else
+      FallBackToMemory();
   }
-  out.insert(out.end(), held.begin(), held.end());
-  held = {};
+  if (lost)
+    return false;
+  if (mapped)
+    rows = {static_cast<const std::uint8_t*>(mapped), fileBytes};
+  else
+    rows = held;
   return true;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // The rows of a frame read back for a screenshot, kept from the moment they are read (before the
 // frame is presented) until they are encoded (after). They go to an unnamed file in the folder the
-// screenshot is saved to as they come, a band at a time, so the process does not hold the whole
-// frame while it presents it (0.9 MB at 414 x 736, 8 MB at 1242 x 2208): the file's pages are the
-// system's to write out or drop. Where no such file can be made (a folder that takes none, no
-// O_TMPFILE, the browser) or one stops taking rows (a full disk), they are kept in memory.
+// screenshot is saved to as they come, a band at a time, and the encoder reads them through a
+// mapping of that file, so the process never holds a copy of the whole frame (0.9 MB at
+// 414 x 736, 8 MB at 1242 x 2208): the file's pages are the system's to write out or drop. Where
+// no such file can be made (a folder that takes none, no O_TMPFILE, the browser) or one stops
+// taking rows (a full disk), they are kept in memory.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,8 +22,9 @@ class FrameSpool {
   FrameSpool& operator=(const FrameSpool&) = delete;
 
   void Append(const std::uint8_t* data, size_t bytes);
-  // Everything appended, in order; false (and `out` empty) when the file cannot be read back.
-  bool Take(std::vector<std::uint8_t>& out);
+  // Everything appended, in order, valid while the spool lives (nothing is appended after); false
+  // (and `rows` empty) when the file can be neither mapped nor read back.
+  bool Rows(std::span<const std::uint8_t>& rows);
   // Whether the rows so far are in the file rather than in memory (tests).
   bool InFile() const { return file >= 0; }
 
@@ -31,6 +34,7 @@ class FrameSpool {
 
   int file = -1;
   size_t fileBytes = 0;
+  void* mapped = nullptr;          // the file's rows, once asked for
   std::vector<std::uint8_t> held;  // the rows not in the file
   bool lost = false;               // the file could not be read back when it had to be
 };

@@ -65,8 +65,7 @@ bool EncodePng(SavePngRw save, SDL_Surface* surface, std::string& out) {
 
 }  // namespace
 
-Status SavePng(const std::string& file, const std::vector<std::uint8_t>& rgb, int width,
-               int height) {
+Status SavePng(const std::string& file, std::span<const std::uint8_t> rgb, int width, int height) {
   if (width <= 0 || height <= 0 || rgb.size() < static_cast<size_t>(width) * height * 3)
     return Error{.file = file, .what = "no picture to save"};
   // The surface only borrows the pixels; the encoder does not change them.

@@ -1,6 +1,7 @@
 #pragma once
 // Saving a frame's picture as a PNG file, and reading one back.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,7 @@ struct RgbPicture {
 
 // Writes `rgb` (8-bit RGB rows from the top) as the whole of `file`, or leaves the file as it was
 // and says why.
-Status SavePng(const std::string& file, const std::vector<std::uint8_t>& rgb, int width,
-               int height);
+Status SavePng(const std::string& file, std::span<const std::uint8_t> rgb, int width, int height);
 
 // Reads a picture file back (tests, tools).
 Result<RgbPicture> LoadPicture(const std::string& file);

@@ -42,9 +42,9 @@ TEST(FrameSpool, GivesBackEveryBandInOrderFromItsFileOrFromMemoryAndLeavesNothin
       GTEST_SKIP() << "this file system makes no unnamed files";
     EXPECT_EQ(spool.InFile(), c.inFile);
     AppendInBands(spool, rows, 4'099);
-    std::vector<std::uint8_t> back;
-    ASSERT_TRUE(spool.Take(back));
-    EXPECT_EQ(back, rows);
+    std::span<const std::uint8_t> back;
+    ASSERT_TRUE(spool.Rows(back));
+    EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()), rows);
     EXPECT_TRUE(fs::is_empty(dir.Path()));
   }
 }
@@ -66,9 +66,9 @@ TEST(FrameSpool, KeepsEveryRowWhenItsFileStopsTakingThemPartWay) {
   setrlimit(RLIMIT_FSIZE, &before);
   signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(spool.InFile());
-  std::vector<std::uint8_t> back;
-  ASSERT_TRUE(spool.Take(back));
-  EXPECT_EQ(back, rows);
+  std::span<const std::uint8_t> back;
+  ASSERT_TRUE(spool.Rows(back));
+  EXPECT_EQ(std::vector<std::uint8_t>(back.begin(), back.end()), rows);
 }
 
 }  // namespace
