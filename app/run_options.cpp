@@ -332,26 +332,28 @@ std::optional<int> ReadPageArguments(int argc, char** argv, RunOptions& o, Given
   return std::nullopt;
 }
 
-}  // namespace
+using ReadArguments = std::optional<int> (*)(int argc, char** argv, RunOptions& o,
+                                             GivenTexts& given);
 
-std::optional<int> ParsePageArguments(int argc, char** argv, RunOptions& options) {
+std::optional<int> ReadAndCheck(int argc, char** argv, RunOptions& o, ReadArguments read) {
   GivenTexts given;
   if (auto status = RefuseEmptyValues(argc, argv))
     return status;
-  if (auto status = ReadPageArguments(argc, argv, options, given))
+  if (auto status = read(argc, argv, o, given))
     return status;
-  return CheckGiven(given, options);
+  return CheckGiven(given, o);
+}
+
+}  // namespace
+
+std::optional<int> ParsePageArguments(int argc, char** argv, RunOptions& options) {
+  return ReadAndCheck(argc, argv, options, ReadPageArguments);
 }
 
 std::optional<int> ParseCommandLine(int argc, char** argv, RunOptions& options) {
 #ifdef __EMSCRIPTEN__
   return ParsePageArguments(argc, argv, options);
 #else
-  GivenTexts given;
-  if (auto status = RefuseEmptyValues(argc, argv))
-    return status;
-  if (auto status = ReadCommandLine(argc, argv, options, given))
-    return status;
-  return CheckGiven(given, options);
+  return ReadAndCheck(argc, argv, options, ReadCommandLine);
 #endif
 }

@@ -321,13 +321,15 @@ template <class T, class Describe, bool placeable>
   return type;
 }
 
-template <class T>
+// `placeable` false: a base class registered only for the fields and operations its subclasses
+// take (Base); never made from a scene file, even where it could be (BaseTypeRegistration).
+template <class T, bool placeable = true>
 struct TypeRegistration {
   // `describe` is called with the TypeBuilder<T> when the type is first looked up. It is a
   // lambda without captures (made again then, so nothing of it need be kept); `name` a literal.
   template <class Describe>
   TypeRegistration(const char* name, const Describe& /*describe*/)
-      : record{name, &typeid(T), &BuildType<T, Describe, true>} {
+      : record{name, &typeid(T), &BuildType<T, Describe, placeable>} {
     static_assert(std::is_empty_v<Describe> && std::is_default_constructible_v<Describe>,
                   "a type's describing lambda captures nothing");
     TypeTable::Instance().Enlist(record);
@@ -339,22 +341,7 @@ struct TypeRegistration {
   TypeRecord record;
 };
 
-// A base class registered only for the fields and operations its subclasses take (Base); never
-// made from a scene file, even where it could be.
 template <class T>
-struct BaseTypeRegistration {
-  template <class Describe>
-  BaseTypeRegistration(const char* name, const Describe& /*describe*/)
-      : record{name, &typeid(T), &BuildType<T, Describe, false>} {
-    static_assert(std::is_empty_v<Describe> && std::is_default_constructible_v<Describe>,
-                  "a type's describing lambda captures nothing");
-    TypeTable::Instance().Enlist(record);
-  }
-  BaseTypeRegistration(const BaseTypeRegistration&) = delete;
-  BaseTypeRegistration& operator=(const BaseTypeRegistration&) = delete;
-
- private:
-  TypeRecord record;
-};
+using BaseTypeRegistration = TypeRegistration<T, false>;
 
 }  // namespace engine
