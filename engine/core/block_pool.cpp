@@ -33,13 +33,15 @@ struct FreeBlock {
 };
 
 // Nothing here has a destructor, so the pool outlives every object that may still be freed into
-// it while the process ends.
+// it while the process ends. Each thread has lists of its own: a block made on one thread and
+// freed on another joins the other's lists (a block has no header tying it to a thread), so
+// a document read or an object made off the main thread is as safe as on it.
 struct Pool {
   FreeBlock* freed[kSizes];
   char* cut[kSizes];  // the next block not yet cut from the size's newest chunk
   char* end[kSizes];
 };
-constinit Pool pool{};
+constinit thread_local Pool pool{};
 
 std::size_t SizeIndex(std::size_t size) {
   return size == 0 ? 0 : (size - 1) / kGrain;

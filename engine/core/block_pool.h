@@ -5,9 +5,9 @@
 // size at hand and sorts the others through its bins, some 200 instructions a block each way,
 // where a free list per size takes a dozen.
 //
-// Blocks are kept for the process once made, ready for the next scene's objects. The pool is
-// for the main thread, where every object and component is made and freed. Builds with
-// AddressSanitizer take every block from the ordinary allocator instead, so that a block used
+// Blocks are kept for the process once made, ready for the next scene's objects. Each thread
+// keeps lists of its own (nearly every block is the main thread's), so no lock is taken. Builds
+// with AddressSanitizer take every block from the ordinary allocator instead, so that a block used
 // after it was freed is still caught.
 #include <cstddef>
 

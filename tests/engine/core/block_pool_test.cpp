@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -75,4 +76,38 @@ TEST(BlockPool, AListOnThePoolKeepsItsItemsThroughItsGrowth) {
   list.shrink_to_fit();
   EXPECT_EQ(list,
             (std::vector<int*, engine::PoolAllocator<int*>>{&values[0], &values[1], &values[2]}));
+}
+
+// Two threads taking and giving blocks at once, and blocks made on one thread freed on the
+// other: no block is handed out twice while it is held (ThreadSanitizer sees the lists too).
+TEST(BlockPool, ThreadsTakeAndGiveBlocksAtOnce) {
+  constexpr int kBlocks = 2000;
+  std::vector<Block> made(kBlocks);
+  const auto work = [](std::vector<Block>& mine, unsigned char mark) {
+    for (Block& b : mine) {
+      b = {engine::block_pool::Take(48), 48, mark};
+      std::memset(b.at, mark, b.size);
+    }
+  };
+  std::vector<Block> first(kBlocks), second(kBlocks);
+  std::thread other([&] { work(second, 2); });
+  work(first, 1);
+  other.join();
+  for (const Block& b : first)
+    ASSERT_TRUE(Holds(b));
+  for (const Block& b : second)
+    ASSERT_TRUE(Holds(b));
+  // The other thread's blocks are freed here, and this thread's there.
+  std::thread giver([&] {
+    for (const Block& b : first)
+      engine::block_pool::Give(b.at, b.size);
+  });
+  for (const Block& b : second)
+    engine::block_pool::Give(b.at, b.size);
+  giver.join();
+  work(made, 3);
+  for (const Block& b : made)
+    ASSERT_TRUE(Holds(b));
+  for (const Block& b : made)
+    engine::block_pool::Give(b.at, b.size);
 }
