@@ -187,6 +187,7 @@
   var cache = window.caches ? caches.open(cacheName).catch(function () {
     return null;  // storage refused (a private window): straight from the network
   }) : Promise.resolve(null);
+  var putting = [];  // this page's copies of the files going into the cache
   // One file's response: from the cache when looked for there and kept, else from the network,
   // put in the cache on the way.
   function fetchKept(url) {
@@ -196,9 +197,9 @@
       return fetch(url).then(function (response) {
         if (!response.ok) throw new Error(url + ": " + response.status + " " + response.statusText);
         var copy = response.clone();
-        cache.then(function (c) {
+        putting.push(cache.then(function (c) {
           return c ? c.put(url, copy) : copy.body.cancel();
-        }).catch(function () {});
+        }).catch(function () {}));
         return response;
       });
     });
@@ -346,9 +347,13 @@
   }).catch(failedToLoad);
 
   // Once the game shows: the worker that keeps this version for a start without a network.
+  // Registered once this page's own copies are in the cache, so that the worker's installing finds
+  // them there instead of fetching them a second time.
   function keepForOffline() {
     if (!("serviceWorker" in navigator)) return;
-    navigator.serviceWorker.register("sw.js").then(function () {
+    Promise.all(putting).then(function () {
+      return navigator.serviceWorker.register("sw.js");
+    }).then(function () {
       return navigator.serviceWorker.ready;
     }).then(function () {
       tell("offline-ready", { version: build.version });
