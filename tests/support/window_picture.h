@@ -62,4 +62,16 @@ struct Picture {
   }
 };
 
+// How many pixels of two pictures of one size differ by more than `tolerance` in a channel.
+inline int CountDiffering(const Picture& a, const Picture& b, int tolerance) {
+  int differing = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (!Near(a.At(x, y), b.At(x, y), tolerance))
+        ++differing;
+    }
+  }
+  return differing;
+}
+
 }  // namespace testing_support

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <random>
 #include <stdexcept>
@@ -10,7 +9,7 @@
 #include <string_view>
 
 #include "engine/core/json.h"
-#include "tests/support/temp_files.h"
+#include "tests/support/asset_texts.h"
 
 namespace engine {
 namespace {
@@ -27,18 +26,13 @@ std::string MemberKeys(const Json& object) {
 }
 
 TEST(JsonObjectMap, EveryAssetFileIsWalkedAndWrittenAsTheOrderedMapDoes) {
-  int files = 0;
-  for (const auto& entry :
-       std::filesystem::recursive_directory_iterator(STADIUM_SOURCE_ASSETS_DIR)) {
-    if (entry.path().extension() != ".json")
-      continue;
-    SCOPED_TRACE(entry.path().string());
-    const std::string text = testing_support::ReadFile(entry.path().string());
+  const auto texts = testing_support::AssetJsonTexts();
+  for (const auto& [file, text] : texts) {
+    SCOPED_TRACE(file);
     EXPECT_EQ(Json::parse(text).dump(2), MapJson::parse(text).dump(2));
     EXPECT_EQ(Json::parse(text).dump(), MapJson::parse(text).dump());
-    ++files;
   }
-  EXPECT_GT(files, 50);
+  EXPECT_GT(texts.size(), 50u);
 }
 
 TEST(JsonObjectMap, KeepsKeysInByteOrderOnceEachAsTheOrderedMapDoes) {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <random>
 #include <string>
 
 #include "engine/core/json.h"
 #include "engine/core/json_reader.h"
+#include "tests/support/asset_texts.h"
 #include "tests/support/temp_files.h"
 
 namespace engine {
@@ -59,19 +59,14 @@ json LibraryTree(const std::string& text, bool& accepted) {
 }
 
 TEST(JsonQuickReader, ReadsEveryAssetFileAsTheLibraryDoes) {
-  int files = 0;
-  for (const auto& entry :
-       std::filesystem::recursive_directory_iterator(STADIUM_SOURCE_ASSETS_DIR)) {
-    if (entry.path().extension() != ".json")
-      continue;
-    SCOPED_TRACE(entry.path().string());
-    const std::string text = testing_support::ReadFile(entry.path().string());
+  const auto texts = testing_support::AssetJsonTexts();
+  for (const auto& [file, text] : texts) {
+    SCOPED_TRACE(file);
     json quick;
     ASSERT_TRUE(QuickReadJson(text, quick, kMaxJsonDepth));
     EXPECT_TRUE(SameTree(quick, json::parse(text)));
-    ++files;
   }
-  EXPECT_GT(files, 50);
+  EXPECT_GT(texts.size(), 50u);
 }
 
 TEST(JsonQuickReader, WellFormedTextGivesTheLibrarysTree) {

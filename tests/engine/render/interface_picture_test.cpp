@@ -19,9 +19,9 @@
 namespace engine {
 namespace {
 
+using testing_support::CountDiffering;
 using testing_support::HasDisplay;
 using testing_support::Picture;
-using testing_support::Rgb;
 using testing_support::ScreenshotRun;
 
 // A command covering [x0, x1) x [y0, y1).
@@ -127,15 +127,8 @@ TEST(InterfacePicture, AFrameThatBlendsInThePictureOfTheStillShapesShowsWhatDraw
   ASSERT_TRUE(b.Load(first));
   ASSERT_EQ(a.width, b.width);
   ASSERT_EQ(a.height, b.height);
-  int differing = 0;
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      const Rgb p = a.At(x, y), q = b.At(x, y);
-      // Blended in once instead of shape by shape: a level of rounding at most.
-      if (std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2)
-        ++differing;
-    }
-  }
+  // Blended in once instead of shape by shape: a level of rounding at most.
+  const int differing = CountDiffering(a, b, 2);
   EXPECT_EQ(differing, 0) << differing << " pixels differ";
 }
 

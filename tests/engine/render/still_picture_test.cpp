@@ -137,14 +137,7 @@ TEST(StillPicture, AFrameFromThePictureOfWhatStandsStillShowsWhatTheSceneDrawnWh
   ASSERT_TRUE(b.Load(first));
   ASSERT_EQ(a.width, b.width);
   ASSERT_EQ(a.height, b.height);
-  int differing = 0;
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      const Rgb p = a.At(x, y), q = b.At(x, y);
-      if (std::abs(p.r - q.r) > 3 || std::abs(p.g - q.g) > 3 || std::abs(p.b - q.b) > 3)
-        ++differing;
-    }
-  }
+  const int differing = testing_support::CountDiffering(a, b, 3);
   // At most a few pixels along edges, where a triangle's edge falls exactly on a pixel's centre.
   EXPECT_LE(differing, a.width * a.height / 1000) << differing << " pixels differ";
   // The leaver's old place shows what is behind it, not the picture's stale copy.
